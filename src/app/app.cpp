@@ -1,0 +1,5 @@
+#include "app/app.h"
+
+namespace kerbside {
+int runApp(int, char**) { return 0; }
+}

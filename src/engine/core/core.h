@@ -1,0 +1,21 @@
+#pragma once
+// core/: what every other part of the engine and the game stands on. The Runtime (one
+// running game: time, scheduler, main-thread queue, types, assets, scenes, services),
+// scenes of SceneObjects with Transforms and Components, handles that read as empty
+// once their target is destroyed, reflection (reflect/), ScheduledCall and
+// TimedSequence (schedule/), the math of the engine's axes, and the engine log.
+
+#include "engine/core/asset.h"
+#include "engine/core/component.h"
+#include "engine/core/dispatch.h"
+#include "engine/core/handle.h"
+#include "engine/core/log.h"
+#include "engine/core/math.h"
+#include "engine/core/reflect/type_registry.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/schedule/scheduler.h"
+#include "engine/core/schedule/timed_sequence.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"

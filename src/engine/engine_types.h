@@ -1,0 +1,9 @@
+#pragma once
+// Registers every component type the engine itself provides (UI widgets, audio
+// sources, cameras, ...) so that scene files can name them. The runtime calls it
+// once when it is made; game types register themselves the same way.
+
+namespace kerbside {
+class TypeRegistry;
+void registerEngineTypes(TypeRegistry& types);
+}  // namespace kerbside

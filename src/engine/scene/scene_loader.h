@@ -1,0 +1,48 @@
+#pragma once
+// The scene file loader. A scene file is JSON ("format": "kerbside-scene/1"; the whole
+// format is in docs/scene-format.md). Loading has two halves:
+//   parse  - any thread: read, parse and check the file against the type registry
+//            (structure, known component types and field names, ids, nesting);
+//   build  - main thread: make the objects and components and set every field,
+//            resolving "#id" references to objects and components.
+// Either half refuses a bad file with one message naming the file and the place (line
+// and column for bad JSON; object path, component and field otherwise). Nothing is
+// half-loaded: a scene that fails to build is thrown away before anything wakes.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace kerbside {
+
+class Runtime;
+class Scene;
+class TypeRegistry;
+
+struct SceneDocument {
+    std::string file;  // for messages
+    std::string name;
+    nlohmann::json root;
+};
+
+struct ParseResult {
+    std::optional<SceneDocument> document;
+    std::string error;
+};
+
+inline constexpr std::string_view kSceneFormat = "kerbside-scene/1";
+// Deeper trees than this are refused rather than risk the stack.
+inline constexpr int kMaxSceneDepth = 128;
+
+ParseResult parseSceneText(std::string_view text, std::string file, const TypeRegistry& types);
+ParseResult parseSceneFile(const std::filesystem::path& path, const TypeRegistry& types);
+
+// The built scene is not running yet; SceneManager starts it.
+std::unique_ptr<Scene> buildScene(Runtime& runtime, const SceneDocument& document, int buildIndex,
+                                  std::string& error);
+
+}  // namespace kerbside

@@ -1,0 +1,95 @@
+#pragma once
+// SceneManager: which scene runs, the build list (build index -> scene file), and
+// asynchronous loads. A load parses its file on a worker thread while the old scene
+// keeps running; at the end of the first frame after parsing finishes, the new scene is
+// built on the main thread, the old one is unloaded (its objects destroyed, its timers
+// dropped) and the new one starts. Objects kept across loads live in a scene of their
+// own that never unloads.
+
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/scene/build_list.h"
+#include "engine/scene/scene_loader.h"
+
+namespace kerbside {
+
+class Runtime;
+
+// The progress of one asynchronous load.
+class SceneLoad {
+public:
+    int buildIndex() const { return buildIndex_; }
+    bool done() const { return done_; }
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+
+private:
+    friend class SceneManager;
+    int buildIndex_ = -1;
+    bool done_ = false;
+    std::string error_;
+};
+
+class SceneManager {
+public:
+    explicit SceneManager(Runtime& runtime);
+    ~SceneManager();
+
+    Scene* active() const { return active_.get(); }
+    int activeBuildIndex() const { return active_ ? active_->buildIndex() : -1; }
+    Scene& persistent() { return *persistent_; }
+
+    // A new empty scene that replaces the active one at once (tests, tools).
+    Scene& createScene(std::string name, int buildIndex = -1);
+    // Builds and runs a scene from an already parsed document at once; the old scene is
+    // unloaded first. Returns false (and leaves the old scene) when the document does not
+    // build.
+    bool loadDocument(const SceneDocument& document, int buildIndex, std::string& error);
+
+    void setBuildList(BuildList list) { buildList_ = std::move(list); }
+    const BuildList& buildList() const { return buildList_; }
+    // Starts loading a build index. A second request while one is pending replaces it.
+    std::shared_ptr<const SceneLoad> loadAsync(int buildIndex);
+    bool loading() const { return pending_ != nullptr; }
+
+    // Moves a root object (a child is first made a root) into the persistent scene.
+    void keepAcrossLoads(SceneObject& object);
+
+    // Look-ups over the active and the persistent scene.
+    SceneObject* find(std::string_view nameOrPath, bool includeInactive = false) const;
+    SceneObject* findWithTag(std::string_view tag, bool includeInactive = false) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag, bool includeInactive = false) const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        if (active_)
+            if (T* c = active_->findObjectOfType<T>(includeInactive)) return c;
+        return persistent_->findObjectOfType<T>(includeInactive);
+    }
+    void forEachLoaded(const std::function<void(Scene&)>& visit);
+
+    // Called by the runtime at the end of every frame: completes a parsed load.
+    void endOfFrame();
+    void unloadAll();
+
+private:
+    struct Pending {
+        std::shared_ptr<SceneLoad> status;
+        std::future<ParseResult> parse;
+    };
+    void swapIn(std::unique_ptr<Scene> scene);
+
+    Runtime& runtime_;
+    BuildList buildList_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Pending> pending_;
+};
+
+}  // namespace kerbside

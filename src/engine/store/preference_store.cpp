@@ -1,0 +1,68 @@
+#include "engine/store/preference_store.h"
+
+namespace kerbside {
+
+PrefType prefTypeOf(const PrefValue& value) {
+    if (std::holds_alternative<std::int32_t>(value)) return PrefType::Int;
+    if (std::holds_alternative<float>(value)) return PrefType::Float;
+    return PrefType::String;
+}
+
+std::string_view prefTypeName(PrefType type) {
+    switch (type) {
+        case PrefType::Int:
+            return "int";
+        case PrefType::Float:
+            return "float";
+        case PrefType::String:
+            return "string";
+    }
+    return "string";
+}
+
+PreferenceStore::~PreferenceStore() = default;
+
+std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() {
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore());
+}
+
+void PreferenceStore::persist(const std::string&, const PrefValue&) {}
+
+template <typename T>
+const T* PreferenceStore::lookup(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+std::int32_t PreferenceStore::getInt(std::string_view key, std::int32_t fallback) const {
+    const auto* value = lookup<std::int32_t>(key);
+    return value != nullptr ? *value : fallback;
+}
+
+float PreferenceStore::getFloat(std::string_view key, float fallback) const {
+    const auto* value = lookup<float>(key);
+    return value != nullptr ? *value : fallback;
+}
+
+std::string PreferenceStore::getString(std::string_view key, std::string_view fallback) const {
+    const auto* value = lookup<std::string>(key);
+    return value != nullptr ? *value : std::string(fallback);
+}
+
+std::optional<PrefValue> PreferenceStore::find(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+void PreferenceStore::set(std::string_view key, PrefValue value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        it = values_.emplace(std::string(key), std::move(value)).first;
+    } else {
+        it->second = std::move(value);
+    }
+    persist(it->first, it->second);
+}
+
+}  // namespace kerbside

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+#include "engine/core/log.h"
+
+namespace kerbside {
+
+enum class PrefType { Int, Float, String };
+using PrefValue = std::variant<std::int32_t, float, std::string>;
+
+PrefType prefTypeOf(const PrefValue& value);
+std::string_view prefTypeName(PrefType type);  // "int", "float", "string"
+
+// The persistent map from case-sensitive keys to an int, a float or a string. A key read
+// with another type than it holds reads as missing; a set replaces both value and type.
+// Every read is served from the in-memory copy, so reading in a frame costs a hash look-up.
+// Used from the main thread only.
+class PreferenceStore {
+public:
+    virtual ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // Keeps nothing beyond the life of the object: tests and tools.
+    static std::unique_ptr<PreferenceStore> inMemory();
+    // Opens (creating if needed) `<dataDir>/prefs.sqlite3`; every set is committed before it
+    // returns. A damaged file is moved aside, never deleted, and a fresh store starts; when
+    // the directory or the database cannot be used at all, the store lives in memory for
+    // this run. Both cases are logged as errors and leave a recoveryNotice(). `log` must
+    // outlive the store.
+    static std::unique_ptr<PreferenceStore> openFile(const std::filesystem::path& dataDir, Log& log);
+
+    std::int32_t getInt(std::string_view key) const { return getInt(key, 0); }
+    std::int32_t getInt(std::string_view key, std::int32_t fallback) const;
+    float getFloat(std::string_view key) const { return getFloat(key, 0.0f); }
+    float getFloat(std::string_view key, float fallback) const;
+    std::string getString(std::string_view key) const { return getString(key, {}); }
+    std::string getString(std::string_view key, std::string_view fallback) const;
+    void setInt(std::string_view key, std::int32_t value) { set(key, value); }
+    void setFloat(std::string_view key, float value) { set(key, value); }
+    void setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
+
+    // What is stored under a key, with its type (scenario scripts and tools read it);
+    // nullopt when missing.
+    std::optional<PrefValue> find(std::string_view key) const;
+    // Non-empty once a damaged store file was set aside at open, or the store could not use
+    // the disk: the message the player is told once.
+    const std::string& recoveryNotice() const { return recoveryNotice_; }
+
+protected:
+    PreferenceStore() = default;
+    // Called after the in-memory copy took the value: a file-backed store makes it durable
+    // here. The in-memory store keeps nothing more.
+    virtual void persist(const std::string& key, const PrefValue& value);
+
+private:
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    using Values = std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>>;
+
+    template <typename T>
+    const T* lookup(std::string_view key) const;
+    void set(std::string_view key, PrefValue value);
+
+    Values values_;
+    std::string recoveryNotice_;
+};
+
+}  // namespace kerbside

@@ -1,0 +1,235 @@
+#include "engine/store/sqlite_backend.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "engine/store/wal_checkpointer.h"
+
+namespace kerbside {
+
+namespace {
+
+// Start-up may wait for another process's write to finish; it is not inside a frame.
+constexpr int kOpenBusyMs = 1000;
+// A set runs inside a frame: rather than hold it, fail and keep the value in memory.
+constexpr int kSetBusyMs = 10;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) "
+    "WITHOUT ROWID";
+constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
+constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)";
+
+using Failure = SqliteBackend::Failure;
+
+// Whether an error code proves the file itself is bad. A SQL error while reading our own
+// table (no such column, a view named prefs) means a foreign schema: damaged as well.
+Failure classify(int rc, bool readingSchema) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return Failure::Damaged;
+        case SQLITE_ERROR:
+            return readingSchema ? Failure::Damaged : Failure::Unavailable;
+        default:
+            return Failure::Unavailable;
+    }
+}
+
+struct Query {
+    int rc = SQLITE_OK;
+    std::string firstColumn;  // of the first row, if any
+};
+
+// Runs a statement to the end, keeping the first column of its first row (pragmas answer
+// that way).
+Query run(sqlite3* db, const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    Query query;
+    query.rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    StatementHandle statement(raw);
+    if (query.rc != SQLITE_OK) return query;
+    bool first = true;
+    while ((query.rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        if (first && sqlite3_column_type(raw, 0) == SQLITE_TEXT) {
+            query.firstColumn.assign(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)),
+                                     static_cast<std::size_t>(sqlite3_column_bytes(raw, 0)));
+        }
+        first = false;
+    }
+    if (query.rc == SQLITE_DONE) query.rc = SQLITE_OK;
+    return query;
+}
+
+std::string columnText(sqlite3_stmt* row, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    if (text == nullptr) return {};
+    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
+}
+
+// A row another tool wrote may hold anything; only exact matches of our format load.
+std::optional<PrefValue> decodeValue(std::string_view type, sqlite3_stmt* row) {
+    int storage = sqlite3_column_type(row, 2);
+    if (type == "string") {
+        if (storage != SQLITE_TEXT) return std::nullopt;
+        return PrefValue(columnText(row, 2));
+    }
+    if (storage != SQLITE_INTEGER) return std::nullopt;
+    sqlite3_int64 number = sqlite3_column_int64(row, 2);
+    if (type == "int") {
+        if (number < std::numeric_limits<std::int32_t>::min() ||
+            number > std::numeric_limits<std::int32_t>::max())
+            return std::nullopt;
+        return PrefValue(static_cast<std::int32_t>(number));
+    }
+    if (type == "float") {
+        if (number < 0 || number > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+        return PrefValue(std::bit_cast<float>(static_cast<std::uint32_t>(number)));
+    }
+    return std::nullopt;
+}
+
+int bindValue(sqlite3_stmt* statement, const PrefValue& value) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) return sqlite3_bind_int64(statement, 3, *i);
+    if (const auto* f = std::get_if<float>(&value))
+        return sqlite3_bind_int64(statement, 3, std::bit_cast<std::uint32_t>(*f));
+    const auto& text = std::get<std::string>(value);
+    return sqlite3_bind_text64(statement, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+int onWalCommit(void* checkpointer, sqlite3*, const char*, int pages) {
+    static_cast<WalCheckpointer*>(checkpointer)->walGrew(pages);
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+struct SqliteBackend::Step {
+    Failure failure = Failure::None;
+    std::string reason;
+
+    bool ok() const { return failure == Failure::None; }
+    static Step of(sqlite3* db, int rc, bool readingSchema) {
+        if (rc == SQLITE_OK || rc == SQLITE_DONE) return {};
+        return {classify(rc, readingSchema), describeSqliteError(db, rc)};
+    }
+};
+
+SqliteBackend::~SqliteBackend() = default;
+
+SqliteBackend::Opened SqliteBackend::open(const std::filesystem::path& file, Log& log, const RowSink& sink) {
+    std::unique_ptr<SqliteBackend> backend(new SqliteBackend());
+    StatementHandle select;
+    Step step = backend->connect(file);
+    if (step.ok()) step = backend->inspect(select);
+    if (step.ok()) step = backend->enableWal(file, log);
+    if (step.ok()) step = backend->load(select.get(), file, log, sink);
+    if (step.ok()) step = backend->prepareWrites(file, log);
+    if (!step.ok()) return {nullptr, step.failure, std::move(step.reason)};
+    return {std::move(backend), Failure::None, {}};
+}
+
+SqliteBackend::Step SqliteBackend::connect(const std::filesystem::path& file) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    db_.reset(raw);
+    if (rc != SQLITE_OK) return {Failure::Unavailable, describeSqliteError(raw, rc)};
+    sqlite3_extended_result_codes(raw, 1);
+    // The file is outside input: its schema must not run functions with side effects.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // Until the file has proved sound, closing must not checkpoint: SQLite would then
+    // delete the -wal of a damaged file, which has to be set aside with it.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(raw, kOpenBusyMs);
+    return {};
+}
+
+// Nothing here writes to a file that already has a prefs table, so a damaged file is set
+// aside exactly as it was found.
+SqliteBackend::Step SqliteBackend::inspect(StatementHandle& select) {
+    sqlite3* db = db_.get();
+    Query check = run(db, "PRAGMA quick_check");
+    if (check.rc != SQLITE_OK) return Step::of(db, check.rc, false);
+    if (check.firstColumn != "ok") return {Failure::Damaged, "integrity check failed: " + check.firstColumn};
+    if (int rc = run(db, kCreateTable).rc; rc != SQLITE_OK) return Step::of(db, rc, true);
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &raw, nullptr);
+    select.reset(raw);
+    return Step::of(db, rc, true);
+}
+
+SqliteBackend::Step SqliteBackend::enableWal(const std::filesystem::path& file, Log& log) {
+    sqlite3* db = db_.get();
+    Query mode = run(db, "PRAGMA journal_mode=WAL");
+    if (mode.rc != SQLITE_OK) return Step::of(db, mode.rc, false);
+    if (mode.firstColumn != "wal") {
+        log.warning("PreferenceStore: " + file.string() + " runs in journal mode '" + mode.firstColumn +
+                    "' instead of WAL; sets will be slower");
+    }
+    // The log is only rewound when a checkpoint has caught up with it, which a long run of
+    // back-to-back sets does not allow; once it is rewound, give the disk back.
+    if (int rc = run(db, "PRAGMA journal_size_limit=4194304").rc; rc != SQLITE_OK)
+        return Step::of(db, rc, false);
+    return Step::of(db, run(db, "PRAGMA synchronous=NORMAL").rc, false);
+}
+
+SqliteBackend::Step SqliteBackend::load(sqlite3_stmt* select, const std::filesystem::path& file, Log& log,
+                                        const RowSink& sink) {
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        std::string key = columnText(select, 0);
+        if (sqlite3_column_type(select, 0) != SQLITE_TEXT) {
+            log.warning("PreferenceStore: skipped a row of " + file.string() + " whose key '" + key +
+                        "' is not text");
+            continue;
+        }
+        std::string type = columnText(select, 1);
+        std::optional<PrefValue> value = decodeValue(type, select);
+        if (!value) {
+            log.warning("PreferenceStore: key '" + key + "' in " + file.string() +
+                        " holds no valid value of type '" + type +
+                        "'; it reads as missing until it is set again");
+            continue;
+        }
+        sink(std::move(key), std::move(*value));
+    }
+    return Step::of(db_.get(), rc, false);
+}
+
+SqliteBackend::Step SqliteBackend::prepareWrites(const std::filesystem::path& file, Log& log) {
+    sqlite3* db = db_.get();
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    upsert_.reset(raw);
+    if (rc != SQLITE_OK) return Step::of(db, rc, true);
+
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(db, kSetBusyMs);
+    checkpointer_ = WalCheckpointer::start(file, log);
+    // Installing our hook replaces SQLite's own automatic checkpoint, so only do it when
+    // the worker is there to take over.
+    if (checkpointer_) sqlite3_wal_hook(db, &onWalCommit, checkpointer_.get());
+    return {};
+}
+
+std::string SqliteBackend::write(const std::string& key, const PrefValue& value) {
+    sqlite3_stmt* statement = upsert_.get();
+    std::string_view type = prefTypeName(prefTypeOf(value));
+    int rc = sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_text64(statement, 2, type.data(), type.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc == SQLITE_OK) rc = bindValue(statement, value);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    std::string error = rc == SQLITE_DONE ? std::string() : describeSqliteError(db_.get(), rc);
+    // The bindings point at the caller's strings: let none outlive this call.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return error;
+}
+
+}  // namespace kerbside

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/store/preference_store.h"
+#include "engine/store/sqlite_handle.h"
+
+namespace kerbside {
+
+class WalCheckpointer;
+
+// The prefs database: one table prefs(key TEXT PRIMARY KEY, type TEXT, value) where type
+// is "int" (value an INTEGER within 32 bits), "float" (value the INTEGER bit pattern of the
+// 32-bit float, so that every float, -0 and NaN payloads included, comes back bit for bit;
+// SQLite itself turns a NaN REAL into NULL) or "string" (value TEXT). WAL mode with
+// synchronous=NORMAL: a committed set survives the process being killed at any moment.
+// Keys and values only ever reach SQL as bound parameters.
+class SqliteBackend {
+public:
+    enum class Failure { None, Damaged, Unavailable };
+    struct Opened {
+        std::unique_ptr<SqliteBackend> backend;  // set when failure is None
+        Failure failure = Failure::None;
+        std::string reason;
+    };
+    using RowSink = std::function<void(std::string key, PrefValue value)>;
+
+    // Opens (creating if needed) the database at `file` and hands every valid row to `sink`.
+    // Damaged means the file is not a usable prefs database (not SQLite, corrupt, a foreign
+    // schema) and may be set aside; Unavailable means it could not be used at all (no
+    // permission, I/O error, locked) and must be left alone.
+    static Opened open(const std::filesystem::path& file, Log& log, const RowSink& sink);
+    ~SqliteBackend();
+    SqliteBackend(const SqliteBackend&) = delete;
+    SqliteBackend& operator=(const SqliteBackend&) = delete;
+
+    // Commits one value; returns what went wrong, or an empty string once it is committed.
+    std::string write(const std::string& key, const PrefValue& value);
+
+private:
+    struct Step;  // how far opening got: a failure and its reason, or none
+    SqliteBackend() = default;
+    Step connect(const std::filesystem::path& file);
+    Step inspect(StatementHandle& select);
+    Step enableWal(const std::filesystem::path& file, Log& log);
+    Step load(sqlite3_stmt* select, const std::filesystem::path& file, Log& log, const RowSink& sink);
+    Step prepareWrites(const std::filesystem::path& file, Log& log);
+
+    // Destroyed in reverse: the worker stops first, the connection closes last.
+    DatabaseHandle db_;
+    StatementHandle upsert_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
+};
+
+}  // namespace kerbside

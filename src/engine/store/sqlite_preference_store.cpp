@@ -1,0 +1,83 @@
+// PreferenceStore::openFile: the file-backed store, and what happens when the file cannot
+// be used.
+
+#include <system_error>
+#include <utility>
+
+#include "engine/store/damaged_file.h"
+#include "engine/store/preference_store.h"
+#include "engine/store/sqlite_backend.h"
+
+namespace kerbside {
+
+namespace {
+
+constexpr const char* kFileName = "prefs.sqlite3";
+
+class SqlitePreferenceStore final : public PreferenceStore {
+public:
+    SqlitePreferenceStore(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) {}
+    void attach(std::unique_ptr<SqliteBackend> backend) { backend_ = std::move(backend); }
+
+protected:
+    void persist(const std::string& key, const PrefValue& value) override {
+        std::string error = backend_->write(key, value);
+        if (error.empty()) return;
+        log_.error("PreferenceStore: could not save key '" + key + "' to " + file_.string() + ": " + error +
+                   "; the value is kept for this run only");
+    }
+
+private:
+    std::filesystem::path file_;
+    Log& log_;
+    std::unique_ptr<SqliteBackend> backend_;
+};
+
+}  // namespace
+
+std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem::path& dataDir, Log& log) {
+    std::string notice;
+    auto inMemoryInstead = [&](const std::string& problem) {
+        log.error("PreferenceStore: " + problem + "; nothing will be saved this run");
+        auto store = inMemory();
+        store->recoveryNotice_ = notice + (notice.empty() ? "" : " ") +
+                                 "Your progress cannot be saved on this device right now: it lasts only "
+                                 "until the game closes.";
+        return store;
+    };
+
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec)
+        return inMemoryInstead("cannot create the data directory " + dataDir.string() + ": " + ec.message());
+
+    const std::filesystem::path file = dataDir / kFileName;
+    auto store = std::make_unique<SqlitePreferenceStore>(file, log);
+    Values& values = static_cast<PreferenceStore&>(*store).values_;
+    auto load = [&values](std::string key, PrefValue value) {
+        values.insert_or_assign(std::move(key), std::move(value));
+    };
+
+    SqliteBackend::Opened opened = SqliteBackend::open(file, log, load);
+    if (opened.failure == SqliteBackend::Failure::Damaged) {
+        values.clear();
+        SetAside moved = setAsideDamagedFile(file);
+        if (!moved.error.empty()) {
+            return inMemoryInstead(file.string() + " is damaged (" + opened.reason +
+                                   ") and could not be set aside: " + moved.error);
+        }
+        log.error("PreferenceStore: " + file.string() + " is damaged (" + opened.reason + "); moved it to " +
+                  moved.movedTo.string() + " and started a fresh store");
+        notice = "Your saved progress could not be read, so the game starts afresh. ";
+        notice += "The damaged file was kept as " + moved.movedTo.string() + ".";
+        opened = SqliteBackend::open(file, log, load);
+    }
+    if (opened.failure != SqliteBackend::Failure::None)
+        return inMemoryInstead("cannot open " + file.string() + ": " + opened.reason);
+
+    store->attach(std::move(opened.backend));
+    static_cast<PreferenceStore&>(*store).recoveryNotice_ = std::move(notice);
+    return store;
+}
+
+}  // namespace kerbside

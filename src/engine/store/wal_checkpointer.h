@@ -1,0 +1,43 @@
+#pragma once
+
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/store/sqlite_handle.h"
+
+namespace kerbside {
+
+// Copies the write-ahead log back into the database on a worker thread with its own
+// connection. SQLite would otherwise checkpoint inside whichever commit crosses the
+// threshold, and the fsyncs of a checkpoint can hold a set (and so the frame) for tens of
+// milliseconds. A passive checkpoint never takes the write lock, so sets go on meanwhile.
+class WalCheckpointer {
+public:
+    // nullptr (after a warning) when the worker's connection cannot be opened.
+    static std::unique_ptr<WalCheckpointer> start(const std::filesystem::path& file, Log& log);
+    ~WalCheckpointer();
+    WalCheckpointer(const WalCheckpointer&) = delete;
+    WalCheckpointer& operator=(const WalCheckpointer&) = delete;
+
+    // Called on the writer's thread after each commit with the number of pages in the log.
+    void walGrew(int pages);
+
+private:
+    WalCheckpointer(DatabaseHandle db, std::filesystem::path file, Log& log);
+    void run();
+
+    DatabaseHandle db_;
+    std::filesystem::path file_;
+    Log& log_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool wanted_ = false;
+    bool stopping_ = false;
+    std::thread thread_;  // last, so it starts once everything it uses exists
+};
+
+}  // namespace kerbside

@@ -1,0 +1,168 @@
+// The order in which components hear their hooks, and what switching off means.
+
+#include "support/headless.h"
+
+namespace kerbside::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+struct Spawner : Component {
+    static constexpr const char* kTypeName = "Spawner";
+    bool spawned = false;
+    void update() override {
+        if (spawned) return;
+        spawned = true;
+        gameObject().scene()->createObject("Spawned").addComponent<Recorder>();
+    }
+};
+
+struct Quitter : Component {
+    static constexpr const char* kTypeName = "Quitter";
+    bool heard = false;
+    void onApplicationQuit() override { heard = true; }
+};
+
+class LifecycleTest : public HeadlessTest {};
+
+TEST_F(LifecycleTest, SceneStartRunsEveryAwakeThenEveryStartThenFrames) {
+    // Built before it runs, as a loaded scene is.
+    auto built = std::make_unique<Scene>(runtime, "built", 3);
+    built->createObject("A").addComponent<Recorder>();
+    auto& b = built->createObject("B");
+    b.addComponent<Recorder>();
+    built->createObject("C", &b).addComponent<Recorder>();
+    EXPECT_TRUE(journal().empty()) << "nothing wakes before the scene runs";
+
+    runtime.startScene(*built);
+    EXPECT_THAT(journal(), ElementsAre("A.awake", "A.onEnable", "B.awake", "B.onEnable", "C.awake", "C.onEnable",
+                                       "A.start", "B.start", "C.start"));
+    journal().clear();
+    frames(1);
+    EXPECT_THAT(runtime.service<Journal>().with(".update"), ElementsAre("A.update", "B.update", "C.update"));
+    EXPECT_THAT(runtime.service<Journal>().with("lateUpdate"), ElementsAre("A.lateUpdate", "B.lateUpdate", "C.lateUpdate"));
+    runtime.unloadScene(*built);
+}
+
+TEST_F(LifecycleTest, ObjectSwitchedOnLaterWakesThenAndStartsBeforeItsFirstUpdate) {
+    auto& late = scene.createObject("Late");
+    late.setActive(false);
+    late.addComponent<Recorder>();
+    frames(3);
+    EXPECT_TRUE(journal().empty()) << "an inactive object does not wake";
+
+    late.setActive(true);
+    EXPECT_THAT(journal(), ElementsAre("Late.awake", "Late.onEnable"));
+    frames(1);
+    EXPECT_THAT(journal(), ElementsAre("Late.awake", "Late.onEnable", "Late.start", "Late.update", "Late.lateUpdate"));
+}
+
+TEST_F(LifecycleTest, SwitchedOffObjectGetsNoUpdatesKeepsStateAndItsCallsGoOn) {
+    auto& parent = scene.createObject("Parent");
+    auto& child = scene.createObject("Child", &parent);
+    auto& r = child.addComponent<Recorder>();
+    frames(1);
+    r.count = 41;
+    r.invoke("Ping", 0.5);
+
+    parent.setActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    journal().clear();
+    simulate(1.0);
+    EXPECT_THAT(journal(), ElementsAre("Child.Ping")) << "no frame hooks, but the scheduled call still runs";
+    EXPECT_EQ(r.count, 42) << "state is kept while off";
+
+    parent.setActive(true);
+    frames(1);
+    EXPECT_THAT(journal(), ElementsAre("Child.Ping", "Child.onEnable", "Child.fixedUpdate", "Child.update",
+                                       "Child.lateUpdate"))
+        << "no second awake or start when switched back on";
+}
+
+TEST_F(LifecycleTest, DisabledComponentWakesButStartsOnlyWhenEnabled) {
+    auto& o = scene.createObject("O");
+    o.setActive(false);
+    auto& r = o.addComponent<Recorder>();
+    r.setEnabled(false);
+    o.setActive(true);
+    frames(2);
+    EXPECT_THAT(journal(), ElementsAre("O.awake"));
+    r.setEnabled(true);
+    frames(1);
+    EXPECT_THAT(journal(), ElementsAre("O.awake", "O.onEnable", "O.start", "O.update", "O.lateUpdate"));
+}
+
+TEST_F(LifecycleTest, ComponentDestroyedBeforeItsFirstFrameNeverStarts) {
+    auto& o = scene.createObject("O");
+    auto& r = o.addComponent<Recorder>();
+    runtime.destroy(r);
+    frames(2);
+    EXPECT_THAT(journal(), ElementsAre("O.awake", "O.onEnable", "O.onDisable", "O.onDestroy"));
+    EXPECT_EQ(o.getComponent<Recorder>(), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
+    auto& o = scene.createObject("Doomed");
+    auto& child = scene.createObject("Kid", &o);
+    child.addComponent<Recorder>();
+    frames(1);
+    const Handle<SceneObject> handle = o.handle();
+    const Handle<SceneObject> childHandle = child.handle();
+
+    runtime.destroy(o);
+    EXPECT_TRUE(handle) << "still there until the frame ends";
+    EXPECT_EQ(scene.find("Doomed"), nullptr) << "but no longer found";
+    frames(1);
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(childHandle);
+    EXPECT_EQ(journal().back(), "Kid.onDestroy");
+    EXPECT_EQ(scene.roots().size(), 0u);
+}
+
+TEST_F(LifecycleTest, UsingADestroyedReferenceIsLoggedAndEndsOnlyThatCall) {
+    auto& actor = scene.createObject("Actor");
+    auto& r = actor.addComponent<Recorder>();
+    auto& target = scene.createObject("Target");
+    r.target = target.handle();
+    runtime.destroy(target);
+    frames(1);
+
+    EXPECT_FALSE(callOperation(r, "HideTarget"));
+    EXPECT_TRUE(logged("Recorder.HideTarget on /Actor"));
+    EXPECT_TRUE(logged("missing or destroyed"));
+    frames(1);  // the runtime goes on
+    EXPECT_TRUE(actor.activeSelf());
+}
+
+TEST_F(LifecycleTest, ObjectMadeInsideAnUpdateRunsFromTheNextFrame) {
+    scene.createObject("S").addComponent<Spawner>();
+    frames(1);
+    EXPECT_THAT(journal(), ElementsAre("Spawned.awake", "Spawned.onEnable"));
+    frames(1);
+    EXPECT_THAT(journal(), ElementsAre("Spawned.awake", "Spawned.onEnable", "Spawned.start", "Spawned.update",
+                                       "Spawned.lateUpdate"));
+}
+
+TEST_F(LifecycleTest, FixedUpdateRunsEveryFiftiethOfScaledTime) {
+    scene.createObject("F").addComponent<Recorder>();
+    frames(1);  // start
+    journal().clear();
+    simulate(1.0);
+    EXPECT_EQ(runtime.service<Journal>().with("fixedUpdate").size(), 50u);
+
+    runtime.setTimeScale(0.5);
+    journal().clear();
+    simulate(1.0);
+    EXPECT_EQ(runtime.service<Journal>().with("fixedUpdate").size(), 25u);
+}
+
+TEST_F(LifecycleTest, QuitTellsEveryAwakeComponent) {
+    auto& q = scene.createObject("Q").addComponent<Quitter>();
+    runtime.requestQuit();
+    EXPECT_TRUE(q.heard);
+    EXPECT_TRUE(runtime.quitRequested());
+}
+
+}  // namespace
+}  // namespace kerbside::testing

@@ -1,0 +1,211 @@
+// Scene files: what loads, and how a broken file is refused.
+
+#include <filesystem>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "support/headless.h"
+
+namespace kerbside::testing {
+namespace {
+
+constexpr const char* kGoodScene = R"({
+  "format": "kerbside-scene/1",
+  "name": "Town",
+  "objects": [
+    {"id": "light", "name": "Light", "tag": "Red", "position": [1, 2, 3], "rotation": [0, 90, 0],
+     "children": [{"id": "lamp", "name": "Lamp", "active": false,
+                   "components": [{"type": "Recorder", "fields": {"count": 5}}]}]},
+    {"id": "car", "name": "Car",
+     "components": [{"type": "Recorder",
+                     "fields": {"label": "player", "target": "#lamp", "peer": "#lamp", "numbers": [1, 2]}}]}
+  ],
+  "prefabs": [
+    {"id": "template", "name": "CarTemplate", "components": [{"type": "Recorder", "fields": {"target": "#light"}}]}
+  ]
+})";
+
+class LoaderTest : public HeadlessTest {
+protected:
+    LoaderTest() { runtime.types().ensure<Recorder>(); }
+    ParseResult parse(std::string_view text) { return parseSceneText(text, "town.json", runtime.types()); }
+    // The loader's message for a scene whose first object is `object`.
+    std::string errorFor(const std::string& object) {
+        const std::string text = R"({"format": "kerbside-scene/1", "objects": [)" + object + "]}";
+        ParseResult parsed = parse(text);
+        if (!parsed.document) return parsed.error;
+        std::string error;
+        if (buildScene(runtime, *parsed.document, 5, error)) return "";
+        return error;
+    }
+};
+
+TEST_F(LoaderTest, LoadsObjectsReferencesAndPrefabs) {
+    ParseResult parsed = parse(kGoodScene);
+    ASSERT_TRUE(parsed.document) << parsed.error;
+    std::string error;
+    ASSERT_TRUE(runtime.scenes().loadDocument(*parsed.document, 1, error)) << error;
+    Scene& town = *runtime.activeScene();
+    EXPECT_EQ(town.name(), "Town");
+    EXPECT_EQ(town.buildIndex(), 1);
+
+    SceneObject* light = town.find("Light");
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->tag(), "Red");
+    EXPECT_EQ(light->transform().position(), Vec3(1, 2, 3));
+    EXPECT_NEAR(light->transform().eulerAngles().y, 90, 1e-3);
+    SceneObject* lamp = town.findById("lamp");
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_FALSE(lamp->activeSelf());
+    EXPECT_EQ(lamp->getComponent<Recorder>()->count, 5);
+
+    auto* car = town.find("Car")->getComponent<Recorder>();
+    EXPECT_EQ(car->label, "player");
+    EXPECT_EQ(car->target.get(), lamp);
+    EXPECT_EQ(car->peer.get(), lamp->getComponent<Recorder>());
+    EXPECT_EQ(car->numbers, (std::vector<int>{1, 2}));
+
+    SceneObject* prefab = town.findPrefab("CarTemplate");
+    ASSERT_NE(prefab, nullptr);
+    EXPECT_EQ(prefab->getComponent<Recorder>()->target.get(), light);
+    EXPECT_TRUE(runtime.service<Journal>().with("CarTemplate").empty()) << "prefabs never wake";
+    EXPECT_TRUE(runtime.service<Journal>().with("Lamp").empty()) << "inactive objects do not wake";
+    EXPECT_EQ(runtime.service<Journal>().with("Car.start").size(), 1u);
+}
+
+struct BrokenCase {
+    const char* what;
+    std::string text;        // a whole file, or
+    std::string object;      // the first object of an otherwise good file
+    std::vector<std::string> mentions;
+};
+
+class BrokenSceneTest : public LoaderTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenSceneTest, IsRefusedWithOneMessageNamingFileAndPlace) {
+    const BrokenCase& c = GetParam();
+    std::string error;
+    if (!c.text.empty()) {
+        ParseResult parsed = parse(c.text);
+        ASSERT_FALSE(parsed.document) << c.what;
+        error = parsed.error;
+    } else {
+        error = errorFor(c.object);
+    }
+    ASSERT_FALSE(error.empty()) << c.what << " was accepted";
+    EXPECT_EQ(error.rfind("town.json", 0), 0u) << error;
+    for (const auto& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << c.what << ": " << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenSceneTest,
+    ::testing::Values(
+        BrokenCase{"bad JSON", "{\n  \"format\": \"kerbside-scene/1\",\n  \"objects\": [\n    {\"name\": }\n]}", "",
+                   {"line 4", "bad JSON"}},
+        BrokenCase{"wrong format", R"({"format": "other/2"})", "", {"format"}},
+        BrokenCase{"unknown component", "", R"({"name": "Car", "components": [{"type": "Nope"}]})",
+                   {"/Car", "unknown component type \"Nope\""}},
+        BrokenCase{"unknown field", "", R"({"name": "Car", "components": [{"type": "Recorder", "fields": {"cont": 1}}]})",
+                   {"/Car", "Recorder", "unknown field \"cont\""}},
+        BrokenCase{"dangling id", "",
+                   R"({"name": "Car", "children": [{"name": "Seat", "components": [{"type": "Recorder", "fields": {"target": "#ghost"}}]}]})",
+                   {"/Car/Seat", "Recorder.target", "no object has the id \"ghost\""}},
+        BrokenCase{"wrong value type", "", R"({"name": "Car", "components": [{"type": "Recorder", "fields": {"count": "five"}}]})",
+                   {"/Car", "Recorder.count", "expected an integer"}},
+        BrokenCase{"integer out of range", "",
+                   R"({"name": "Car", "components": [{"type": "Recorder", "fields": {"count": 4294967296}}]})",
+                   {"Recorder.count", "out of range"}},
+        BrokenCase{"bad array element", "",
+                   R"({"name": "Car", "components": [{"type": "Recorder", "fields": {"numbers": [1, "x"]}}]})",
+                   {"Recorder.numbers[1]"}},
+        BrokenCase{"component reference to an object without one", "",
+                   R"({"id": "a", "name": "A", "components": [{"type": "Recorder", "fields": {"peer": "#b"}}]}, {"id": "b", "name": "B"})",
+                   {"has no Recorder component"}},
+        BrokenCase{"duplicate id", "", R"({"id": "x", "name": "A"}, {"id": "x", "name": "B"})", {"/B", "used twice"}},
+        BrokenCase{"bad position", "", R"({"name": "A", "position": [1, 2]})", {"/A", "position"}},
+        BrokenCase{"unknown object key", "", R"({"name": "A", "colour": 3})", {"/A", "unknown key \"colour\""}},
+        BrokenCase{"missing name", "", R"({"tag": "A"})", {"objects[0]", "\"name\""}}));
+
+TEST_F(LoaderTest, DeepNestingIsRefusedNotFollowed) {
+    std::string object;
+    for (int i = 0; i < kMaxSceneDepth + 5; ++i) object += R"({"name": "n", "children": [)";
+    object += R"({"name": "leaf"})";
+    for (int i = 0; i < kMaxSceneDepth + 5; ++i) object += "]}";
+    EXPECT_NE(errorFor(object).find("nested deeper"), std::string::npos);
+}
+
+// Asynchronous loads by build index, from files on disk.
+class SceneLoadTest : public LoaderTest {
+protected:
+    SceneLoadTest() {
+        folder = std::filesystem::temp_directory_path() /
+                 ("kerbside-scenes-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+        write("menu.json", R"({"format": "kerbside-scene/1", "objects": [{"name": "Menu", "components": [{"type": "Recorder"}]}]})");
+        write("broken.json", R"({"format": "kerbside-scene/1", "objects": [{"name": 3}]})");
+        BuildList list;
+        list.add(0, folder / "menu.json");
+        list.add(1, folder / "broken.json");
+        runtime.scenes().setBuildList(list);
+    }
+    ~SceneLoadTest() override { std::filesystem::remove_all(folder); }
+    // Frames until the load finishes; parsing runs on another thread, so allow real time.
+    int framesUntilDone(const SceneLoad& load) {
+        int frameCount = 0;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!load.done() && std::chrono::steady_clock::now() < giveUp) {
+            frames(1);
+            ++frameCount;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return frameCount;
+    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
+    std::filesystem::path folder;
+};
+
+TEST_F(SceneLoadTest, OldSceneRunsUntilTheNewOneSwapsInAndItsCallsAreDropped) {
+    auto& old = scene.createObject("Old").addComponent<Recorder>();
+    old.invoke("Ping", 100);
+    frames(1);
+    auto load = runtime.scenes().loadAsync(0);
+    const int loadFrames = framesUntilDone(*load);
+    ASSERT_TRUE(load->done());
+    EXPECT_FALSE(load->failed()) << load->error();
+    EXPECT_EQ(runtime.scenes().activeBuildIndex(), 0);
+    EXPECT_NE(runtime.scenes().find("Menu"), nullptr);
+    EXPECT_EQ(runtime.scenes().find("Old"), nullptr);
+    EXPECT_EQ(runtime.scheduler().scheduledCallCount(), 0u);
+    // One frame before the request, then every frame until the swap, that one included.
+    EXPECT_EQ(static_cast<int>(runtime.service<Journal>().with("Old.update").size()), 1 + loadFrames);
+    EXPECT_EQ(runtime.service<Journal>().with("Old.onDestroy").size(), 1u);
+}
+
+TEST_F(SceneLoadTest, RefusedOrUnknownSceneLeavesTheOldOneRunning) {
+    scene.createObject("Old");
+    auto broken = runtime.scenes().loadAsync(1);
+    framesUntilDone(*broken);
+    EXPECT_TRUE(broken->failed());
+    EXPECT_NE(broken->error().find("broken.json"), std::string::npos) << broken->error();
+    EXPECT_NE(runtime.scenes().find("Old"), nullptr);
+
+    auto missing = runtime.scenes().loadAsync(9);
+    EXPECT_TRUE(missing->failed());
+    EXPECT_TRUE(logged("build index 9 is not in the build list"));
+}
+
+TEST(BuildListTest, FilesMayNotLeaveTheSceneFolder) {
+    const auto folder = std::filesystem::temp_directory_path() / ("kerbside-buildlist-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "build-list.json")
+        << R"({"format": "kerbside-build-list/1", "scenes": [{"index": 0, "file": "../../etc/passwd"}]})";
+    std::string error;
+    EXPECT_FALSE(BuildList::load(folder, error));
+    EXPECT_NE(error.find("inside the scene folder"), std::string::npos) << error;
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace kerbside::testing
