@@ -18,6 +18,7 @@ Vec3 safeDivide(const Vec3& v, const Vec3& s) {
 void Transform::markDirty() const {
     if (dirty_) return;  // everything below is dirty already
     dirty_ = true;
+    ++version_;
     for (const auto& child : owner_.children_) child->transform_.markDirty();
 }
 

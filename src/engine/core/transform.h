@@ -4,6 +4,7 @@
 // cached until something above changes.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/math.h"
@@ -63,6 +64,11 @@ public:
     Transform* find(std::string_view path) const;
     std::size_t siblingIndex() const;
 
+    // Moves on whenever the world pose may have changed (this transform's or a parent's).
+    // Read the pose, keep the version, and compare later: a different version means the
+    // pose has to be read again.
+    std::uint64_t version() const { return version_; }
+
 private:
     friend class SceneObject;
     friend class Runtime;
@@ -76,6 +82,7 @@ private:
     Vec3 localScale_{1, 1, 1};
 
     mutable bool dirty_ = true;
+    mutable std::uint64_t version_ = 0;
     mutable Vec3 worldPosition_{0, 0, 0};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 worldScale_{1, 1, 1};

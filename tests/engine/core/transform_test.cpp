@@ -84,6 +84,20 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
     expectNear(c.transform().position(), {5, 0, -1});
 }
 
+TEST_F(TransformTest, VersionMovesOnWhenAParentMoves) {
+    auto& parent = scene.createObject("P");
+    auto& child = scene.createObject("C", &parent);
+    child.transform().position();
+    const auto seen = child.transform().version();
+    parent.transform().setPosition({1, 0, 0});
+    parent.transform().setPosition({2, 0, 0});
+    EXPECT_NE(child.transform().version(), seen);
+    EXPECT_EQ(child.transform().position(), Vec3(2, 0, 0));
+    const auto after = child.transform().version();
+    child.transform().position();
+    EXPECT_EQ(child.transform().version(), after) << "reading does not move it on";
+}
+
 TEST_F(TransformTest, ParentingUnderAnOwnDescendantIsRefused) {
     auto& a = scene.createObject("A");
     auto& b = scene.createObject("B", &a);
