@@ -16,6 +16,7 @@ Runtime::Runtime(RuntimeOptions options)
     : scheduler_(*this),
       store_(options.store ? std::move(options.store) : PreferenceStore::inMemory()),
       scenes_(std::make_unique<SceneManager>(*this)) {
+    // scenes_ is declared last so that everything the persistent scene's start touches exists.
     if (options.consoleLog) log_.enableConsole();
     registerEngineTypes(types_);
 }

@@ -159,7 +159,6 @@ private:
     AssetLibrary assets_;
     Scheduler scheduler_;
     std::unique_ptr<PreferenceStore> store_;
-    std::unique_ptr<SceneManager> scenes_;
     std::unordered_map<std::type_index, std::unique_ptr<Holder>> services_;
     std::vector<std::type_index> serviceOrder_;
 
@@ -175,6 +174,8 @@ private:
     std::vector<std::function<void()>> endOfFrameHooks_;
     std::uint32_t sceneIds_ = 0;
     bool quitRequested_ = false;
+    // Last: making it starts the persistent scene, which uses everything above.
+    std::unique_ptr<SceneManager> scenes_;
 };
 
 }  // namespace kerbside

@@ -109,3 +109,24 @@ TEST_F(ObjectsTest, SurvivingObjectsStayAcrossSceneChanges) {
 
 }  // namespace
 }  // namespace kerbside::testing
+
+namespace kerbside::testing {
+namespace {
+
+TEST(RuntimeTest, RuntimesAreIndependent) {
+    auto a = std::make_unique<Runtime>();
+    Runtime b;
+    a->scenes().createScene("a").createObject("Only in a");
+    a->setTimeScale(0.5);
+    a->prefs().setInt("TotalCash", 5);
+    EXPECT_EQ(b.scenes().find("Only in a"), nullptr);
+    EXPECT_EQ(b.time().timeScale(), 1.0);
+    EXPECT_EQ(b.prefs().getInt("TotalCash"), 0);
+    a.reset();
+    b.scenes().createScene("b").createObject("B");
+    b.runFrames(2);
+    EXPECT_NE(b.scenes().find("B"), nullptr);
+}
+
+}  // namespace
+}  // namespace kerbside::testing
