@@ -1,9 +1,33 @@
 #include "engine/engine_types.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/reflect/type_registry.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 
 namespace kerbside {
 
-void registerEngineTypes(TypeRegistry&) {}
+void registerEngineTypes(TypeRegistry& types) {
+    types.ensure<Canvas>();
+    types.ensure<RectTransform>();
+    types.ensure<Image>();
+    types.ensure<Text>();
+    types.ensure<Button>();
+    types.ensure<Slider>();
+    types.ensure<InputField>();
+    types.ensure<AudioSource>();
+    types.ensure<Camera>();
+    types.ensure<MeshRenderer>();
+    types.ensure<Light>();
+
+}
 
 }  // namespace kerbside

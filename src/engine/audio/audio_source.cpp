@@ -1,0 +1,86 @@
+#include "engine/audio/audio_source.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+
+namespace kerbside {
+
+void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
+    t.field("clip", &AudioSource::clip);
+    t.field("volume", &AudioSource::volume_);
+    t.field("loop", &AudioSource::loop);
+    t.field("playOnAwake", &AudioSource::playOnAwake);
+    t.field("mute", &AudioSource::mute);
+    t.op("Play", &AudioSource::play);
+    t.op("Stop", &AudioSource::stop);
+}
+
+float AudioSource::volume() const { return std::isnan(volume_) ? 1.0f : std::clamp(volume_, 0.0f, 1.0f); }
+
+void AudioSource::setVolume(float volume) {
+    if (std::isnan(volume)) {
+        runtime().log().error("AudioSource on " + gameObject().path() + ": volume refused: not a number");
+        return;
+    }
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+bool AudioSource::canPlay(const AudioClip* what, const char* call) {
+    const char* why = !isActiveAndEnabled() ? "the source is inactive or switched off" : !what ? "there is no clip" : nullptr;
+    if (!why) return true;
+    runtime().log().warning("AudioSource on " + gameObject().path() + ": " + call + " ignored: " + why);
+    return false;
+}
+
+void AudioSource::play() {
+    if (!canPlay(clip.get(), "Play")) return;
+    AudioSystem& audio = runtime().service<AudioSystem>();
+    Sound sound;
+    sound.clip = clip;
+    sound.source = handle();
+    sound.sourcePath = gameObject().path();
+    sound.loop = loop;
+    sound.muted = mute;
+    sound.volume = volume();
+    playing_ = audio.play(std::move(sound));
+    startedAt_ = audio.clock();
+}
+
+void AudioSource::stop() {
+    playing_ = false;
+    runtime().service<AudioSystem>().stop(handle());
+}
+
+bool AudioSource::isPlaying() const {
+    if (!playing_ || !clip) return false;
+    if (loop) return true;
+    return runtime().service<AudioSystem>().clock() - startedAt_ < clip->length();
+}
+
+void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShotClip, float volumeScale) {
+    if (!canPlay(oneShotClip.get(), "PlayOneShot")) return;
+    if (std::isnan(volumeScale)) {
+        runtime().log().error("AudioSource on " + gameObject().path() + ": PlayOneShot volume scale refused: not a number");
+        return;
+    }
+    Sound sound;
+    sound.clip = oneShotClip;
+    sound.source = handle();
+    sound.sourcePath = gameObject().path();
+    sound.oneShot = true;
+    sound.muted = mute;
+    sound.volume = volume() * std::clamp(volumeScale, 0.0f, 1.0f);
+    runtime().service<AudioSystem>().oneShot(std::move(sound));
+}
+
+void AudioSource::onEnable() {
+    if (playOnAwake && clip) play();
+}
+
+void AudioSource::onDisable() { stop(); }
+
+}  // namespace kerbside

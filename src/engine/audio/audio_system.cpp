@@ -1,0 +1,81 @@
+#include "engine/audio/audio_system.h"
+
+#include <algorithm>
+
+#include "engine/core/runtime.h"
+
+namespace kerbside {
+
+template <class F>
+void AudioSystem::toBackends(F&& call) {
+    call(static_cast<AudioBackend&>(recorder_));
+    if (device_) call(*device_);
+}
+
+void AudioSystem::setPaused(bool paused) {
+    if (paused == paused_) return;
+    const double now = runtime_.time().unscaledTime();
+    paused_ = paused;
+    if (paused) {
+        pausedAt_ = now;
+        toBackends([](AudioBackend& b) { b.pause(true); });
+        return;
+    }
+    pausedTotal_ += now - pausedAt_;
+    toBackends([](AudioBackend& b) { b.pause(false); });
+    std::vector<Sound> waiting = std::move(waiting_);
+    waiting_.clear();
+    for (Sound& sound : waiting) {
+        if (!sound.source) continue;
+        sound.time = runtime_.time().time();
+        toBackends([&](AudioBackend& b) { b.play(sound); });
+    }
+}
+
+void AudioSystem::setDevice(std::unique_ptr<AudioBackend> device) {
+    device_ = std::move(device);
+    if (device_ && paused_) device_->pause(true);
+}
+
+void AudioSystem::clearPlayed() {
+    recorder_.clearPlayed();
+    suppressed_.clear();
+}
+
+double AudioSystem::clock() const {
+    const double now = runtime_.time().unscaledTime();
+    return now - pausedTotal_ - (paused_ ? now - pausedAt_ : 0.0);
+}
+
+bool AudioSystem::play(Sound sound) {
+    sound.time = runtime_.time().time();
+    // A source plays one clip at a time; backends replace it themselves.
+    std::erase_if(waiting_, [&](const Sound& s) { return s.source == sound.source; });
+    if (paused_) {
+        if (!sound.loop) return suppress(std::move(sound));
+        waiting_.push_back(std::move(sound));
+        return true;
+    }
+    toBackends([&](AudioBackend& b) { b.play(sound); });
+    return true;
+}
+
+bool AudioSystem::oneShot(Sound sound) {
+    sound.time = runtime_.time().time();
+    if (paused_) return suppress(std::move(sound));
+    toBackends([&](AudioBackend& b) { b.oneShot(sound); });
+    return true;
+}
+
+bool AudioSystem::suppress(Sound sound) {
+    if (suppressed_.size() == RecordingAudioBackend::kLimit) suppressed_.pop_front();
+    suppressed_.push_back(std::move(sound));
+    return false;
+}
+
+void AudioSystem::stop(const Handle<Component>& source) {
+    std::erase_if(waiting_, [&](const Sound& s) { return s.source == source; });
+    toBackends([&](AudioBackend& b) { b.stop(source); });
+}
+
+}  // namespace kerbside

@@ -1,0 +1,17 @@
+#include "engine/ui/button.h"
+
+namespace kerbside {
+
+void Button::reflect(TypeBuilder<Button>& t) {
+    t.field("interactable", &Button::interactable);
+    t.field("onClick", &Button::onClick);
+    t.op("press", &Button::press);
+}
+
+void Button::press() {
+    if (!isInteractable()) return;
+    select();
+    runBindings(*this, "onClick", onClick);
+}
+
+}  // namespace kerbside

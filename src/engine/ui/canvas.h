@@ -1,0 +1,31 @@
+#pragma once
+// Canvas: the root of a UI tree. Its children are laid out in canvas units on a canvas
+// of `referenceResolution`, scaled to the screen: the scale factor follows the screen's
+// width (matchWidthOrHeight 0), its height (1) or a blend between them, on a log scale
+// so that a screen twice as wide and half as high as the reference scales by 1 at 0.5.
+// The canvas covers the whole screen; its own RectTransform, if any, is ignored.
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/reflect/type_registry.h"
+#include "engine/ui/rect.h"
+
+namespace kerbside {
+
+class Canvas : public Component {
+public:
+    static constexpr const char* kTypeName = "Canvas";
+    static void reflect(TypeBuilder<Canvas>& t);
+
+    // A side of 0 or less counts as the screen's own size (scale 1).
+    Vec2 referenceResolution{1280, 720};
+    // 0 follows the width, 1 the height; clamped to 0..1 when used.
+    float matchWidthOrHeight = 0;
+
+    // Screen pixels per canvas unit.
+    float scaleFactor() const;
+    // The whole canvas in canvas units: origin at the bottom-left, y up.
+    Rect canvasRect() const;
+};
+
+}  // namespace kerbside

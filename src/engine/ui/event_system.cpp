@@ -1,0 +1,57 @@
+#include "engine/ui/event_system.h"
+
+#include <cmath>
+
+#include "engine/core/runtime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/hit_test.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+
+namespace kerbside {
+
+namespace {
+
+Selectable* selectableAt(SceneObject& hit) {
+    for (SceneObject* o = &hit; o; o = o->parent())
+        for (Selectable* s : o->getComponents<Selectable>())
+            if (s->enabled()) return s;
+    return nullptr;
+}
+
+// Left to right across the slider's rect.
+void slideTo(Slider& slider, Vec2 screenPoint) {
+    const auto* rt = slider.gameObject().getComponent<RectTransform>();
+    const auto rect = rt ? rt->screenRect() : std::nullopt;
+    if (!rect || !(rect->width > 0)) return;
+    slider.setNormalizedValue((screenPoint.x - rect->x) / rect->width);
+}
+
+}  // namespace
+
+void EventSystem::setSelectedGameObject(SceneObject* object) { selected_ = object ? object->handle() : nullptr; }
+
+SceneObject* EventSystem::click(Vec2 screenPoint) {
+    SceneObject* hit = hitTest(runtime_, screenPoint);
+    Selectable* target = hit ? selectableAt(*hit) : nullptr;
+    if (!target || !target->isInteractable()) {
+        setSelectedGameObject(nullptr);
+        return hit;
+    }
+    if (auto* button = dynamic_cast<Button*>(target)) {
+        button->press();
+        return hit;
+    }
+    setSelectedGameObject(&target->gameObject());
+    if (auto* slider = dynamic_cast<Slider*>(target)) slideTo(*slider, screenPoint);
+    return hit;
+}
+
+void EventSystem::drag(Vec2 screenPoint) {
+    SceneObject* selected = selected_.get();
+    if (!selected || !std::isfinite(screenPoint.x)) return;
+    auto* slider = selected->getComponent<Slider>();
+    if (slider && slider->isInteractable()) slideTo(*slider, screenPoint);
+}
+
+}  // namespace kerbside

@@ -1,0 +1,41 @@
+#pragma once
+// EventSystem: the pointer's way into the UI and the currently selected widget. A
+// runtime service: runtime.service<EventSystem>(). The selected object is what the game
+// reads after a press (a level button's name is its level number); it reads as empty
+// once that object is destroyed.
+//
+// The windowed program feeds it pointer presses and drags in screen pixels (origin
+// bottom-left, y up); headless runs and scenario scripts call the same functions.
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+
+namespace kerbside {
+
+class Runtime;
+class SceneObject;
+class Selectable;
+
+class EventSystem {
+public:
+    explicit EventSystem(Runtime& runtime) : runtime_(runtime) {}
+
+    Handle<SceneObject> currentSelectedGameObject() const { return selected_; }
+    // Null clears the selection.
+    void setSelectedGameObject(SceneObject* object);
+
+    // A press and release at `screenPoint`. The topmost widget there (hit_test.h) hands
+    // the press to the first switched-on Button, Slider or InputField on its object or
+    // its parents: a button is pressed, a slider jumps to the point and an input field
+    // is selected. Landing on no such widget, or on one that is not interactable,
+    // clears the selection, as does a point that hits nothing. Returns the object hit.
+    SceneObject* click(Vec2 screenPoint);
+    // The pointer moved while held: a selected, interactable slider follows it.
+    void drag(Vec2 screenPoint);
+
+private:
+    Runtime& runtime_;
+    Handle<SceneObject> selected_;
+};
+
+}  // namespace kerbside

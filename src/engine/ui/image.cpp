@@ -1,0 +1,26 @@
+#include "engine/ui/image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/runtime.h"
+
+namespace kerbside {
+
+void Image::reflect(TypeBuilder<Image>& t) {
+    reflectGraphic(t);
+    t.field("sprite", &Image::sprite);
+    t.field("fillAmount", &Image::fillAmount_);
+}
+
+float Image::fillAmount() const { return std::isnan(fillAmount_) ? 1.0f : std::clamp(fillAmount_, 0.0f, 1.0f); }
+
+void Image::setFillAmount(float amount) {
+    if (std::isnan(amount)) {
+        runtime().log().error("Image on " + gameObject().path() + ": fill amount refused: not a number");
+        return;
+    }
+    fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+}
+
+}  // namespace kerbside

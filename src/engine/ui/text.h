@@ -1,0 +1,46 @@
+#pragma once
+// Text: a label in any script (Latin, Cyrillic, CJK; Arabic is shaped right-to-left when
+// drawn). With best fit on, the size drawn is the largest from minSize to maxSize at
+// which the whole text fits its rect (see text_fit.h); with it off, fontSize.
+//
+// Scene fields: "text", "fontSize", "color", "bestFit", "minSize", "maxSize",
+// "alignment" (TextAlignment as its number, 0 = upper left ... 8 = lower right), "font"
+// (the font's name in the content; empty for the default) and "raycastTarget".
+
+#include <string>
+
+#include "engine/ui/graphic.h"
+
+namespace kerbside {
+
+enum class TextAlignment : int {
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+
+class Text : public Graphic {
+public:
+    static constexpr const char* kTypeName = "Text";
+    static void reflect(TypeBuilder<Text>& t);
+
+    std::string text;
+    std::string font;
+    int fontSize = 14;
+    bool bestFit = false;
+    int minSize = 10;
+    int maxSize = 40;
+    TextAlignment alignment = TextAlignment::UpperLeft;
+
+    // The size the text is drawn at. Best fit needs the widget's rect: without a
+    // RectTransform on a canvas, fontSize is used as it is.
+    int fontSizeUsed() const;
+};
+
+}  // namespace kerbside
