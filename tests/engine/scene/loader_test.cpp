@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/render/render.h"
 #include "support/headless.h"
 
 namespace kerbside::testing {
@@ -72,6 +73,21 @@ TEST_F(LoaderTest, LoadsObjectsReferencesAndPrefabs) {
     EXPECT_TRUE(runtime.service<Journal>().with("CarTemplate").empty()) << "prefabs never wake";
     EXPECT_TRUE(runtime.service<Journal>().with("Lamp").empty()) << "inactive objects do not wake";
     EXPECT_EQ(runtime.service<Journal>().with("Car.start").size(), 1u);
+}
+
+TEST_F(LoaderTest, AssetsAreSharedByName) {
+    runtime.types().ensure<MeshRenderer>();
+    ParseResult parsed = parse(R"({"format": "kerbside-scene/1", "objects": [
+        {"name": "A", "components": [{"type": "MeshRenderer", "fields": {"materials": ["material:Brake"]}}]},
+        {"name": "B", "components": [{"type": "MeshRenderer", "fields": {"materials": ["material:Brake"]}}]}]})");
+    ASSERT_TRUE(parsed.document) << parsed.error;
+    std::string error;
+    ASSERT_TRUE(runtime.scenes().loadDocument(*parsed.document, 0, error)) << error;
+    auto* a = runtime.activeScene()->find("A")->getComponent<MeshRenderer>();
+    auto* b = runtime.activeScene()->find("B")->getComponent<MeshRenderer>();
+    ASSERT_EQ(a->materials.size(), 1u);
+    EXPECT_EQ(a->materials[0], b->materials[0]);
+    EXPECT_EQ(a->materials[0]->name(), "Brake");
 }
 
 struct BrokenCase {
