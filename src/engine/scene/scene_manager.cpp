@@ -65,6 +65,11 @@ std::shared_ptr<const SceneLoad> SceneManager::loadAsync(int buildIndex) {
     return status;
 }
 
+bool SceneManager::waitForParse(std::chrono::milliseconds limit) {
+    if (!pending_ || !pending_->parse.valid()) return true;
+    return pending_->parse.wait_for(limit) == std::future_status::ready;
+}
+
 void SceneManager::endOfFrame() {
     if (!pending_) return;
     if (pending_->parse.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;

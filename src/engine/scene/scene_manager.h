@@ -6,6 +6,7 @@
 // dropped) and the new one starts. Objects kept across loads live in a scene of their
 // own that never unloads.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -58,6 +59,10 @@ public:
     // Starts loading a build index. A second request while one is pending replaces it.
     std::shared_ptr<const SceneLoad> loadAsync(int buildIndex);
     bool loading() const { return pending_ != nullptr; }
+    // Blocks until a pending load has finished parsing (up to `limit`), so that the next
+    // frame swaps it in: headless runs use it to be the same every time. Returns false
+    // when the parse is still running at the limit.
+    bool waitForParse(std::chrono::milliseconds limit);
 
     // Moves a root object (a child is first made a root) into the persistent scene.
     void keepAcrossLoads(SceneObject& object);

@@ -1,0 +1,147 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/platform_choice.h"
+#include "app/program_paths.h"
+#include "engine/core/time.h"
+#include "engine/store/data_dir.h"
+
+namespace kerbside {
+
+namespace {
+
+// What the command line held as text, before it is checked.
+struct RawOptions {
+    std::string scenario, dataDir, sceneDir, memoryMB, platform, language, frameTime;
+    bool headless = false, fresh = false;
+};
+
+constexpr double kShortestFrame = 0.001;
+
+// A value that cannot be used: "--lang 9: ..." and exit 2.
+struct BadValue {
+    std::string message;
+};
+
+int wholeNumber(const std::string& flag, const std::string& text, int low, int high) {
+    int value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range ||
+        (ec == std::errc{} && ptr == text.data() + text.size() && (value < low || value > high)))
+        throw BadValue{flag + " " + text + ": must be " + std::to_string(low) + " to " +
+                       std::to_string(high)};
+    if (ec != std::errc{} || ptr != text.data() + text.size())
+        throw BadValue{flag + " \"" + text + "\": not a whole number"};
+    return value;
+}
+
+double seconds(const std::string& flag, const std::string& text) {
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || ptr != text.data() + text.size() || !std::isfinite(value))
+        throw BadValue{flag + " \"" + text + "\": not a number of seconds"};
+    // The runtime follows at most kMaximumDeltaTime of one frame, so a longer frame would
+    // not be what was asked; shorter than a millisecond turns a minute into hours of frames.
+    if (!(value >= kShortestFrame && value <= Time::kMaximumDeltaTime)) {
+        std::ostringstream range;
+        range << flag << " " << text << ": must be " << kShortestFrame << " to " << Time::kMaximumDeltaTime
+              << " seconds";
+        throw BadValue{range.str()};
+    }
+    return value;
+}
+
+std::string nonEmpty(const std::string& flag, const std::string& text) {
+    if (text.empty()) throw BadValue{flag + ": the value must not be empty"};
+    return text;
+}
+
+AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) {
+    const auto given = [&](const char* flag) { return app.count(flag) > 0; };
+    if (given("--lesson") || given("--autopilot"))
+        throw BadValue{"--lesson N --autopilot: the autopilot is not available in this build yet"};
+    if (given("--screenshot"))
+        throw BadValue{"--screenshot: screenshots are not available in this build yet"};
+    if (given("--ads-config")) throw BadValue{"--ads-config: adverts are not available in this build yet"};
+
+    AppOptions options;
+    options.headless = raw.headless;
+    options.fresh = raw.fresh;
+    if (given("--scenario")) options.scenario = nonEmpty("--scenario", raw.scenario);
+    options.dataDir =
+        given("--data-dir") ? std::filesystem::path(nonEmpty("--data-dir", raw.dataDir)) : defaultDataDir();
+    options.sceneDir = given("--scenes") ? std::filesystem::path(nonEmpty("--scenes", raw.sceneDir))
+                                         : defaultSceneDir(argv0);
+    if (given("--memory-mb"))
+        options.memoryMB = wholeNumber("--memory-mb", raw.memoryMB, 0, std::numeric_limits<int>::max());
+    if (given("--platform")) {
+        std::string error;
+        options.platform = choosePlatform(raw.platform, error);
+        if (!options.platform) throw BadValue{"--platform: " + error};
+    }
+    if (given("--lang")) options.language = wholeNumber("--lang", raw.language, 0, 5);
+    if (given("--frame-time")) options.frameSeconds = seconds("--frame-time", raw.frameTime);
+    return options;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App app("Kerbside: a driving-lesson game.", "kerbside");
+    app.set_version_flag("--version", std::string("kerbside ") + KERBSIDE_VERSION,
+                         "Print the version and exit");
+    app.footer(
+        "There is no window in this build yet: kerbside always runs headless. Without --scenario it runs\n"
+        "the demonstration scenario (scenarios/demo.ksc next to the program) and prints what happened.\n"
+        "Exit status: 0 when every expect passed, 1 when one failed, 2 for a bad command line or script.");
+
+    app.failure_message([](const CLI::App*, const CLI::Error& e) {
+        return "kerbside: " + std::string(e.what()) + "\nRun with --help for more information.\n";
+    });
+
+    RawOptions raw;
+    app.add_flag("--headless", raw.headless, "Run without a window");
+    app.add_option("--scenario", raw.scenario, "Run this scenario script (see docs/scenario-format.md)")
+        ->type_name("FILE");
+    app.add_option("--data-dir", raw.dataDir, "Keep saved state in DIR (default: the user's data folder)")
+        ->type_name("DIR");
+    app.add_option("--scenes", raw.sceneDir, "The folder with build-list.json and the scene files")
+        ->type_name("DIR");
+    app.add_flag("--fresh", raw.fresh, "Start with no saved state (removes only the store's own files)");
+    app.add_option("--memory-mb", raw.memoryMB, "Pretend the device has N MB of memory")->type_name("N");
+    std::string platforms;
+    for (const RuntimePlatformName& p : kRuntimePlatforms)
+        platforms += (platforms.empty() ? "" : ", ") + std::string(p.name);
+    app.add_option("--platform", raw.platform, "Pretend to run on NAME: " + platforms)->type_name("NAME");
+    app.add_option("--lang", raw.language, "Save language N (0 to 5; 0 is English) before the run")
+        ->type_name("N");
+    app.add_option("--frame-time", raw.frameTime, "Seconds each headless frame lasts (default 1/60)")
+        ->type_name("SECONDS");
+    // Accepted so that they are refused by name rather than as unknown.
+    app.add_option("--lesson", "With --autopilot: drive lesson N (not available yet)")->type_name("N");
+    app.add_flag("--autopilot")->description("Let the instructor drive (not available yet)");
+    app.add_option("--screenshot", "Render one picture and exit (not available yet)")->type_name("FILE");
+    app.add_option("--ads-config", "Where the advert configuration is (not available yet)")->type_name("URL");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e, out, err);
+        return {std::nullopt, code == 0 ? 0 : kUsageError};
+    }
+    try {
+        return {check(raw, app, argc > 0 ? argv[0] : nullptr), 0};
+    } catch (const BadValue& bad) {
+        err << "kerbside: " << bad.message << "\nRun with --help for more information.\n";
+        return {std::nullopt, kUsageError};
+    }
+}
+
+}  // namespace kerbside

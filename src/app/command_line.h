@@ -1,0 +1,36 @@
+#pragma once
+// The kerbside program's command line: what a run should do, checked in full before
+// anything starts. A bad flag or value is refused with a message naming it (exit 2);
+// --help and --version print and exit 0.
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "engine/platform/runtime_platform.h"
+
+namespace kerbside {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<std::filesystem::path> scenario;  // none: the demonstration scenario
+    std::filesystem::path dataDir;
+    std::filesystem::path sceneDir;
+    bool fresh = false;
+    std::optional<int> memoryMB;
+    std::optional<RuntimePlatform> platform;
+    std::optional<int> language;
+    double frameSeconds = 1.0 / 60.0;
+};
+
+struct CommandLine {
+    std::optional<AppOptions> options;  // nullopt: exit with exitCode at once
+    int exitCode = 0;
+};
+
+inline constexpr int kUsageError = 2;
+
+CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+}  // namespace kerbside

@@ -1,0 +1,422 @@
+#include "app/scenario_parser.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "app/platform_choice.h"
+#include "app/script_line.h"
+#include "engine/core/reflect/type_registry.h"
+
+namespace kerbside {
+
+namespace {
+
+// Thrown inside one line's parse; the line's loop turns it into "file:line: ...".
+struct LineError {
+    std::string what;
+};
+
+constexpr int kMaxFrames = 1'000'000;
+constexpr double kMaxSeconds = 86'400;
+// Larger scales make a frame run thousands of fixed steps.
+constexpr double kMaxTimeScale = 100;
+constexpr int kMaxBuildIndex = 1000;
+// A scenario is a few hundred lines; anything near this size is the wrong file.
+constexpr std::size_t kMaxScriptBytes = 16u << 20;
+
+std::string inQuotes(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
+
+// The words of one command line, read with the checks every command shares.
+class Words {
+public:
+    Words(ScriptLine& line, const TypeRegistry* types) : line_(line), types_(types) {}
+
+    std::string word(const char* what) {
+        std::optional<ScriptWord> w = line_.next();
+        if (!w) throw LineError{line_.error().empty() ? std::string("missing ") + what : line_.error()};
+        return w->text;
+    }
+    std::optional<std::string> optionalWord() {
+        if (line_.atEnd()) return std::nullopt;
+        return word("");
+    }
+    void literal(std::string_view expected) {
+        const std::string w = word(inQuotes(expected).c_str());
+        if (w != expected) throw LineError{"expected " + inQuotes(expected) + ", found " + inQuotes(w)};
+    }
+    void end() {
+        if (line_.atEnd()) return;
+        const std::string extra(line_.rest());
+        throw LineError{"unexpected " + inQuotes(extra) + " at the end of the line"};
+    }
+
+    std::int64_t integer(const char* what, std::int64_t low, std::int64_t high) {
+        const std::string w = word(what);
+        std::int64_t value = 0;
+        const auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
+        if (ec == std::errc::result_out_of_range ||
+            (ec == std::errc{} && ptr == w.data() + w.size() && (value < low || value > high)))
+            throw LineError{std::string(what) + " " + w + " is out of range " + std::to_string(low) + ".." +
+                            std::to_string(high)};
+        if (ec != std::errc{} || ptr != w.data() + w.size())
+            throw LineError{std::string(what) + " " + inQuotes(w) + " is not a whole number"};
+        return value;
+    }
+    double number(const char* what, double low, double high) {
+        const std::string w = word(what);
+        double value = 0;
+        const auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
+        if (ec != std::errc{} || ptr != w.data() + w.size() || !std::isfinite(value))
+            throw LineError{std::string(what) + " " + inQuotes(w) + " is not a number"};
+        if (value < low || value > high) {
+            std::ostringstream range;
+            range << what << " " << w << " is out of range " << low << ".." << high;
+            throw LineError{range.str()};
+        }
+        return value;
+    }
+    bool boolean(const char* what) {
+        const std::string w = word(what);
+        if (w == "true") return true;
+        if (w == "false") return false;
+        throw LineError{std::string(what) + " must be true or false, not " + inQuotes(w)};
+    }
+    ObjectName object() {
+        const std::string w = word("OBJECT");
+        std::string error;
+        std::optional<ObjectName> name = parseObjectName(w, error);
+        if (!name) throw LineError{error};
+        return *name;
+    }
+
+    enum class Member { Field, Operation };
+    // "Type.member", checked against the registry when there is one.
+    MemberName member(Member kind) {
+        const char* what = kind == Member::Field ? "COMPONENT.FIELD" : "COMPONENT.OPERATION";
+        const std::string w = word(what);
+        const auto dot = w.find('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == w.size())
+            throw LineError{std::string(what) + " must be written Type.name, not " + inQuotes(w)};
+        MemberName name{w.substr(0, dot), w.substr(dot + 1)};
+        if (!types_) return name;
+        const TypeInfo* type = types_->find(name.component);
+        if (!type) throw LineError{"there is no component type " + inQuotes(name.component)};
+        if (kind == Member::Field && !type->field(name.member)) {
+            std::string known;
+            for (const auto& f : type->fields()) known += (known.empty() ? "" : ", ") + f.name;
+            throw LineError{name.component + " has no field " + inQuotes(name.member) +
+                            " (its fields: " + (known.empty() ? "none" : known) + ")"};
+        }
+        if (kind == Member::Operation && !type->operation(name.member)) {
+            std::string known;
+            for (const auto& o : type->operations()) known += (known.empty() ? "" : ", ") + o.name;
+            throw LineError{name.component + " has no operation " + inQuotes(name.member) +
+                            " (its operations: " + (known.empty() ? "none" : known) + ")"};
+        }
+        return name;
+    }
+    // The rest of the line as one JSON value.
+    nlohmann::json json() {
+        const std::string_view text = line_.rest();
+        if (text.empty()) throw LineError{"missing JSON_VALUE"};
+        try {
+            return nlohmann::json::parse(text);
+        } catch (const nlohmann::json::parse_error& e) {
+            std::string what = e.what();
+            // nlohmann prefixes "[json.exception.parse_error.101] ", which tells a tester nothing.
+            if (const auto close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);
+            throw LineError{inQuotes(text) + " is not a JSON value: " + what};
+        }
+    }
+    PrefValue prefValue(PrefType type) {
+        switch (type) {
+            case PrefType::Int:
+                return static_cast<std::int32_t>(integer("VALUE", std::numeric_limits<std::int32_t>::min(),
+                                                         std::numeric_limits<std::int32_t>::max()));
+            case PrefType::Float:
+                return static_cast<float>(
+                    number("VALUE", -std::numeric_limits<float>::max(), std::numeric_limits<float>::max()));
+            case PrefType::String:
+                return word("VALUE");
+        }
+        throw LineError{"unknown key type"};
+    }
+    PrefType prefType() {
+        const std::string w = word("int|float|string");
+        if (w == "int") return PrefType::Int;
+        if (w == "float") return PrefType::Float;
+        if (w == "string") return PrefType::String;
+        throw LineError{"the key type must be int, float or string, not " + inQuotes(w)};
+    }
+    const TypeRegistry* types() const { return types_; }
+
+private:
+    ScriptLine& line_;
+    const TypeRegistry* types_;
+};
+
+// A call's argument must suit the operation before the script runs.
+void checkCallArgument(const Words& words, const step::Call& call) {
+    if (!words.types()) return;
+    const OperationInfo* op = words.types()->find(call.operation.component)->operation(call.operation.member);
+    OpArg given = call.arg ? OpArg(*call.arg) : OpArg();
+    OpArg converted;
+    std::string error;
+    if (!convertArg(*op, given, converted, error)) throw LineError{call.operation.component + ": " + error};
+}
+
+struct CommandForm {
+    std::string_view name;
+    std::string_view usage;
+    StepCommand (*parse)(Words&);
+};
+
+const CommandForm kCommands[] = {
+    {"key set", "key set int|float|string KEY VALUE",
+     [](Words& w) -> StepCommand {
+         const PrefType type = w.prefType();
+         step::SetKey s;
+         s.key = w.word("KEY");
+         s.value = w.prefValue(type);
+         w.end();
+         return s;
+     }},
+    {"expect key", "expect key int|float|string KEY == VALUE",
+     [](Words& w) -> StepCommand {
+         const PrefType type = w.prefType();
+         step::ExpectKey s;
+         s.key = w.word("KEY");
+         w.literal("==");
+         s.value = w.prefValue(type);
+         w.end();
+         return s;
+     }},
+    {"device memory-mb", "device memory-mb N",
+     [](Words& w) -> StepCommand {
+         step::DeviceMemory s{static_cast<int>(w.integer("N", 0, std::numeric_limits<std::int32_t>::max()))};
+         w.end();
+         return s;
+     }},
+    {"device platform", "device platform NAME",
+     [](Words& w) -> StepCommand {
+         const std::string name = w.word("NAME");
+         std::string error;
+         const std::optional<RuntimePlatform> platform = choosePlatform(name, error);
+         if (!platform) throw LineError{error};
+         step::DevicePlatform s{*platform};
+         w.end();
+         return s;
+     }},
+    {"load", "load BUILD_INDEX",
+     [](Words& w) -> StepCommand {
+         step::Load s{static_cast<int>(w.integer("BUILD_INDEX", 0, kMaxBuildIndex))};
+         w.end();
+         return s;
+     }},
+    {"frames", "frames N",
+     [](Words& w) -> StepCommand {
+         step::Frames s{static_cast<int>(w.integer("N", 1, kMaxFrames))};
+         w.end();
+         return s;
+     }},
+    {"seconds", "seconds S",
+     [](Words& w) -> StepCommand {
+         step::Seconds s{w.number("S", 0, kMaxSeconds)};
+         if (s.seconds <= 0) throw LineError{"S must be more than 0"};
+         w.end();
+         return s;
+     }},
+    {"timescale", "timescale X",
+     [](Words& w) -> StepCommand {
+         step::TimeScale s{w.number("X", 0, kMaxTimeScale)};
+         w.end();
+         return s;
+     }},
+    {"call", "call OBJECT COMPONENT.OPERATION [ARG]",
+     [](Words& w) -> StepCommand {
+         step::Call s;
+         s.object = w.object();
+         s.operation = w.member(Words::Member::Operation);
+         s.arg = w.optionalWord();
+         w.end();
+         checkCallArgument(w, s);
+         return s;
+     }},
+    {"press", "press OBJECT",
+     [](Words& w) -> StepCommand {
+         step::Press s{w.object()};
+         w.end();
+         return s;
+     }},
+    {"set", "set OBJECT COMPONENT.FIELD = JSON_VALUE",
+     [](Words& w) -> StepCommand {
+         step::SetField s;
+         s.object = w.object();
+         s.field = w.member(Words::Member::Field);
+         w.literal("=");
+         s.value = w.json();
+         return s;
+     }},
+    {"activate", "activate OBJECT true|false",
+     [](Words& w) -> StepCommand {
+         step::Activate s;
+         s.object = w.object();
+         s.active = w.boolean("the state");
+         w.end();
+         return s;
+     }},
+    {"expect active", "expect active OBJECT true|false",
+     [](Words& w) -> StepCommand {
+         step::ExpectActive s;
+         s.object = w.object();
+         s.active = w.boolean("the state");
+         w.end();
+         return s;
+     }},
+    {"expect field", "expect field OBJECT COMPONENT.FIELD == JSON_VALUE",
+     [](Words& w) -> StepCommand {
+         step::ExpectField s;
+         s.object = w.object();
+         s.field = w.member(Words::Member::Field);
+         w.literal("==");
+         s.value = w.json();
+         return s;
+     }},
+    {"expect log", "expect log \"fragment\"",
+     [](Words& w) -> StepCommand {
+         step::ExpectLog s{w.word("the fragment"), true};
+         w.end();
+         return s;
+     }},
+    {"expect no-log", "expect no-log \"fragment\"",
+     [](Words& w) -> StepCommand {
+         step::ExpectLog s{w.word("the fragment"), false};
+         w.end();
+         return s;
+     }},
+    {"expect sound", "expect sound CLIP",
+     [](Words& w) -> StepCommand {
+         step::ExpectSound s{w.word("CLIP"), true};
+         w.end();
+         return s;
+     }},
+    {"expect no-sound", "expect no-sound CLIP",
+     [](Words& w) -> StepCommand {
+         step::ExpectSound s{w.word("CLIP"), false};
+         w.end();
+         return s;
+     }},
+    {"expect scene", "expect scene BUILD_INDEX",
+     [](Words& w) -> StepCommand {
+         step::ExpectScene s{static_cast<int>(w.integer("BUILD_INDEX", 0, kMaxBuildIndex))};
+         w.end();
+         return s;
+     }},
+    {"print", "print OBJECT COMPONENT.FIELD",
+     [](Words& w) -> StepCommand {
+         step::Print s;
+         s.object = w.object();
+         s.field = w.member(Words::Member::Field);
+         w.end();
+         return s;
+     }},
+};
+
+const CommandForm* findForm(std::string_view name) {
+    for (const CommandForm& form : kCommands)
+        if (form.name == name) return &form;
+    return nullptr;
+}
+
+// The words that may follow a two-word command's first word, for the error message.
+std::string secondWords(std::string_view first) {
+    std::string out;
+    for (const CommandForm& form : kCommands) {
+        if (!form.name.starts_with(std::string(first) + " ")) continue;
+        out += (out.empty() ? "" : ", ") + std::string(form.name.substr(first.size() + 1));
+    }
+    return out;
+}
+
+std::string allCommands() {
+    std::vector<std::string_view> firsts;
+    for (const CommandForm& form : kCommands) {
+        const std::string_view first = form.name.substr(0, form.name.find(' '));
+        if (std::find(firsts.begin(), firsts.end(), first) == firsts.end()) firsts.push_back(first);
+    }
+    std::string out;
+    for (std::string_view first : firsts) out += (out.empty() ? "" : ", ") + std::string(first);
+    return out;
+}
+
+StepCommand parseCommand(ScriptLine& line, const TypeRegistry* types, const CommandForm*& form) {
+    Words words(line, types);
+    const std::string first = words.word("a command");
+    form = findForm(first);
+    if (!form) {
+        const std::string seconds = secondWords(first);
+        if (seconds.empty())
+            throw LineError{"unknown command " + inQuotes(first) + " (commands: " + allCommands() + ")"};
+        const std::string second = line.atEnd() ? "" : words.word("");
+        form = findForm(first + " " + second);
+        if (!form)
+            throw LineError{(second.empty() ? inQuotes(first) + " needs one of: "
+                                            : "unknown command " + inQuotes(first + " " + second) + "; " +
+                                                  inQuotes(first) + " takes: ") +
+                            seconds};
+    }
+    return form->parse(words);
+}
+
+}  // namespace
+
+ScenarioParse parseScenario(std::string_view text, const std::string& file, const TypeRegistry* types) {
+    ScenarioParse result;
+    if (text.size() > kMaxScriptBytes) {
+        result.errors.push_back(file + ": is larger than " + std::to_string(kMaxScriptBytes >> 20) +
+                                " MB; is it a scenario script?");
+        return result;
+    }
+    Scenario scenario;
+    scenario.file = file;
+    int lineNumber = 0;
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    std::size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    while (at <= text.size()) {
+        const std::size_t newline = text.find('\n', at);
+        const std::string_view raw =
+            text.substr(at, newline == std::string_view::npos ? std::string_view::npos : newline - at);
+        at = newline == std::string_view::npos ? text.size() + 1 : newline + 1;
+        ++lineNumber;
+        const std::string_view command = stripComment(raw);
+        if (command.empty()) continue;
+        ScriptLine line(command);
+        const CommandForm* form = nullptr;
+        try {
+            StepCommand parsed = parseCommand(line, types, form);
+            scenario.steps.push_back({lineNumber, std::string(command), std::move(parsed)});
+        } catch (const LineError& e) {
+            std::string message = file + ":" + std::to_string(lineNumber) + ": " + e.what;
+            if (form) message += " (usage: " + std::string(form->usage) + ")";
+            result.errors.push_back(std::move(message));
+        }
+    }
+    if (result.errors.empty()) result.scenario = std::move(scenario);
+    return result;
+}
+
+ScenarioParse parseScenarioFile(const std::filesystem::path& path, const TypeRegistry* types) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {std::nullopt, {path.string() + ": cannot be read"}};
+    std::stringstream text;
+    text << in.rdbuf();
+    return parseScenario(text.str(), path.string(), types);
+}
+
+}  // namespace kerbside

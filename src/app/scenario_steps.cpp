@@ -1,0 +1,146 @@
+#include "app/scenario_steps.h"
+
+#include <chrono>
+#include <iomanip>
+#include <sstream>
+
+#include "app/step_log.h"
+#include "app/value_match.h"
+#include "engine/core/runtime.h"
+
+namespace kerbside {
+
+namespace {
+
+// A scene parse that takes longer than this has hung; the step fails instead of the run.
+constexpr std::chrono::seconds kLoadPatience{30};
+
+std::string number(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+std::string describe(const PrefValue& value) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) return std::to_string(*i) + " (int)";
+    if (const auto* f = std::get_if<float>(&value)) return number(*f) + " (float)";
+    return "\"" + std::get<std::string>(value) + "\" (string)";
+}
+
+std::string describeScene(const Scene& scene) {
+    return "scene " + std::to_string(scene.buildIndex()) + " \"" + scene.name() + "\"";
+}
+
+std::string clock(const Runtime& runtime) {
+    std::ostringstream out;
+    out << "game clock " << std::fixed << std::setprecision(3) << runtime.time().time() << " s";
+    return out.str();
+}
+
+}  // namespace
+
+StepOutcome runStep(StepContext& ctx, const StepCommand& command) {
+    return std::visit([&](const auto& s) { return runStep(ctx, s); }, command);
+}
+
+StepOutcome runStep(StepContext& ctx, const step::SetKey& s) {
+    PreferenceStore& prefs = ctx.runtime.prefs();
+    std::visit(
+        [&](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::int32_t>)
+                prefs.setInt(s.key, v);
+            else if constexpr (std::is_same_v<V, float>)
+                prefs.setFloat(s.key, v);
+            else
+                prefs.setString(s.key, v);
+        },
+        s.value);
+    return StepOutcome::done("\"" + s.key + "\" := " + describe(s.value));
+}
+
+StepOutcome runStep(StepContext& ctx, const step::ExpectKey& s) {
+    const PreferenceStore& prefs = ctx.runtime.prefs();
+    // Compared as the game reads it: a missing key, or one that holds another type,
+    // reads as 0, 0.0 or "".
+    PrefValue read;
+    bool held = false;
+    if (const auto* i = std::get_if<std::int32_t>(&s.value)) {
+        read = prefs.getInt(s.key);
+        held = std::get<std::int32_t>(read) == *i;
+    } else if (const auto* f = std::get_if<float>(&s.value)) {
+        read = prefs.getFloat(s.key);
+        held = nearlyEqual(std::get<float>(read), *f);
+    } else {
+        read = prefs.getString(s.key);
+        held = read == s.value;
+    }
+    const std::optional<PrefValue> stored = prefs.find(s.key);
+    std::string seen = "\"" + s.key + "\" " + (stored ? "holds " + describe(*stored) : "is missing");
+    if (!stored || prefTypeOf(*stored) != prefTypeOf(s.value)) seen += ", which reads as " + describe(read);
+    if (!held) seen += "; expected " + describe(s.value);
+    return StepOutcome::check(held, seen);
+}
+
+StepOutcome runStep(StepContext& ctx, const step::Load& s) {
+    Runtime& runtime = ctx.runtime;
+    const std::shared_ptr<const SceneLoad> load = runtime.scenes().loadAsync(s.buildIndex);
+    // Parsing runs on its worker as in the game; the runner waits for it so that the
+    // swap always comes at the end of the next frame and a run repeats exactly.
+    if (!runtime.scenes().waitForParse(kLoadPatience))
+        return StepOutcome::failed("build index " + std::to_string(s.buildIndex) + " did not finish loading in " +
+                                   std::to_string(kLoadPatience.count()) + " s");
+    int frames = 0;
+    for (; !load->done() && frames < 10; ++frames) runtime.frame(ctx.frameSeconds);
+    if (!load->done()) return StepOutcome::failed("build index " + std::to_string(s.buildIndex) + " parsed but never swapped in");
+    if (load->failed()) return StepOutcome::failed(load->error());
+    const Scene* active = runtime.scenes().active();
+    if (!active || active->buildIndex() != s.buildIndex)
+        return StepOutcome::failed("build index " + std::to_string(s.buildIndex) +
+                                   " finished loading but is not the active scene");
+    return StepOutcome::done(describeScene(*active) + " is running (swapped in after " +
+                             std::to_string(frames) + (frames == 1 ? " frame)" : " frames)"));
+}
+
+StepOutcome runStep(StepContext& ctx, const step::Frames& s) {
+    ctx.runtime.runFrames(s.count, ctx.frameSeconds);
+    return StepOutcome::done(std::to_string(s.count) + (s.count == 1 ? " frame" : " frames") + ", " +
+                             clock(ctx.runtime));
+}
+
+StepOutcome runStep(StepContext& ctx, const step::Seconds& s) {
+    const std::int64_t before = ctx.runtime.time().frameCount();
+    ctx.runtime.simulate(s.seconds, ctx.frameSeconds);
+    const std::int64_t frames = ctx.runtime.time().frameCount() - before;
+    return StepOutcome::done(number(s.seconds) + " s of real time in " + std::to_string(frames) +
+                             " frames, " + clock(ctx.runtime));
+}
+
+StepOutcome runStep(StepContext& ctx, const step::TimeScale& s) {
+    if (!ctx.runtime.setTimeScale(s.scale)) return StepOutcome::failed(ctx.log.last());
+    return StepOutcome::done("time scale " + number(s.scale));
+}
+
+StepOutcome runStep(StepContext& ctx, const step::ExpectLog& s) {
+    // The newest matching line is the one worth showing.
+    std::string line;
+    bool logged = false;
+    for (const LogEntry& entry : ctx.runtime.log().captured()) {
+        if (entry.text.find(s.fragment) == std::string::npos) continue;
+        line = entry.text;
+        logged = true;
+    }
+    return StepOutcome::check(logged == s.present,
+                              logged ? "logged: " + line : "no log line contains \"" + s.fragment + "\"");
+}
+
+StepOutcome runStep(StepContext& ctx, const step::ExpectScene& s) {
+    SceneManager& scenes = ctx.runtime.scenes();
+    const Scene* active = scenes.active();
+    const bool held = active && active->buildIndex() == s.buildIndex;
+    std::string seen = active ? describeScene(*active) + " is active" : "no scene is loaded";
+    if (scenes.loading()) seen += " (a load is still in progress)";
+    return StepOutcome::check(held, seen);
+}
+
+}  // namespace kerbside

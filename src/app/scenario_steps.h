@@ -1,0 +1,59 @@
+#pragma once
+// What each scenario command does to a running game, and what it reports: an action
+// is done or could not be carried out; an expect passed or failed with what was seen.
+// One function per command; runStep picks the one for a parsed step.
+
+#include <string>
+
+#include "app/scenario.h"
+
+namespace kerbside {
+
+class Runtime;
+class StepLog;
+
+struct StepOutcome {
+    enum class Kind { Done, Passed, Failed };
+    Kind kind = Kind::Done;
+    std::string message;
+
+    static StepOutcome done(std::string message) { return {Kind::Done, std::move(message)}; }
+    static StepOutcome passed(std::string message) { return {Kind::Passed, std::move(message)}; }
+    static StepOutcome failed(std::string message) { return {Kind::Failed, std::move(message)}; }
+    // An expect: passed or failed by `held`, with the same account of what was seen.
+    static StepOutcome check(bool held, std::string message) {
+        return {held ? Kind::Passed : Kind::Failed, std::move(message)};
+    }
+};
+
+struct StepContext {
+    Runtime& runtime;
+    double frameSeconds;
+    const StepLog& log;  // this step's warnings and errors so far
+};
+
+StepOutcome runStep(StepContext& ctx, const StepCommand& command);
+
+// Saved keys, time and scenes (scenario_steps.cpp).
+StepOutcome runStep(StepContext& ctx, const step::SetKey& s);
+StepOutcome runStep(StepContext& ctx, const step::ExpectKey& s);
+StepOutcome runStep(StepContext& ctx, const step::Load& s);
+StepOutcome runStep(StepContext& ctx, const step::Frames& s);
+StepOutcome runStep(StepContext& ctx, const step::Seconds& s);
+StepOutcome runStep(StepContext& ctx, const step::TimeScale& s);
+StepOutcome runStep(StepContext& ctx, const step::ExpectLog& s);
+StepOutcome runStep(StepContext& ctx, const step::ExpectScene& s);
+// Objects, their components and fields (object_steps.cpp).
+StepOutcome runStep(StepContext& ctx, const step::Call& s);
+StepOutcome runStep(StepContext& ctx, const step::SetField& s);
+StepOutcome runStep(StepContext& ctx, const step::Activate& s);
+StepOutcome runStep(StepContext& ctx, const step::ExpectActive& s);
+StepOutcome runStep(StepContext& ctx, const step::ExpectField& s);
+StepOutcome runStep(StepContext& ctx, const step::Print& s);
+// The UI, audio and platform services (service_steps.cpp).
+StepOutcome runStep(StepContext& ctx, const step::Press& s);
+StepOutcome runStep(StepContext& ctx, const step::ExpectSound& s);
+StepOutcome runStep(StepContext& ctx, const step::DeviceMemory& s);
+StepOutcome runStep(StepContext& ctx, const step::DevicePlatform& s);
+
+}  // namespace kerbside

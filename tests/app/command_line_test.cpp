@@ -1,0 +1,95 @@
+// The program's command line: what it accepts, and that a bad flag or value is named
+// and refused with exit status 2.
+
+#include "app/command_line.h"
+
+#include <sstream>
+#include <vector>
+
+#include "support/headless.h"
+
+namespace kerbside::testing {
+namespace {
+
+struct Parsed {
+    CommandLine result;
+    std::string out, err;
+};
+
+Parsed parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "kerbside");
+    std::ostringstream out, err;
+    CommandLine result = parseCommandLine(static_cast<int>(args.size()), args.data(), out, err);
+    return {std::move(result), out.str(), err.str()};
+}
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    const Parsed p =
+        parse({"--headless", "--scenario", "a.ksc", "--data-dir", "/tmp/d", "--scenes", "/tmp/s", "--fresh",
+               "--memory-mb", "3000", "--platform", "android", "--lang", "5", "--frame-time", "0.02"});
+    ASSERT_TRUE(p.result.options) << p.err;
+    const AppOptions& o = *p.result.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scenario, std::filesystem::path("a.ksc"));
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.sceneDir, "/tmp/s");
+    EXPECT_TRUE(o.fresh);
+    EXPECT_EQ(o.memoryMB, 3000);
+    EXPECT_EQ(o.platform, RuntimePlatform::Android);
+    EXPECT_EQ(o.language, 5);
+    EXPECT_DOUBLE_EQ(o.frameSeconds, 0.02);
+}
+
+TEST(CommandLineTest, DefaultsToTheDemonstrationAtSixtyFrames) {
+    const Parsed p = parse({});
+    ASSERT_TRUE(p.result.options) << p.err;
+    EXPECT_FALSE(p.result.options->scenario);
+    EXPECT_FALSE(p.result.options->dataDir.empty());
+    EXPECT_DOUBLE_EQ(p.result.options->frameSeconds, 1.0 / 60.0);
+}
+
+TEST(CommandLineTest, VersionAndHelpPrintAndExitZero) {
+    const Parsed version = parse({"--version"});
+    EXPECT_FALSE(version.result.options);
+    EXPECT_EQ(version.result.exitCode, 0);
+    EXPECT_EQ(version.out, "kerbside " KERBSIDE_TEST_VERSION "\n");
+
+    const Parsed help = parse({"--help"});
+    EXPECT_EQ(help.result.exitCode, 0);
+    EXPECT_THAT(help.out, ::testing::HasSubstr("--scenario FILE"));
+    EXPECT_THAT(help.out, ::testing::HasSubstr("demonstration scenario"));
+}
+
+struct BadArgs {
+    std::vector<const char*> args;
+    const char* message;
+};
+
+class BadArgsTest : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(BadArgsTest, AreRefusedByName) {
+    const Parsed p = parse(GetParam().args);
+    EXPECT_FALSE(p.result.options);
+    EXPECT_EQ(p.result.exitCode, 2);
+    EXPECT_THAT(p.err, ::testing::HasSubstr(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, BadArgsTest,
+    ::testing::Values(BadArgs{{"--bogus"}, "--bogus"}, BadArgs{{"--scenario"}, "--scenario"},
+                      BadArgs{{"--scenario", ""}, "--scenario: the value must not be empty"},
+                      BadArgs{{"--memory-mb", "lots"}, "--memory-mb \"lots\": not a whole number"},
+                      BadArgs{{"--memory-mb", "-1"}, "--memory-mb -1: must be 0 to"},
+                      BadArgs{{"--lang", "6"}, "--lang 6: must be 0 to 5"},
+                      BadArgs{{"--platform", "Amiga"}, "--platform: \"Amiga\" is not a platform"},
+                      BadArgs{{"--frame-time", "0"}, "--frame-time 0: must be 0.001 to 0.333333 seconds"},
+                      BadArgs{{"--frame-time", "1"}, "--frame-time 1: must be 0.001 to"},
+                      BadArgs{{"--frame-time", "inf"}, "--frame-time \"inf\": not a number of seconds"},
+                      BadArgs{{"--lesson", "3", "--autopilot"}, "not available in this build yet"},
+                      BadArgs{{"--screenshot", "shot.png"}, "--screenshot: screenshots are not available"},
+                      BadArgs{{"--ads-config", "http://localhost/config"},
+                              "--ads-config: adverts are not available"},
+                      BadArgs{{"stray"}, "stray"}));
+
+}  // namespace
+}  // namespace kerbside::testing

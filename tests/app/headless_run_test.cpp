@@ -1,0 +1,80 @@
+// The program's headless run in-process: exit status 0, 1 or 2, saved state that lasts
+// between runs unless --fresh, and a refused script that touches nothing.
+
+#include "app/headless_run.h"
+
+#include <sstream>
+
+#include "engine/store/temp_store_dir.h"
+#include "support/headless.h"
+
+namespace kerbside::testing {
+namespace {
+
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    HeadlessRunTest() {
+        writeBytes(scenes.path() / "build-list.json", R"({"format": "kerbside-build-list/1", "scenes": []})");
+        options.headless = true;
+        options.dataDir = data.path();
+        options.sceneDir = scenes.path();
+    }
+    int run(const std::string& script) {
+        writeBytes(scenes.path() / "check.ksc", script);
+        options.scenario = scenes.path() / "check.ksc";
+        std::ostringstream outStream, errStream;
+        const int code = runHeadless(options, "kerbside", outStream, errStream);
+        out = outStream.str();
+        err = errStream.str();
+        return code;
+    }
+
+    TempStoreDir data, scenes;
+    AppOptions options;
+    std::string out, err;
+};
+
+TEST_F(HeadlessRunTest, ExitsZeroOnlyWhenEveryExpectPassed) {
+    EXPECT_EQ(run("key set int Sfx 1\nexpect key int Sfx == 1\n"), 0) << out << err;
+    EXPECT_THAT(out, ::testing::EndsWith("\n1 passed, 0 failed\n"));
+    EXPECT_EQ(run("expect key int Sfx == 2\nexpect key int Sfx == 1\n"), 1) << out << err;
+    EXPECT_THAT(out, ::testing::EndsWith("\n1 passed, 1 failed\n"));
+}
+
+TEST_F(HeadlessRunTest, SavedStateLastsUntilAFreshRun) {
+    ASSERT_EQ(run("key set int TotalCash 500\n"), 0) << err;
+    EXPECT_EQ(run("expect key int TotalCash == 500\n"), 0) << out;
+    options.fresh = true;
+    EXPECT_EQ(run("expect key int TotalCash == 0\n"), 0) << out;
+}
+
+TEST_F(HeadlessRunTest, TheLanguageIsSavedBeforeTheFirstStep) {
+    options.language = 3;
+    EXPECT_EQ(run("expect key int WLanguage == 3\n"), 0) << out << err;
+}
+
+TEST_F(HeadlessRunTest, ARefusedScriptTouchesNothing) {
+    ASSERT_EQ(run("key set int TotalCash 500\n"), 0) << err;
+    options.fresh = true;
+    EXPECT_EQ(run("key set int TotalCash 0\nfly away\n"), 2);
+    EXPECT_THAT(err, ::testing::HasSubstr("check.ksc:2: unknown command \"fly\""));
+    EXPECT_THAT(err, ::testing::HasSubstr("was refused; nothing was run"));
+    EXPECT_EQ(out, "");
+    options.fresh = false;
+    EXPECT_EQ(run("expect key int TotalCash == 500\n"), 0) << out;
+}
+
+TEST_F(HeadlessRunTest, AMissingScriptOrSceneFolderIsNamed) {
+    options.scenario = scenes.path() / "lost.ksc";
+    std::ostringstream outStream, errStream;
+    EXPECT_EQ(runHeadless(options, "kerbside", outStream, errStream), 2);
+    EXPECT_THAT(errStream.str(), ::testing::HasSubstr("lost.ksc: cannot be read"));
+
+    options.sceneDir = scenes.path() / "nowhere";
+    EXPECT_EQ(run("frames 1\n"), 2);
+    EXPECT_THAT(err, ::testing::HasSubstr("--scenes: "));
+    EXPECT_THAT(err, ::testing::HasSubstr("nowhere/build-list.json: cannot be read"));
+}
+
+}  // namespace
+}  // namespace kerbside::testing

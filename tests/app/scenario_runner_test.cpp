@@ -1,0 +1,239 @@
+// The scenario runner in-process on a headless runtime: what each command does to the
+// game, what an expect reports, and that a failure fails the run without stopping it.
+
+#include "app/scenario_runner.h"
+
+#include <sstream>
+
+#include "app/scenario_parser.h"
+#include "app/scenario_steps.h"
+#include "engine/audio/audio.h"
+#include "engine/platform/platform_service.h"
+#include "engine/store/temp_store_dir.h"
+#include "engine/ui/button.h"
+#include "support/headless.h"
+
+namespace kerbside::testing {
+namespace {
+
+struct Ran {
+    RunSummary summary;
+    std::string output;
+};
+
+// Canvas/Window (inactive, id "window"), Car (id "car", tag "Player", a Recorder aimed at
+// the window) and Loner (a Recorder with no target).
+class ScenarioRunnerTest : public HeadlessTest {
+protected:
+    ScenarioRunnerTest() {
+        runtime.types().ensure<Recorder>();
+        SceneObject& canvas = scene.createObject("Canvas");
+        window = &scene.createObject("Window", &canvas);
+        window->setActive(false);
+        scene.setId("window", *window);
+        car = &scene.createObject("Car");
+        car->setTag("Player");
+        scene.setId("car", *car);
+        recorder = &car->addComponent<Recorder>();
+        recorder->label = "player";
+        recorder->target = window->handle();
+        scene.createObject("Loner").addComponent<Recorder>();
+    }
+
+    Ran run(std::string_view text) {
+        const ScenarioParse parsed = parseScenario(text, "check.ksc", &runtime.types());
+        EXPECT_TRUE(parsed.scenario) << ::testing::PrintToString(parsed.errors);
+        if (!parsed.scenario) return {};
+        std::ostringstream out;
+        const RunSummary summary = ScenarioRunner(runtime, out).run(*parsed.scenario);
+        return {summary, out.str()};
+    }
+
+    SceneObject* window = nullptr;
+    SceneObject* car = nullptr;
+    Recorder* recorder = nullptr;
+};
+
+std::string lastLine(const std::string& output) {
+    const auto end = output.find_last_not_of('\n');
+    const auto start = output.rfind('\n', end);
+    return output.substr(start == std::string::npos ? 0 : start + 1,
+                         end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+TEST_F(ScenarioRunnerTest, AFailedExpectFailsTheRunWhichStillGoesToTheEnd) {
+    const Ran ran =
+        run("call #car Recorder.Add 2\n"
+            "expect field #car Recorder.count == 3\n"
+            "call #car Recorder.Add 1\n"
+            "expect field #car Recorder.count == 3\n");
+    EXPECT_EQ(ran.summary.passed, 1);
+    EXPECT_EQ(ran.summary.failed, 1);
+    EXPECT_FALSE(ran.summary.allPassed());
+    EXPECT_EQ(recorder->count, 3);
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("check.ksc:2: expect field #car Recorder.count == 3: "
+                                                 "Recorder.count of /Car is 2, expected 3"));
+    EXPECT_EQ(lastLine(ran.output), "1 passed, 1 failed");
+}
+
+TEST_F(ScenarioRunnerTest, CommandsActOnTheGame) {
+    const Ran ran =
+        run("key set int Sfx 1\n"
+            "key set float SV 0.25\n"
+            "key set string PlayDate \"1 May 2024\"\n"
+            "activate /Canvas/Window true\n"
+            "set tag:Player Recorder.label = \"learner driver\"\n"
+            "set name:Car Recorder.numbers = [4, 5]\n"
+            "set #car Recorder.peer = \"/Loner\"\n"
+            "call #car Recorder.Ping\n"
+            "call #car Recorder.Rename \"new name\"\n"
+            "timescale 0.5\n"
+            "seconds 2\n"
+            "frames 6\n"
+            "device memory-mb 3000\n"
+            "device platform iOS\n");
+    EXPECT_EQ(ran.summary.failed, 0) << ran.output;
+    EXPECT_EQ(runtime.prefs().getInt("Sfx"), 1);
+    EXPECT_FLOAT_EQ(runtime.prefs().getFloat("SV"), 0.25f);
+    EXPECT_EQ(runtime.prefs().getString("PlayDate"), "1 May 2024");
+    EXPECT_TRUE(window->activeInHierarchy());
+    EXPECT_EQ(recorder->label, "new name");
+    EXPECT_EQ(recorder->numbers, (std::vector<int>{4, 5}));
+    EXPECT_EQ(recorder->peer.get(), scene.find("Loner")->getComponent<Recorder>());
+    EXPECT_EQ(recorder->count, 1);
+    EXPECT_DOUBLE_EQ(runtime.time().timeScale(), 0.5);
+    EXPECT_EQ(runtime.time().frameCount(), 126);
+    EXPECT_NEAR(runtime.time().time(), 1.05, 1e-9);
+    EXPECT_EQ(runtime.service<Platform>().systemMemoryMB(), 3000);
+    EXPECT_EQ(runtime.service<Platform>().platform(), RuntimePlatform::IPhonePlayer);
+}
+
+struct ExpectCase {
+    const char* line;
+    StepOutcome::Kind kind;
+    const char* seen;  // a fragment of what the step reports
+};
+
+class ExpectTest : public ScenarioRunnerTest, public ::testing::WithParamInterface<ExpectCase> {
+protected:
+    ExpectTest() {
+        runtime.prefs().setFloat("SV", 0.5f);
+        runtime.log().log("Level 3 started");
+    }
+};
+
+TEST_P(ExpectTest, ReportsWhatWasSeen) {
+    const ExpectCase& c = GetParam();
+    const Ran ran = run(std::string(c.line) + "\n");
+    EXPECT_EQ(ran.summary.passed, c.kind == StepOutcome::Kind::Passed ? 1 : 0) << ran.output;
+    EXPECT_EQ(ran.summary.failed, c.kind == StepOutcome::Kind::Failed ? 1 : 0) << ran.output;
+    EXPECT_THAT(ran.output, ::testing::HasSubstr(std::string(c.line) + "  ->  "));
+    EXPECT_THAT(ran.output, ::testing::HasSubstr(c.seen));
+}
+
+using K = StepOutcome::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ExpectTest,
+    ::testing::Values(
+        ExpectCase{"expect active #window true", K::Failed, "/Canvas/Window is inactive"},
+        ExpectCase{"expect active name:Window false", K::Passed, "/Canvas/Window is inactive"},
+        ExpectCase{"expect key float SV == 0.50001", K::Passed, "\"SV\" holds 0.5 (float)"},
+        ExpectCase{"expect key float SV == 0.6", K::Failed, "\"SV\" holds 0.5 (float); expected 0.6 (float)"},
+        ExpectCase{"expect key int Fresh == 0", K::Passed, "\"Fresh\" is missing, which reads as 0 (int)"},
+        ExpectCase{"expect key int SV == 1", K::Failed,
+                   "\"SV\" holds 0.5 (float), which reads as 0 (int); expected 1 (int)"},
+        ExpectCase{"expect field #car Recorder.target == \"#window\"", K::Passed, "is \"/Canvas/Window\""},
+        ExpectCase{"expect field #car Recorder.target == null", K::Failed, "expected null"},
+        ExpectCase{"expect field #car Recorder.count == \"three\"", K::Failed,
+                   "the expected value does not suit Recorder.count: expected an integer, found a string"},
+        ExpectCase{"expect field #car Recorder.numbers == []", K::Passed, "Recorder.numbers of /Car is []"},
+        ExpectCase{"expect log \"Level 3\"", K::Passed, "logged: Level 3 started"},
+        ExpectCase{"expect log \"Level 4\"", K::Failed, "no log line contains \"Level 4\""},
+        ExpectCase{"expect no-log \"Level 3\"", K::Failed, "logged: Level 3 started"},
+        ExpectCase{"expect scene 0", K::Failed, "scene -1 \"test\" is active"},
+        ExpectCase{"print #car Recorder.label", K::Done, "Recorder.label of /Car = \"player\""},
+        ExpectCase{"call #ghost Recorder.Ping", K::Failed,
+                   "no loaded object answers to #ghost (active scene: -1"},
+        ExpectCase{"call /Canvas/Window Recorder.Ping", K::Failed,
+                   "/Canvas/Window has no Recorder component"},
+        ExpectCase{
+            "call name:Loner Recorder.HideTarget", K::Failed,
+            "Recorder.HideTarget on /Loner failed: Recorder.HideTarget on /Loner: the scene object this "
+            "refers to is missing or destroyed"},
+        ExpectCase{"set #car Recorder.target = \"#ghost\"", K::Failed,
+                   "Recorder.target: no loaded object answers to #ghost"},
+        ExpectCase{"set #car Recorder.count = 1.5", K::Failed, "Recorder.count: expected an integer"}));
+
+// A pause button that shows the window and plays a click, and a broken one whose
+// binding points at nothing.
+class ButtonTest : public ScenarioRunnerTest {
+protected:
+    ButtonTest() {
+        SceneObject& sound = scene.createObject("ClickSound");
+        AudioSource& source = sound.addComponent<AudioSource>();
+        source.playOnAwake = false;
+        source.clip = runtime.assets().get<AudioClip>("click");
+        SceneObject& pause = scene.createObject("PauseButton");
+        scene.setId("pause", pause);
+        pause.addComponent<Button>().onClick = {UiBinding::setActive(window->handle(), true),
+                                                UiBinding::call(sound.handle(), "AudioSource", "Play")};
+        SceneObject& broken = scene.createObject("BrokenButton");
+        broken.addComponent<Button>().onClick = {UiBinding::setActive({}, true)};
+        scene.createObject("LockedButton").addComponent<Button>().interactable = false;
+    }
+};
+
+TEST_F(ButtonTest, PressRunsTheBindingsAsThePlayersPressWould) {
+    const Ran ran =
+        run("expect no-sound click\n"
+            "press #pause\n"
+            "expect active #window true\n"
+            "expect sound click\n"
+            "expect no-sound horn\n");
+    EXPECT_EQ(ran.summary.passed, 4) << ran.output;
+    EXPECT_EQ(ran.summary.failed, 0) << ran.output;
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("\"click\" was not played; played so far: nothing"));
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("\"horn\" was not played; played so far: click"));
+}
+
+TEST_F(ButtonTest, APressThatCannotHappenSaysWhy) {
+    const Ran ran =
+        run("press name:LockedButton\n"
+            "press name:Car\n"
+            "press name:BrokenButton\n");
+    EXPECT_EQ(ran.summary.failed, 2) << ran.output;
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("ignored: the Button on /LockedButton is not interactable"));
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("/Car has no Button"));
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("pressed /BrokenButton, but: "));
+}
+
+class SceneLoadTest : public ScenarioRunnerTest {
+protected:
+    SceneLoadTest() {
+        writeBytes(folder.path() / "build-list.json", R"({"format": "kerbside-build-list/1", "scenes": [
+            {"index": 0, "file": "garage.json"}, {"index": 1, "file": "missing.json"}]})");
+        writeBytes(folder.path() / "garage.json", R"({"format": "kerbside-scene/1", "name": "Garage",
+            "objects": [{"id": "lift", "name": "Lift", "components": [{"type": "Recorder", "fields": {"count": 7}}]}]})");
+        std::string error;
+        runtime.scenes().setBuildList(*BuildList::load(folder.path(), error));
+    }
+    TempStoreDir folder;
+};
+
+TEST_F(SceneLoadTest, SwapsInABuildIndexOrReportsTheLoadersMessage) {
+    const Ran ran =
+        run("load 0\n"
+            "expect scene 0\n"
+            "expect field #lift Recorder.count == 7\n"
+            "load 1\n"
+            "load 5\n"
+            "expect scene 0\n");
+    EXPECT_EQ(ran.summary.passed, 3) << ran.output;
+    EXPECT_EQ(ran.summary.failed, 2) << ran.output;
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("scene 0 \"Garage\" is running"));
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("missing.json: cannot be read"));
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("build index 5 is not in the build list"));
+}
+
+}  // namespace
+}  // namespace kerbside::testing
