@@ -58,8 +58,8 @@ private:
         const json& v = o[key];
         if (!v.is_array() || v.size() != 3) return fail(path, std::string("\"") + key + "\" must be [x, y, z]");
         for (const auto& n : v)
-            if (!n.is_number() || !std::isfinite(n.get<double>()))
-                return fail(path, std::string("\"") + key + "\" must hold three finite numbers");
+            if (!n.is_number() || !fitsFloat(n.get<double>()))
+                return fail(path, std::string("\"") + key + "\" must hold three numbers within the range of a float");
         return true;
     }
 
@@ -210,6 +210,10 @@ ParseResult parseSceneText(std::string_view text, std::string file, const TypeRe
         doc = json::parse(text.begin(), text.end());
     } catch (const json::parse_error& e) {
         result.error = file + ": " + lineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": bad JSON: " + e.what();
+        return result;
+    } catch (const json::exception& e) {
+        // A number too large for any type ("1e400") has no position to report.
+        result.error = file + ": bad JSON: " + e.what();
         return result;
     }
     if (!doc.is_object()) {

@@ -49,7 +49,8 @@ bool FieldCodec<Color>::read(Color& out, const nlohmann::json& v, FieldContext& 
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
         float parts[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) return ctx.fail("colour element " + std::to_string(i) + " is not a number");
+            if (!v[i].is_number() || !fitsFloat(v[i].get<double>()))
+                return ctx.fail("colour element " + std::to_string(i) + " is not a number within the range of a float");
             parts[i] = v[i].get<float>();
         }
         out = {parts[0], parts[1], parts[2], parts[3]};

@@ -25,6 +25,9 @@ namespace kerbside {
 class Component;
 class SceneObject;
 
+// True for a finite number that a 32-bit float can hold.
+inline bool fitsFloat(double d) { return std::isfinite(d) && std::abs(d) <= std::numeric_limits<float>::max(); }
+
 // Where a value is being read, so that an error names the field and element.
 class FieldContext {
 public:
@@ -102,10 +105,11 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
             return true;
         }
         if (v.is_number_float()) {
+            // A whole number written as 5.0; only where a double holds it exactly (2^53).
             const double d = v.get<double>();
-            if (d == std::floor(d) && d >= static_cast<double>(std::numeric_limits<T>::min()) &&
-                d <= static_cast<double>(std::numeric_limits<T>::max())) {
-                out = static_cast<T>(d);
+            constexpr double kExact = 9007199254740992.0;
+            if (d == std::floor(d) && std::abs(d) <= kExact && std::in_range<T>(static_cast<std::int64_t>(d))) {
+                out = static_cast<T>(static_cast<std::int64_t>(d));
                 return true;
             }
         }
@@ -120,7 +124,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : CopyByValu
     static bool read(T& out, const nlohmann::json& v, FieldContext& ctx) {
         if (!v.is_number()) return ctx.fail("expected a number, found " + codec_detail::jsonKind(v));
         const double d = v.get<double>();
-        if (!std::isfinite(d)) return ctx.fail("number is not finite");
+        if (sizeof(T) < sizeof(double) ? !fitsFloat(d) : !std::isfinite(d))
+            return ctx.fail("number " + v.dump() + " is out of range");
         out = static_cast<T>(d);
         return true;
     }
@@ -159,8 +164,8 @@ struct VectorCodec : CopyByValue<V> {
         if (!v.is_array() || v.size() != static_cast<std::size_t>(N))
             return ctx.fail("expected an array of " + std::to_string(N) + " numbers");
         for (int i = 0; i < N; ++i) {
-            if (!v[i].is_number() || !std::isfinite(v[i].get<double>()))
-                return ctx.fail("element " + std::to_string(i) + " is not a finite number");
+            if (!v[i].is_number() || !fitsFloat(v[i].get<double>()))
+                return ctx.fail("element " + std::to_string(i) + " is not a number within the range of a float");
             out[i] = v[i].get<float>();
         }
         return true;
