@@ -70,7 +70,7 @@ void Runtime::frame(double realSeconds) {
     livePass("update", [](Component& c) { c.update(); });
     scheduler_.runDue();
     livePass("lateUpdate", [](Component& c) { c.lateUpdate(); });
-    for (auto& hook : renderHooks_) hook();
+    runHooks(renderHooks_);
     endOfFrame();
 }
 
@@ -78,8 +78,18 @@ void Runtime::fixedStep() {
     time_.fixedTime_ += time_.fixedDeltaTime_;
     time_.inFixedStep_ = true;
     livePass("fixedUpdate", [](Component& c) { c.fixedUpdate(); });
-    for (auto& hook : fixedStepHooks_) hook();
+    runHooks(fixedStepHooks_);
     time_.inFixedStep_ = false;
+}
+
+void Runtime::runHooks(std::vector<std::function<void()>>& hooks) {
+    // By index over the length at the start: a hook may add hooks (a service made on
+    // first use registers its own), which run from the next pass.
+    const std::size_t n = hooks.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        auto hook = hooks[i];
+        hook();
+    }
 }
 
 void Runtime::simulate(double seconds, double frameSeconds) {
@@ -156,7 +166,7 @@ void Runtime::endOfFrame() {
     }
     std::erase_if(delayedDestroys_, [&](auto& d) { return d.first <= time_.time_ || !d.second; });
     applyDestroys();
-    for (auto& hook : endOfFrameHooks_) hook();
+    runHooks(endOfFrameHooks_);
     scenes_->endOfFrame();
     compactLive();
 }

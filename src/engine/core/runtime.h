@@ -144,6 +144,7 @@ private:
                                  const Quat* rotation);
     void reportHookError(Component& component, const char* hook, const std::exception& e);
     void fixedStep();
+    void runHooks(std::vector<std::function<void()>>& hooks);
     void startPass();
     template <class F>
     void livePass(const char* hook, F&& call);

@@ -144,6 +144,20 @@ TEST_F(ScheduleTest, WorkPostedFromAnotherThreadRunsOnTheMainThreadNextFrame) {
     EXPECT_EQ(recorder.count, 100);
 }
 
+TEST_F(ScheduleTest, AHookAddedByAHookRunsFromTheNextStep) {
+    int inner = 0;
+    bool added = false;
+    runtime.addFixedStepHook([&] {
+        if (added) return;
+        added = true;
+        for (int i = 0; i < 4; ++i) runtime.addFixedStepHook([&] { ++inner; });
+    });
+    runtime.frame(0.02);
+    EXPECT_EQ(inner, 0);
+    runtime.frame(0.02);
+    EXPECT_EQ(inner, 4);
+}
+
 TEST_F(ScheduleTest, NegativeOrNonFiniteTimeScaleIsRefused) {
     EXPECT_FALSE(runtime.setTimeScale(-1));
     EXPECT_FALSE(runtime.setTimeScale(std::numeric_limits<double>::quiet_NaN()));
