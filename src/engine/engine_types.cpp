@@ -2,6 +2,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/reflect/type_registry.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/vehicle/vehicle.h"
 
 namespace kerbside {
 
@@ -28,6 +31,21 @@ void registerEngineTypes(TypeRegistry& types) {
     types.ensure<MeshRenderer>();
     types.ensure<Light>();
 
+    // Physics.
+    types.ensure<BoxCollider>();
+    types.ensure<SphereCollider>();
+    types.ensure<CapsuleCollider>();
+    types.ensure<Rigidbody>();
+
+    // Vehicle: the player's car, its camera and its on-screen controls.
+    types.ensure<VehicleController>();
+    types.ensure<VehicleWheel>();
+    types.ensure<VehicleCamera>();
+    types.ensure<VehicleMobileControls>();
+    types.ensure<HoldControl>();
+    types.ensure<SteeringWheelControl>();
+    types.ensure<VehicleDashboardButton>();
+    types.ensure<VehicleAutopilot>();
 }
 
 }  // namespace kerbside

@@ -1,0 +1,163 @@
+// Ray casts against the physics world: Bullet's broadphase finds the objects along the
+// ray, and each collider is tested exactly by its own shape.
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/world_state.h"
+
+namespace kerbside {
+
+using namespace physics_detail;
+
+namespace {
+
+struct RayFind {
+    ColliderState* collider = nullptr;
+    btScalar distance = 0;
+    btVector3 normal{0, 0, 0};
+};
+
+// Collects the hits the filter accepts: the nearest one, or every one. A rejected hit is
+// passed through, so the nearest accepted collider behind it is found.
+class RayQuery : public btBroadphaseRayCallback {
+public:
+    RayQuery(const btVector3& from, const btVector3& to, int mask, const QueryFilter& filter, bool all)
+        : from_(from), to_(to), mask_(mask), filter_(filter), all_(all) {
+        const btVector3 d = to - from;
+        reach_ = d.length();
+        direction_ = d / reach_;
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction_[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction_[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = reach_;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!(proxy->m_collisionFilterGroup & mask_)) return true;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        switch (kindOf(object)) {
+        case ObjectKind::StaticCollider:
+        case ObjectKind::Trigger:
+            test(*static_cast<ColliderState*>(object->getUserPointer()));
+            break;
+        case ObjectKind::Body:
+            for (ColliderState* c : static_cast<BodyState*>(object->getUserPointer())->solids) test(*c);
+            break;
+        case ObjectKind::SolidChunk:
+        case ObjectKind::TriggerChunk:
+            testChunk(*static_cast<const StaticChunk*>(object->getUserPointer()));
+            break;
+        case ObjectKind::None:
+            break;
+        }
+        return true;
+    }
+
+    std::vector<RayFind> finds;
+
+private:
+    void testChunk(const StaticChunk& chunk) {
+        for (std::size_t i = 0; i < chunk.members.size(); ++i) {
+            btScalar enter = 0;
+            if (btRayAabb2(from_, m_rayDirectionInverse, m_signs, chunk.bounds[i].corners, enter, 0, m_lambda_max))
+                test(*chunk.members[i]);
+        }
+    }
+
+    void test(ColliderState& c) {
+        btScalar distance = 0;
+        btVector3 normal;
+        if (!rayHitsShape(c.shape, worldPose(c), from_, direction_, reach_, distance, normal)) return;
+        if (!all_ && !finds.empty() && !nearer(distance, c, finds.front())) return;
+        if (filter_.acceptHit && !filter_.acceptHit(c.collider)) return;
+        if (all_) finds.push_back({&c, distance, normal});
+        else finds.assign(1, {&c, distance, normal});
+    }
+
+    // At one distance, the collider that joined first: the same answer as raycastAll's.
+    static bool nearer(btScalar distance, const ColliderState& c, const RayFind& best) {
+        return distance != best.distance ? distance < best.distance : c.id < best.collider->id;
+    }
+
+    btVector3 from_, to_, direction_;
+    btScalar reach_ = 0;
+    int mask_;
+    const QueryFilter& filter_;
+    bool all_;
+};
+
+RaycastHit toHit(const RayFind& f, const btVector3& from, const btVector3& to, float maxDistance) {
+    RaycastHit hit;
+    const ColliderState& c = *f.collider;
+    hit.collider = handleOf(c.collider);
+    hit.object = c.collider.gameObject().handle();
+    if (c.body) {
+        hit.rigidbody = handleOf(c.body->rb);
+        hit.bodyObject = c.body->rb.gameObject().handle();
+    } else {
+        hit.bodyObject = hit.object;
+    }
+    hit.point = fromBullet(from.lerp(to, f.distance / maxDistance));
+    hit.normal = fromBullet(f.normal);
+    hit.distance = f.distance;
+    return hit;
+}
+
+std::string describe(const Vec3& v) {
+    std::ostringstream out;
+    out << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+    return out.str();
+}
+
+}  // namespace
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                           const QueryFilter& filter) {
+    std::vector<RaycastHit> hits;
+    castRay(origin, direction, maxDistance, filter, false, hits);
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                 const QueryFilter& filter) {
+    std::vector<RaycastHit> hits;
+    castRay(origin, direction, maxDistance, filter, true, hits);
+    return hits;
+}
+
+void PhysicsWorld::castRay(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter,
+                           bool all, std::vector<RaycastHit>& hits) {
+    if (!math::finite(origin) || !math::finite(direction) || !std::isfinite(maxDistance) || !(maxDistance > 0)) {
+        runtime_.log().error("raycast from " + describe(origin) + " along " + describe(direction) + " for " +
+                             std::to_string(maxDistance) +
+                             " units refused: it needs finite values and a distance above 0");
+        return;
+    }
+    const float length = glm::length(direction);
+    if (!(length > 1e-6f)) return;  // no direction, nothing in the way
+    applyPending();
+    const btVector3 from = toBullet(origin);
+    const btVector3 to = toBullet(origin + direction * (maxDistance / length));
+    RayQuery query(from, to, filter.includeTriggers ? kAllMask : kSolidMask, filter, all);
+    broadphase_->rayTest(from, to, query);
+    // Nearest first; at one distance, the collider that joined first.
+    std::stable_sort(query.finds.begin(), query.finds.end(), [](const RayFind& a, const RayFind& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.collider->id < b.collider->id;
+    });
+    for (const RayFind& f : query.finds) hits.push_back(toHit(f, from, to, maxDistance));
+}
+
+}  // namespace kerbside
