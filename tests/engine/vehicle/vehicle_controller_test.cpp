@@ -284,6 +284,25 @@ TEST_F(VehicleTest, ACarWithoutABodyOrWheelsSaysSoAndDoesNothing) {
     EXPECT_TRUE(logged("VehicleController on /Bare: release() found no Rigidbody"));
 }
 
+TEST_F(VehicleTest, TheDrawnWheelFollowsTheSteerAndTheSpring) {
+    road();
+    VehicleController& car = hatchback();
+    VehicleWheel& frontRight = *car.frontRightWheel();
+    SceneObject& tyre = scene.createObject("Tyre", &car.gameObject());
+    frontRight.model = tyre.handle();
+    steps(1);
+    car.release();
+    car.setInput(pedal(0, 0, 1));
+    steps(50);
+    const Vec3 centre = car.transform().inverseTransformPoint(tyre.transform().position());
+    EXPECT_NEAR(centre.x, 0.75f, 1e-3);
+    EXPECT_NEAR(centre.y, 0.108f, 0.01f) << "pushed up by the car's weight on its spring";
+    const Vec3 rolling = car.transform().inverseTransformDirection(tyre.transform().forward());
+    EXPECT_NEAR(glm::degrees(std::atan2(rolling.x, rolling.z)), frontRight.steerAngle(), 0.1f);
+    EXPECT_EQ(frontRight.gameObject().transform().localPosition(), Vec3(0.75f, 0, 1.25f))
+        << "the mount stays";
+}
+
 TEST_F(VehicleTest, ACarSwitchedOffAndOnAgainDrivesOn) {
     road();
     VehicleController& car = readyCar();
