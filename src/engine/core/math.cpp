@@ -27,6 +27,13 @@ float wrapDegrees(float degrees) {
     return w;
 }
 
+float wrapSigned(float degrees) {
+    degrees = std::fmod(degrees, 360.0f);
+    if (degrees > 180) degrees -= 360;
+    if (degrees <= -180) degrees += 360;
+    return degrees;
+}
+
 Vec3 toEuler(const Quat& q) {
     // Rows of the rotation matrix R = Ry * Rx * Rz; glm matrices are column-major.
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));

@@ -47,6 +47,8 @@ Vec3 moveTowards(const Vec3& from, const Vec3& to, float maxDistance);
 float distance(const Vec3& a, const Vec3& b);
 // Wrap an angle in degrees into [0, 360).
 float wrapDegrees(float degrees);
+// Wrap an angle in degrees into (-180, 180]: the shorter way round.
+float wrapSigned(float degrees);
 // True when every component of v is finite.
 bool finite(const Vec3& v);
 bool finite(const Quat& q);

@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <sstream>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/runtime.h"
@@ -118,28 +117,24 @@ private:
     std::string error_;
 };
 
-// Resolves "#id" while fields are set.
+// Resolves "#id" while fields are set, through the ids the scene keeps.
 class BuildContext final : public FieldContext {
 public:
-    BuildContext(Runtime& runtime, const std::unordered_map<std::string, SceneObject*>& ids)
-        : runtime_(runtime), ids_(ids) {}
+    BuildContext(Runtime& runtime, const Scene& scene) : runtime_(runtime), scene_(scene) {}
     SceneObject* resolveObject(const std::string& reference) override {
         if (reference.size() < 2 || reference[0] != '#') {
             fail("an object reference must be \"#id\", found \"" + reference + "\"");
             return nullptr;
         }
-        auto it = ids_.find(reference.substr(1));
-        if (it == ids_.end()) {
-            fail("no object has the id \"" + reference.substr(1) + "\"");
-            return nullptr;
-        }
-        return it->second;
+        SceneObject* object = scene_.findById(reference.substr(1));
+        if (!object) fail("no object has the id \"" + reference.substr(1) + "\"");
+        return object;
     }
     AssetLibrary& assets() override { return runtime_.assets(); }
 
 private:
     Runtime& runtime_;
-    const std::unordered_map<std::string, SceneObject*>& ids_;
+    const Scene& scene_;
 };
 
 class Builder {
@@ -149,10 +144,7 @@ public:
     void createTree(const json& o, SceneObject* parent, bool prefab) {
         const std::string name = o["name"].get<std::string>();
         SceneObject& object = prefab && !parent ? scene_.createPrefab(name) : scene_.createObject(name, parent);
-        if (o.contains("id")) {
-            ids_[o["id"].get<std::string>()] = &object;
-            scene_.setId(o["id"].get<std::string>(), object);
-        }
+        if (o.contains("id")) scene_.setId(o["id"].get<std::string>(), object);
         if (o.contains("tag")) object.setTag(o["tag"].get<std::string>());
         if (o.contains("active")) object.setActive(o["active"].get<bool>());
         auto vec = [&](const char* key, Vec3 fallback) {
@@ -177,7 +169,7 @@ public:
     bool applyFields(std::string& error) {
         for (const auto& [component, fields] : pendingFields_) {
             for (const auto& [key, value] : fields->items()) {
-                BuildContext ctx(runtime_, ids_);
+                BuildContext ctx(runtime_, scene_);
                 const FieldInfo* field = component->typeInfo().field(key);
                 if (!field->read(*component, value, ctx)) {
                     error = file_ + ": " + component->gameObject().path() + ": " + component->typeName() + "." +
@@ -197,7 +189,6 @@ private:
     Runtime& runtime_;
     Scene& scene_;
     std::string file_;
-    std::unordered_map<std::string, SceneObject*> ids_;
     std::vector<PendingFields> pendingFields_;
 };
 

@@ -14,12 +14,6 @@ namespace {
 // Closer than this to the wheel's centre (pixels) the pointer's angle means nothing.
 constexpr float kDeadRadius = 6;
 
-float wrap180(float degrees) {
-    degrees = std::fmod(degrees, 360.0f);
-    if (degrees > 180) degrees -= 360;
-    if (degrees <= -180) degrees += 360;
-    return degrees;
-}
 
 }  // namespace
 
@@ -87,7 +81,7 @@ void SteeringWheelControl::dragTo(Vec2 screenPoint) {
     const std::optional<float> now = pointerAngle(screenPoint);
     if (!now) return;
     // Counter-clockwise on screen is a rising angle, and turns the wheel left.
-    if (grip_) angle_ = std::clamp(angle_ - wrap180(*now - *grip_), -limit(), limit());
+    if (grip_) angle_ = std::clamp(angle_ - math::wrapSigned(*now - *grip_), -limit(), limit());
     grip_ = now;
 }
 

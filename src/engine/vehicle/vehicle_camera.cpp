@@ -10,17 +10,6 @@
 
 namespace kerbside {
 
-namespace {
-
-float wrap180(float degrees) {
-    degrees = std::fmod(degrees, 360.0f);
-    if (degrees > 180) degrees -= 360;
-    if (degrees <= -180) degrees += 360;
-    return degrees;
-}
-
-}  // namespace
-
 void VehicleCamera::reflect(TypeBuilder<VehicleCamera>& t) {
     t.field("target", &VehicleCamera::target);
     t.field("view", &VehicleCamera::view);
@@ -82,7 +71,7 @@ void VehicleCamera::lateUpdate() {
     const float follow = std::isfinite(followSharpness) && followSharpness > 0
                              ? 1 - std::exp(-followSharpness * dt)
                              : 1.0f;  // no valid sharpness: rigid behind the car
-    yaw_ = snap ? carYaw : wrap180(yaw_ + wrap180(carYaw - yaw_) * follow);
+    yaw_ = snap ? carYaw : math::wrapSigned(yaw_ + math::wrapSigned(carYaw - yaw_) * follow);
     const Vec3 position =
         body.position() + math::angleAxis(yaw_, math::kUp) * (v == 0 ? chaseOffset : closeOffset);
     const Vec3 look = body.position() + Vec3(0, lookHeight, 0);
