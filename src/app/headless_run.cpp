@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/fresh_store.h"
+#include "app/game_types.h"
 #include "app/program_paths.h"
 #include "app/scenario_parser.h"
 #include "app/scenario_runner.h"
@@ -40,6 +41,7 @@ int runHeadless(const AppOptions& options, const char* argv0, std::ostream& out,
     // Everything that can be refused is checked before anything, the saved state
     // included, is touched.
     Runtime runtime;
+    registerGameTypes(runtime.types());
     const ScenarioParse parsed = parseScenarioFile(script, &runtime.types());
     if (!parsed.scenario) {
         for (const std::string& error : parsed.errors) err << error << '\n';
