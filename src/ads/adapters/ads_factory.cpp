@@ -1,0 +1,7 @@
+#include "ads/adapters/ads_factory.h"
+
+namespace kerbside {
+
+void InitDone(Runtime&, BaseMobileAdsSDKManager&) {}
+
+}  // namespace kerbside
