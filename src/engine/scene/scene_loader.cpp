@@ -1,10 +1,14 @@
 #include "engine/scene/scene_loader.h"
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <unordered_set>
 
 #include "engine/core/runtime.h"
+#include "engine/scene/scene_text_layout.h"
 
 namespace kerbside {
 
@@ -37,14 +41,13 @@ class Checker {
 public:
     Checker(const TypeRegistry& types, std::string file) : types_(types), file_(std::move(file)) {}
 
-    bool checkList(const json& doc, const char* key) {
-        if (!doc.contains(key)) return true;
-        if (!doc[key].is_array()) return fail("", std::string("\"") + key + "\" must be an array");
-        for (std::size_t i = 0; i < doc[key].size(); ++i)
-            if (!checkObject(doc[key][i], describe(doc[key][i], "", i, key), 1)) return false;
-        return true;
+    // One element of the top-level "objects" or "prefabs" list.
+    bool checkElement(const json& element, std::size_t index, const char* list) {
+        return checkObject(element, describe(element, "", index, list), 1);
     }
     const std::string& error() const { return error_; }
+    // Every id met, with the path of its object, in document order.
+    std::vector<std::pair<std::string, std::string>>& ids() { return ids_; }
 
 private:
     bool fail(const std::string& where, const std::string& what) {
@@ -74,8 +77,7 @@ private:
         if (o.contains("active") && !o["active"].is_boolean()) return fail(path, "\"active\" must be true or false");
         if (o.contains("id")) {
             if (!o["id"].is_string() || o["id"].get<std::string>().empty()) return fail(path, "\"id\" must be a non-empty string");
-            if (!ids_.insert(o["id"].get<std::string>()).second)
-                return fail(path, "id \"" + o["id"].get<std::string>() + "\" is used twice");
+            ids_.push_back({o["id"].get<std::string>(), path});
         }
         if (!checkVector(o, "position", path) || !checkVector(o, "rotation", path) || !checkVector(o, "scale", path))
             return false;
@@ -113,7 +115,7 @@ private:
 
     const TypeRegistry& types_;
     std::string file_;
-    std::unordered_set<std::string> ids_;
+    std::vector<std::pair<std::string, std::string>> ids_;
     std::string error_;
 };
 
@@ -194,42 +196,157 @@ private:
 
 }  // namespace
 
-ParseResult parseSceneText(std::string_view text, std::string file, const TypeRegistry& types) {
-    ParseResult result;
-    json doc;
+namespace {
+
+// One element of "objects" or "prefabs": parsed and checked on its own, possibly on a
+// worker thread of its own.
+struct Element {
+    const char* list = "";
+    std::size_t index = 0;
+    TextSpan span;
+    json value;
+    std::string syntaxError;  // reported first, earliest in the text wins
+    std::string checkError;
+    std::vector<std::pair<std::string, std::string>> ids;
+};
+
+// Parses `text`, naming its position in the whole file when it is wrong.
+bool parseJson(std::string_view whole, TextSpan span, const std::string& file, json& out, std::string& error) {
+    const std::string_view text = span.of(whole);
     try {
-        doc = json::parse(text.begin(), text.end());
+        out = json::parse(text.begin(), text.end());
+        return true;
     } catch (const json::parse_error& e) {
-        result.error = file + ": " + lineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": bad JSON: " + e.what();
-        return result;
+        const std::size_t at = span.begin + (e.byte == 0 ? 0 : e.byte - 1);
+        error = file + ": " + lineAndColumn(whole, at) + ": bad JSON: " + e.what();
     } catch (const json::exception& e) {
         // A number too large for any type ("1e400") has no position to report.
-        result.error = file + ": bad JSON: " + e.what();
-        return result;
+        error = file + ": bad JSON: " + e.what();
     }
-    if (!doc.is_object()) {
-        result.error = file + ": a scene file must be a JSON object";
-        return result;
+    return false;
+}
+
+void checkElement(Element& element, const TypeRegistry& types, const std::string& file) {
+    Checker checker(types, file);
+    if (!checker.checkElement(element.value, element.index, element.list)) element.checkError = checker.error();
+    element.ids = std::move(checker.ids());
+}
+
+// Runs `work(i)` for every i below `count` on up to `threads` threads.
+template <class F>
+void runSpread(std::size_t count, unsigned threads, F&& work) {
+    std::atomic<std::size_t> next{0};
+    auto drain = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < count;) work(i);
+    };
+    std::vector<std::jthread> helpers;
+    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(drain);
+    drain();
+}
+
+unsigned parseThreads(std::size_t textSize, std::size_t elements, std::size_t parallelFromBytes) {
+    if (textSize < parallelFromBytes || elements < 2) return 1;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::min<std::size_t>({cores, kMaxParseThreads, elements}));
+}
+
+std::optional<std::string> checkTopLevel(const json& doc, const std::string& file) {
+    if (!doc.is_object()) return file + ": a scene file must be a JSON object";
+    if (!doc.contains("format") || !doc["format"].is_string() || doc["format"].get<std::string>() != kSceneFormat)
+        return file + ": \"format\" must be \"" + std::string(kSceneFormat) + "\"";
+    for (const auto& [key, value] : doc.items())
+        if (key != "format" && key != "name" && key != "objects" && key != "prefabs")
+            return file + ": unknown top-level key \"" + key + "\"";
+    if (doc.contains("name") && !doc["name"].is_string()) return file + ": \"name\" must be a string";
+    for (const char* list : {"objects", "prefabs"})
+        if (doc.contains(list) && !doc[list].is_array()) return file + ": \"" + list + "\" must be an array";
+    return std::nullopt;
+}
+
+// The whole text in one parse, when the quick scan could not split it.
+bool parseWhole(std::string_view text, const std::string& file, json& doc, std::vector<Element>& elements,
+                std::string& error) {
+    if (!parseJson(text, {0, text.size()}, file, doc, error)) return false;
+    if (auto wrong = checkTopLevel(doc, file)) {
+        error = *wrong;
+        return false;
     }
-    if (!doc.contains("format") || !doc["format"].is_string() || doc["format"].get<std::string>() != kSceneFormat) {
-        result.error = file + ": \"format\" must be \"" + std::string(kSceneFormat) + "\"";
-        return result;
+    for (const char* list : {"objects", "prefabs"}) {
+        if (!doc.contains(list)) continue;
+        for (std::size_t i = 0; i < doc[list].size(); ++i) {
+            Element& element = elements.emplace_back();
+            element.list = list;
+            element.index = i;
+            element.value = std::move(doc[list][i]);
+        }
+        doc[list] = json::array();
     }
-    for (const auto& [key, value] : doc.items()) {
-        if (key != "format" && key != "name" && key != "objects" && key != "prefabs") {
-            result.error = file + ": unknown top-level key \"" + key + "\"";
+    return true;
+}
+
+}  // namespace
+
+ParseResult parseSceneText(std::string_view text, std::string file, const TypeRegistry& types,
+                           std::size_t parallelFromBytes) {
+    ParseResult result;
+    json doc = json::object();
+    std::vector<Element> elements;
+    const std::optional<SceneTextLayout> layout = scanSceneText(text);
+    if (!layout) {
+        if (!parseWhole(text, file, doc, elements, result.error)) return result;
+        for (Element& element : elements) checkElement(element, types, file);
+    } else {
+        std::vector<std::string> syntax;  // of the members that are not split, in text order
+        std::size_t firstSyntaxAt = text.size();
+        for (const SceneTextLayout::Member& member : layout->members) {
+            if (member.split) {
+                doc[member.key] = json::array();
+                for (std::size_t i = 0; i < member.elements.size(); ++i) {
+                    Element& element = elements.emplace_back();
+                    element.list = member.key == "objects" ? "objects" : "prefabs";
+                    element.index = i;
+                    element.span = member.elements[i];
+                }
+            } else if (std::string error; !parseJson(text, member.value, file, doc[member.key], error)) {
+                if (member.value.begin < firstSyntaxAt) {
+                    firstSyntaxAt = member.value.begin;
+                    result.error = error;
+                }
+            }
+        }
+        runSpread(elements.size(), parseThreads(text.size(), elements.size(), parallelFromBytes), [&](std::size_t i) {
+            Element& element = elements[i];
+            if (parseJson(text, element.span, file, element.value, element.syntaxError))
+                checkElement(element, types, file);
+        });
+        for (const Element& element : elements) {
+            if (!element.syntaxError.empty() && element.span.begin < firstSyntaxAt) {
+                firstSyntaxAt = element.span.begin;
+                result.error = element.syntaxError;
+            }
+        }
+        if (!result.error.empty()) return result;
+        if (auto wrong = checkTopLevel(doc, file)) {
+            result.error = *wrong;
             return result;
         }
     }
-    if (doc.contains("name") && !doc["name"].is_string()) {
-        result.error = file + ": \"name\" must be a string";
-        return result;
+    for (const Element& element : elements) {
+        if (!element.checkError.empty()) {
+            result.error = element.checkError;
+            return result;
+        }
     }
-    Checker checker(types, file);
-    if (!checker.checkList(doc, "objects") || !checker.checkList(doc, "prefabs")) {
-        result.error = checker.error();
-        return result;
+    std::unordered_set<std::string_view> ids;
+    for (const Element& element : elements) {
+        for (const auto& [id, path] : element.ids) {
+            if (!ids.insert(id).second) {
+                result.error = file + ": " + path + ": id \"" + id + "\" is used twice";
+                return result;
+            }
+        }
     }
+    for (Element& element : elements) doc[element.list].push_back(std::move(element.value));
     SceneDocument document;
     document.file = file;
     document.name = doc.value("name", std::filesystem::path(file).stem().string());

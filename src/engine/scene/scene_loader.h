@@ -38,7 +38,13 @@ inline constexpr std::string_view kSceneFormat = "kerbside-scene/1";
 // Deeper trees than this are refused rather than risk the stack.
 inline constexpr int kMaxSceneDepth = 128;
 
-ParseResult parseSceneText(std::string_view text, std::string file, const TypeRegistry& types);
+// Large files are parsed and checked on several threads, one top-level object at a time
+// (scene files keep their bulk in many top-level objects); `parallelFromBytes` is the
+// size from which that pays.
+inline constexpr std::size_t kParallelParseBytes = 256 * 1024;
+inline constexpr std::size_t kMaxParseThreads = 8;
+ParseResult parseSceneText(std::string_view text, std::string file, const TypeRegistry& types,
+                           std::size_t parallelFromBytes = kParallelParseBytes);
 ParseResult parseSceneFile(const std::filesystem::path& path, const TypeRegistry& types);
 
 // The built scene is not running yet; SceneManager starts it.

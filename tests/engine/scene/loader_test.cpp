@@ -30,11 +30,14 @@ constexpr const char* kGoodScene = R"({
 class LoaderTest : public HeadlessTest {
 protected:
     LoaderTest() { runtime.types().ensure<Recorder>(); }
-    ParseResult parse(std::string_view text) { return parseSceneText(text, "town.json", runtime.types()); }
+    // Small files are parsed in one go; `parallelFrom` 0 splits them as a large one is.
+    ParseResult parse(std::string_view text, std::size_t parallelFrom = kParallelParseBytes) {
+        return parseSceneText(text, "town.json", runtime.types(), parallelFrom);
+    }
     // The loader's message for a scene whose first object is `object`.
-    std::string errorFor(const std::string& object) {
+    std::string errorFor(const std::string& object, std::size_t parallelFrom = kParallelParseBytes) {
         const std::string text = R"({"format": "kerbside-scene/1", "objects": [)" + object + "]}";
-        ParseResult parsed = parse(text);
+        ParseResult parsed = parse(text, parallelFrom);
         if (!parsed.document) return parsed.error;
         std::string error;
         if (buildScene(runtime, *parsed.document, 5, error)) return "";
@@ -101,17 +104,50 @@ class BrokenSceneTest : public LoaderTest, public ::testing::WithParamInterface<
 
 TEST_P(BrokenSceneTest, IsRefusedWithOneMessageNamingFileAndPlace) {
     const BrokenCase& c = GetParam();
-    std::string error;
-    if (!c.text.empty()) {
-        ParseResult parsed = parse(c.text);
-        ASSERT_FALSE(parsed.document) << c.what;
-        error = parsed.error;
-    } else {
-        error = errorFor(c.object);
+    std::string first;
+    for (std::size_t parallelFrom : {kParallelParseBytes, std::size_t{0}}) {
+        std::string error;
+        if (!c.text.empty()) {
+            ParseResult parsed = parse(c.text, parallelFrom);
+            ASSERT_FALSE(parsed.document) << c.what;
+            error = parsed.error;
+        } else {
+            error = errorFor(c.object, parallelFrom);
+        }
+        ASSERT_FALSE(error.empty()) << c.what << " was accepted";
+        EXPECT_EQ(error.rfind("town.json", 0), 0u) << error;
+        for (const auto& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << c.what << ": " << error;
+        // A file split over threads is refused with the same message as one parsed whole.
+        if (first.empty()) first = error;
+        else EXPECT_EQ(error, first) << c.what;
     }
-    ASSERT_FALSE(error.empty()) << c.what << " was accepted";
-    EXPECT_EQ(error.rfind("town.json", 0), 0u) << error;
-    for (const auto& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << c.what << ": " << error;
+}
+
+// Splitting the file over threads gives the document a single parse gives, including
+// for text the quick scan leaves to the single parse (escaped or repeated keys).
+TEST_F(LoaderTest, SplitParseReadsWhatAWholeParseReads) {
+    const std::string many = [] {
+        std::string text = R"({"format": "kerbside-scene/1", "objects": [)";
+        for (int i = 0; i < 50; ++i) text += std::string(i ? "," : "") + R"({"id": "o)" + std::to_string(i) + R"(", "name": "O"})";
+        return text + R"(], "prefabs": [{"name": "P", "children": [{"name": "Q"}]}]})";
+    }();
+    for (const std::string& text : {std::string(kGoodScene), many,
+                                    std::string(R"({"format": "kerbside-scene/1", "objects": [{"name": "A"}]})"),
+                                    std::string(R"({"format": "kerbside-scene/1", "objects": [], "objects": [{"name": "B"}]})"),
+                                    std::string(R"( {"format": "kerbside-scene/1", "name": "x\"y", "objects": [ ] } )")}) {
+        ParseResult whole = parse(text);
+        ParseResult split = parse(text, 0);
+        ASSERT_TRUE(whole.document) << whole.error;
+        ASSERT_TRUE(split.document) << split.error;
+        EXPECT_EQ(split.document->root, whole.document->root) << text;
+        EXPECT_EQ(split.document->name, whole.document->name);
+    }
+}
+
+TEST_F(LoaderTest, DuplicateIdsAcrossTopLevelObjectsAreFoundWhenSplit) {
+    const std::string text = R"({"format": "kerbside-scene/1", "objects": [{"id": "a", "name": "A"}, {"name": "B"}],
+                                 "prefabs": [{"name": "P", "children": [{"id": "a", "name": "Q"}]}]})";
+    EXPECT_THAT(parse(text, 0).error, ::testing::HasSubstr("/P/Q: id \"a\" is used twice"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
