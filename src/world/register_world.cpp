@@ -1,9 +1,19 @@
 #include "world/register_world.h"
 
 #include "engine/core/reflect/type_registry.h"
+#include "world/world.h"
 
 namespace kerbside {
 
-void registerWorldTypes(TypeRegistry& types) { (void)types; }
+void registerWorldTypes(TypeRegistry& types) {
+    types.ensure<PathO>();
+    types.ensure<AIMove>();
+    types.ensure<Pedestrians>();
+    types.ensure<WalkForward>();
+    types.ensure<TrafficLightSystem>();
+    types.ensure<CheckpointSystem>();
+    types.ensure<ICP>();
+    types.ensure<lookAtDest>();
+}
 
 }  // namespace kerbside

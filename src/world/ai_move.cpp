@@ -1,0 +1,139 @@
+#include "world/ai_move.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "world/car_sensor.h"
+#include "world/waypoint_path.h"
+
+namespace kerbside {
+
+void AIMove::reflect(TypeBuilder<AIMove>& t) {
+    t.field("transformsWayPoints", &AIMove::transformsWayPoints);
+    t.field("PathGroup", &AIMove::PathGroup);
+    t.field("speed", &AIMove::speed);
+    t.field("_me", &AIMove::_me);
+    t.field("intAICounter", &AIMove::intAICounter);
+    t.field("gobjTyre1", &AIMove::gobjTyre1);
+    t.field("gobjTyre2", &AIMove::gobjTyre2);
+    t.field("gobjTyre3", &AIMove::gobjTyre3);
+    t.field("gobjTyre4", &AIMove::gobjTyre4);
+    t.field("gobjTyre5", &AIMove::gobjTyre5);
+    t.field("gobjTyre6", &AIMove::gobjTyre6);
+    t.field("sixTyres", &AIMove::sixTyres);
+    t.field("sensorPlace", &AIMove::sensorPlace);
+    t.field("sensorLength", &AIMove::sensorLength);
+    t.field("frontSensorstartpoint", &AIMove::frontSensorstartpoint);
+    t.field("frontSensorSideDist", &AIMove::frontSensorSideDist);
+    t.field("frontSensorAngle", &AIMove::frontSensorAngle);
+    t.field("Stop1", &AIMove::Stop1);
+    t.field("Stop2", &AIMove::Stop2);
+    t.field("Stop3", &AIMove::Stop3);
+    t.field("Stop4", &AIMove::Stop4);
+    t.field("Stop5", &AIMove::Stop5);
+    t.field("TyresRotating", &AIMove::TyresRotating);
+    t.field("distFrompath", &AIMove::distFrompath);
+    t.field("DestroyMe", &AIMove::DestroyMe);
+    t.op("Sensors", &AIMove::Sensors);
+}
+
+void AIMove::start() {
+    TyresRotating = true;
+    if (!_me) _me = gameObject().handle();
+    transformsWayPoints = collectWaypoints(PathGroup.get());
+    invokeRepeating("Sensors", kFirstScanDelay, kScanInterval);
+}
+
+Transform& AIMove::turned() {
+    SceneObject* me = _me.get();
+    return me ? me->transform() : transform();
+}
+
+void AIMove::lateUpdate() {
+    Vec3 target;
+    std::string error;
+    if (!waypointPosition(transformsWayPoints, intAICounter, target, error)) {
+        pathFault_.report(*this, error);
+        return;
+    }
+    pathFault_.clear();
+    const float dt = static_cast<float>(runtime().time().deltaTime());
+    Transform& car = transform();
+
+    // A negative speed from a scene file would drive the car away from its waypoint.
+    car.setPosition(math::moveTowards(car.position(), target, std::max(speed, 0.0f) * dt));
+    turnTowardWaypoint(turned(), target, dt);
+
+    if (blocked()) {
+        speed = 0;
+        TyresRotating = false;
+    } else {
+        speed = kDrivingSpeed;
+        TyresRotating = true;
+        spinTyres(dt);
+    }
+
+    if (reachedWaypoint(car, target, distFrompath)) {
+        ++intAICounter;
+        if (static_cast<std::size_t>(intAICounter) >= transformsWayPoints.size()) intAICounter = 0;
+    }
+}
+
+void AIMove::spinTyres(float dt) {
+    // A turn about the wheel's own x axis, as rotating it by (500 dt, 0, 0) degrees.
+    const Quat spin = math::angleAxis(kWheelSpin * dt, math::kRight);
+    const Handle<SceneObject>* tyres[] = {&gobjTyre1, &gobjTyre2, &gobjTyre3,
+                                          &gobjTyre4, &gobjTyre5, &gobjTyre6};
+    const int count = sixTyres ? 6 : 4;
+    for (int i = 0; i < count; ++i) {
+        // A missing wheel is the scene's to fix; the car drives on without it.
+        if (SceneObject* tyre = tyres[i]->get())
+            tyre->transform().setLocalRotation(tyre->transform().localRotation() * spin);
+    }
+}
+
+void AIMove::Sensors() {
+    if (!std::isfinite(sensorLength) || !(sensorLength > 0)) {
+        sensorFault_.report(*this,
+                            "sensorLength " + std::to_string(sensorLength) + " is not a length above 0");
+        return;
+    }
+    sensorFault_.clear();
+    const Transform& car = transform();
+    const Vec3 forward = car.forward();
+    const Vec3 right = car.right();
+    const Vec3 up = car.up();
+    const Vec3 outRight = math::angleAxis(frontSensorAngle, up) * forward;
+    const Vec3 outLeft = math::angleAxis(-frontSensorAngle, up) * forward;
+
+    Vec3 centre = car.position() + forward * frontSensorstartpoint;
+    centre.y += sensorPlace;
+    const Vec3 rightCorner = centre + right * frontSensorSideDist;
+    const Vec3 leftCorner = centre - right * frontSensorSideDist;
+
+    Stop1 = rayBlocked(centre, forward);
+    Stop2 = rayBlocked(rightCorner, forward);
+    Stop3 = rayBlocked(rightCorner, outRight);
+    Stop4 = rayBlocked(leftCorner, forward);
+    Stop5 = rayBlocked(leftCorner, outLeft);
+}
+
+bool AIMove::rayBlocked(const Vec3& origin, const Vec3& direction) const {
+    RaycastHit hit;
+    if (!runtime().service<PhysicsWorld>().raycast(origin, direction, sensorLength, hit, carSensorFilter()))
+        return false;
+    const SceneObject* owner = hit.bodyObject.get();
+    return owner && stopsCar(*owner);
+}
+
+void AIMove::onTriggerEnter(Collider& other) {
+    if (DestroyMe && other.gameObject().name() == "Destroyer") runtime().destroy(gameObject());
+}
+
+}  // namespace kerbside
