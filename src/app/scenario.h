@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/object_names.h"
+#include "engine/core/math.h"
+#include "engine/input/input_names.h"
 #include "engine/platform/runtime_platform.h"
 #include "engine/store/preference_store.h"
 
@@ -89,13 +91,79 @@ struct Print {
     ObjectName object;
     MemberName field;
 };
+
+// The car: the named object's VehicleController, or the newest car when none is named.
+struct Drive {
+    enum class Control { Gas, Brake, Steer, Handbrake, GearUp, GearDown, GearReverse, Release };
+    std::optional<ObjectName> car;
+    Control control = Control::Gas;
+    float value = 0;  // the pedal or steer; 1 or 0 for the hand brake
+};
+struct ExpectSpeed {
+    enum class Compare { Within, AtLeast, AtMost };
+    std::optional<ObjectName> car;
+    Compare compare = Compare::Within;
+    double kmh = 0;
+    double tolerance = 0;  // Within only
+};
+struct ExpectGear {
+    std::optional<ObjectName> car;
+    int gear = 0;
+};
+
+// Physics: move, push and raise events between objects.
+struct Teleport {
+    ObjectName object;
+    Vec3 position{0, 0, 0};
+    std::optional<Vec3> rotation;  // Euler degrees, as a scene file writes them
+};
+struct SetVelocity {
+    ObjectName object;
+    Vec3 velocity{0, 0, 0};
+};
+enum class PhysicsEventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+struct RaiseEvent {
+    PhysicsEventKind kind = PhysicsEventKind::TriggerEnter;
+    ObjectName first;
+    ObjectName second;
+};
+struct ExpectPosition {
+    ObjectName object;
+    Vec3 position{0, 0, 0};
+    double tolerance = 0;
+};
+struct Watch {
+    ObjectName object;
+};
+struct ExpectHeard {
+    ObjectName object;
+    PhysicsEventKind kind = PhysicsEventKind::TriggerEnter;
+    int count = 0;
+    std::optional<ObjectName> from;
+};
+
+// The keyboard and the gamepad, as the windowed program feeds them.
+struct InputKey {
+    Key key = Key::A;
+    bool down = true;
+};
+struct InputPadAxis {
+    PadAxis axis = PadAxis::LeftX;
+    float value = 0;
+};
+struct InputPadButton {
+    PadButton button = PadButton::A;
+    bool down = true;
+};
 }  // namespace step
 
 using StepCommand =
     std::variant<step::SetKey, step::ExpectKey, step::DeviceMemory, step::DevicePlatform, step::Load,
                  step::Frames, step::Seconds, step::TimeScale, step::Call, step::Press, step::SetField,
                  step::Activate, step::ExpectActive, step::ExpectField, step::ExpectLog, step::ExpectSound,
-                 step::ExpectScene, step::Print>;
+                 step::ExpectScene, step::Print, step::Drive, step::ExpectSpeed, step::ExpectGear,
+                 step::Teleport, step::SetVelocity, step::RaiseEvent, step::ExpectPosition, step::Watch,
+                 step::ExpectHeard, step::InputKey, step::InputPadAxis, step::InputPadButton>;
 
 struct ScenarioStep {
     int line = 0;

@@ -10,6 +10,7 @@
 #include "app/platform_choice.h"
 #include "app/script_line.h"
 #include "engine/core/reflect/type_registry.h"
+#include "engine/input/device_state.h"
 
 namespace kerbside {
 
@@ -25,6 +26,10 @@ constexpr double kMaxSeconds = 86'400;
 // Larger scales make a frame run thousands of fixed steps.
 constexpr double kMaxTimeScale = 100;
 constexpr int kMaxBuildIndex = 1000;
+// Far beyond any town, near enough that a float still holds centimetres.
+constexpr double kMaxCoordinate = 100'000;
+constexpr double kMaxSpeedMs = 1000;
+constexpr double kMaxKmh = 1000;
 // A scenario is a few hundred lines; anything near this size is the wrong file.
 constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
@@ -87,12 +92,40 @@ public:
         if (w == "false") return false;
         throw LineError{std::string(what) + " must be true or false, not " + inQuotes(w)};
     }
-    ObjectName object() {
-        const std::string w = word("OBJECT");
+    ObjectName object(const char* what = "OBJECT") {
+        const std::string w = word(what);
         std::string error;
         std::optional<ObjectName> name = parseObjectName(w, error);
         if (!name) throw LineError{error};
         return *name;
+    }
+    // An object name when the next word is one; otherwise nothing is read.
+    std::optional<ObjectName> optionalObject() {
+        ScriptLine ahead = line_;
+        const std::optional<ScriptWord> w = ahead.next();
+        if (!w) return std::nullopt;
+        std::string error;
+        std::optional<ObjectName> name = parseObjectName(w->text, error);
+        if (name) line_ = ahead;
+        return name;
+    }
+    Vec3 vec3(const char* what, double limit) {
+        const std::string x = std::string(what) + " x", y = std::string(what) + " y",
+                          z = std::string(what) + " z";
+        const auto a = static_cast<float>(number(x.c_str(), -limit, limit));
+        const auto b = static_cast<float>(number(y.c_str(), -limit, limit));
+        const auto c = static_cast<float>(number(z.c_str(), -limit, limit));
+        return {a, b, c};
+    }
+    // One of `choices`, by its index.
+    std::size_t oneOf(const char* what, std::initializer_list<std::string_view> choices) {
+        const std::string w = word(what);
+        std::size_t i = 0;
+        for (std::string_view choice : choices) {
+            if (w == choice) return i;
+            ++i;
+        }
+        throw LineError{inQuotes(w) + " is not one of " + what};
     }
 
     enum class Member { Field, Operation };
@@ -154,6 +187,7 @@ public:
         if (w == "string") return PrefType::String;
         throw LineError{"the key type must be int, float or string, not " + inQuotes(w)};
     }
+    bool atEnd() { return line_.atEnd(); }
     const TypeRegistry* types() const { return types_; }
 
 private:
@@ -169,6 +203,76 @@ void checkCallArgument(const Words& words, const step::Call& call) {
     OpArg converted;
     std::string error;
     if (!convertArg(*op, given, converted, error)) throw LineError{call.operation.component + ": " + error};
+}
+
+StepCommand parseDrive(Words& w) {
+    using Control = step::Drive::Control;
+    constexpr const char* kControls = "gas|brake|steer|handbrake|gear|release";
+    step::Drive s;
+    s.car = w.optionalObject();
+    const std::string control = w.word(kControls);
+    if (control == "gas" || control == "brake") {
+        s.control = control == "gas" ? Control::Gas : Control::Brake;
+        s.value = static_cast<float>(w.number("VALUE", 0, 1));
+    } else if (control == "steer") {
+        s.control = Control::Steer;
+        s.value = static_cast<float>(w.number("VALUE", -1, 1));
+    } else if (control == "handbrake") {
+        s.control = Control::Handbrake;
+        s.value = w.oneOf("on|off", {"on", "off"}) == 0 ? 1.0f : 0.0f;
+    } else if (control == "gear") {
+        const Control gears[] = {Control::GearUp, Control::GearDown, Control::GearReverse};
+        s.control = gears[w.oneOf("up|down|reverse", {"up", "down", "reverse"})];
+    } else if (control == "release") {
+        s.control = Control::Release;
+    } else {
+        throw LineError{inQuotes(control) + " is not one of " + kControls};
+    }
+    w.end();
+    return s;
+}
+
+StepCommand parseExpectSpeed(Words& w) {
+    using Compare = step::ExpectSpeed::Compare;
+    step::ExpectSpeed s;
+    s.car = w.optionalObject();
+    const Compare compares[] = {Compare::Within, Compare::AtLeast, Compare::AtMost};
+    s.compare = compares[w.oneOf("==|>=|<=", {"==", ">=", "<="})];
+    s.kmh = w.number("KMH", 0, kMaxKmh);
+    if (s.compare == Compare::Within) {
+        w.literal("within");
+        s.tolerance = w.number("TOLERANCE", 0, kMaxKmh);
+    }
+    w.end();
+    return s;
+}
+
+StepCommand parseRaise(Words& w, step::PhysicsEventKind kind) {
+    step::RaiseEvent s;
+    s.kind = kind;
+    s.first = w.object();
+    s.second = w.object("OTHER");
+    if (s.first.kind == s.second.kind && s.first.key == s.second.key)
+        throw LineError{"an event is between two objects, but both names are " + s.first.spelled};
+    w.end();
+    return s;
+}
+
+StepCommand parseInputPad(Words& w) {
+    const std::string name = w.word("AXIS or BUTTON");
+    if (const std::optional<PadAxis> axis = padAxisNamed(name)) {
+        const double low = GamepadState::isTrigger(*axis) ? 0 : -1;
+        step::InputPadAxis s{*axis, static_cast<float>(w.number("VALUE", low, 1))};
+        w.end();
+        return s;
+    }
+    if (const std::optional<PadButton> button = padButtonNamed(name)) {
+        step::InputPadButton s{*button, w.oneOf("down|up", {"down", "up"}) == 0};
+        w.end();
+        return s;
+    }
+    throw LineError{"there is no gamepad axis or button " + inQuotes(name) +
+                    " (the pad has: " + allPadNames() + ")"};
 }
 
 struct CommandForm {
@@ -326,6 +430,86 @@ const CommandForm kCommands[] = {
          w.end();
          return s;
      }},
+    {"drive",
+     "drive [CAR] gas|brake|steer VALUE, drive [CAR] handbrake on|off, drive [CAR] gear up|down|reverse, "
+     "drive [CAR] release",
+     parseDrive},
+    {"expect speed", "expect speed [CAR] == KMH within TOLERANCE, expect speed [CAR] >=|<= KMH",
+     parseExpectSpeed},
+    {"expect gear", "expect gear [CAR] == GEAR",
+     [](Words& w) -> StepCommand {
+         step::ExpectGear s;
+         s.car = w.optionalObject();
+         w.literal("==");
+         s.gear = static_cast<int>(w.integer("GEAR", -1, 100));
+         w.end();
+         return s;
+     }},
+    {"teleport", "teleport OBJECT X Y Z [RX RY RZ]",
+     [](Words& w) -> StepCommand {
+         step::Teleport s;
+         s.object = w.object();
+         s.position = w.vec3("the position's", kMaxCoordinate);
+         if (!w.atEnd()) s.rotation = w.vec3("the rotation's", 360'000);
+         w.end();
+         return s;
+     }},
+    {"velocity", "velocity OBJECT X Y Z",
+     [](Words& w) -> StepCommand {
+         step::SetVelocity s;
+         s.object = w.object();
+         s.velocity = w.vec3("the velocity's", kMaxSpeedMs);
+         w.end();
+         return s;
+     }},
+    {"trigger enter", "trigger enter OBJECT OTHER",
+     [](Words& w) -> StepCommand { return parseRaise(w, step::PhysicsEventKind::TriggerEnter); }},
+    {"trigger stay", "trigger stay OBJECT OTHER",
+     [](Words& w) -> StepCommand { return parseRaise(w, step::PhysicsEventKind::TriggerStay); }},
+    {"trigger exit", "trigger exit OBJECT OTHER",
+     [](Words& w) -> StepCommand { return parseRaise(w, step::PhysicsEventKind::TriggerExit); }},
+    {"collide", "collide OBJECT OTHER",
+     [](Words& w) -> StepCommand { return parseRaise(w, step::PhysicsEventKind::CollisionEnter); }},
+    {"expect position", "expect position OBJECT X Y Z within TOLERANCE",
+     [](Words& w) -> StepCommand {
+         step::ExpectPosition s;
+         s.object = w.object();
+         s.position = w.vec3("the position's", kMaxCoordinate);
+         w.literal("within");
+         s.tolerance = w.number("TOLERANCE", 0, kMaxCoordinate);
+         w.end();
+         return s;
+     }},
+    {"watch", "watch OBJECT",
+     [](Words& w) -> StepCommand {
+         step::Watch s{w.object()};
+         w.end();
+         return s;
+     }},
+    {"expect heard", "expect heard OBJECT enter|stay|exit|collision COUNT [from OTHER]",
+     [](Words& w) -> StepCommand {
+         step::ExpectHeard s;
+         s.object = w.object();
+         s.kind = static_cast<step::PhysicsEventKind>(
+             w.oneOf("enter|stay|exit|collision", {"enter", "stay", "exit", "collision"}));
+         s.count = static_cast<int>(w.integer("COUNT", 0, std::numeric_limits<std::int32_t>::max()));
+         if (!w.atEnd()) {
+             w.literal("from");
+             s.from = w.object("OTHER");
+         }
+         w.end();
+         return s;
+     }},
+    {"input key", "input key NAME down|up",
+     [](Words& w) -> StepCommand {
+         const std::string name = w.word("NAME");
+         const std::optional<Key> key = keyNamed(name);
+         if (!key) throw LineError{"there is no key " + inQuotes(name) + " (keys: " + allKeyNames() + ")"};
+         step::InputKey s{*key, w.oneOf("down|up", {"down", "up"}) == 0};
+         w.end();
+         return s;
+     }},
+    {"input pad", "input pad AXIS VALUE, input pad BUTTON down|up", parseInputPad},
 };
 
 const CommandForm* findForm(std::string_view name) {

@@ -55,5 +55,20 @@ StepOutcome runStep(StepContext& ctx, const step::Press& s);
 StepOutcome runStep(StepContext& ctx, const step::ExpectSound& s);
 StepOutcome runStep(StepContext& ctx, const step::DeviceMemory& s);
 StepOutcome runStep(StepContext& ctx, const step::DevicePlatform& s);
+// The car (car_steps.cpp).
+StepOutcome runStep(StepContext& ctx, const step::Drive& s);
+StepOutcome runStep(StepContext& ctx, const step::ExpectSpeed& s);
+StepOutcome runStep(StepContext& ctx, const step::ExpectGear& s);
+// Bodies and physics events (physics_steps.cpp, event_steps.cpp).
+StepOutcome runStep(StepContext& ctx, const step::Teleport& s);
+StepOutcome runStep(StepContext& ctx, const step::SetVelocity& s);
+StepOutcome runStep(StepContext& ctx, const step::ExpectPosition& s);
+StepOutcome runStep(StepContext& ctx, const step::RaiseEvent& s);
+StepOutcome runStep(StepContext& ctx, const step::Watch& s);
+StepOutcome runStep(StepContext& ctx, const step::ExpectHeard& s);
+// The keyboard and the gamepad (input_steps.cpp).
+StepOutcome runStep(StepContext& ctx, const step::InputKey& s);
+StepOutcome runStep(StepContext& ctx, const step::InputPadAxis& s);
+StepOutcome runStep(StepContext& ctx, const step::InputPadButton& s);
 
 }  // namespace kerbside

@@ -1,8 +1,9 @@
 #pragma once
 // VehicleInput: what a driver asks of the car at one moment. Several sources drive a
-// car at once (the on-screen controls with tilt, a keyboard or gamepad, an autopilot);
-// each keeps its own latest input on the car, and the car combines them every fixed
-// step, so that touching the screen never cancels a held key and the other way round.
+// car at once (the on-screen controls with tilt, a keyboard or gamepad, an autopilot, a
+// test script); each keeps its own latest input on the car, and the car combines them
+// every fixed step, so that touching the screen never cancels a held key and a script's
+// pedal never fights the keyboard's.
 
 #include <array>
 #include <cstddef>
@@ -18,8 +19,8 @@ struct VehicleInput {
     friend bool operator==(const VehicleInput&, const VehicleInput&) = default;
 };
 
-enum class InputSource : std::uint8_t { Touch, Device, Autopilot };
-inline constexpr std::size_t kInputSourceCount = 3;
+enum class InputSource : std::uint8_t { Touch, Device, Autopilot, Script };
+inline constexpr std::size_t kInputSourceCount = 4;
 using VehicleInputs = std::array<VehicleInput, kInputSourceCount>;
 
 // Each value within its range; a value that is not a number counts as released.

@@ -1,0 +1,91 @@
+#include "engine/input/device_input.h"
+
+#include "engine/core/runtime.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "engine/vehicle/vehicle_registry.h"
+
+namespace kerbside {
+
+DeviceInput::DeviceInput(Runtime& runtime) : runtime_(runtime) {
+    // A car spawned while a key is held gets it at the next step, not at the next key.
+    runtime_.addFixedStepHook([this] { apply(); });
+}
+
+void DeviceInput::setKey(Key key, bool down) {
+    const bool pressed = keys_.set(key, down);
+    if (pressed)
+        if (const std::optional<GearShift> gear = bindings_.shiftFor(key)) shift(*gear);
+    apply();
+}
+
+void DeviceInput::setPadButton(PadButton button, bool down) {
+    const bool pressed = pad_.setButton(button, down);
+    if (pressed)
+        if (const std::optional<GearShift> gear = bindings_.shiftFor(button)) shift(*gear);
+    apply();
+}
+
+void DeviceInput::setPadAxis(PadAxis axis, float value) {
+    pad_.setAxis(axis, value);
+    apply();
+}
+
+void DeviceInput::releaseKeyboard() {
+    keys_.releaseAll();
+    apply();
+}
+
+void DeviceInput::releaseGamepad() {
+    pad_.releaseAll();
+    apply();
+}
+
+void DeviceInput::setBindings(DriveBindings bindings) {
+    bindings_ = std::move(bindings);
+    apply();
+}
+
+VehicleInput DeviceInput::driveInput() const {
+    return kerbside::driveInput(keys_, pad_, bindings_);
+}
+
+VehicleController* DeviceInput::drivenCar() const {
+    const VehicleRegistry* cars = runtime_.findService<VehicleRegistry>();
+    return cars ? cars->newest() : nullptr;
+}
+
+void DeviceInput::apply() {
+    VehicleController* car = drivenCar();
+    const VehicleInput wanted = driveInput();
+    VehicleController* before = driving_.get();
+    if (car == before) {
+        if (car && wanted != given_) car->setInput(wanted);
+        given_ = wanted;
+        return;
+    }
+    if (before && given_ != VehicleInput{}) before->setInput(VehicleInput{});
+    driving_ = car ? handleOf(*car) : Handle<VehicleController>();
+    given_ = VehicleInput{};
+    if (car && wanted != VehicleInput{}) {
+        car->setInput(wanted);
+        given_ = wanted;
+    }
+}
+
+void DeviceInput::shift(GearShift gear) {
+    VehicleController* car = drivenCar();
+    if (!car) return;
+    switch (gear) {
+        case GearShift::Up:
+            car->GearUp();
+            break;
+        case GearShift::Down:
+            car->GearDown();
+            break;
+        case GearShift::Reverse:
+            car->GearReverse();
+            break;
+    }
+}
+
+}  // namespace kerbside

@@ -1,0 +1,61 @@
+#pragma once
+// DeviceInput: the keyboard and the gamepad of this run (runtime.service<DeviceInput>()),
+// and what they do to the player's car. The car is the newest one switched on
+// (vehicle_registry.h); it gets the devices' input as its keyboard-and-gamepad source
+// (VehicleController::setInput), so the on-screen controls, an autopilot and scripts
+// keep theirs. Gear keys and buttons shift once per press, at once.
+//
+// The devices speak only when they have something to say: a car gets a new input when
+// a key or pad value changes what they ask, or when a newer car takes over (the one
+// left behind is let go). While nothing is held they leave a car's keyboard source to
+// whoever else sets it (a button bound to SetThrottle). Made on first use; from then on
+// it also checks for a newer car at every fixed step.
+
+#include "engine/core/handle.h"
+#include "engine/input/device_state.h"
+#include "engine/input/drive_bindings.h"
+#include "engine/vehicle/vehicle_input.h"
+
+namespace kerbside {
+
+class Runtime;
+class VehicleController;
+
+class DeviceInput {
+  public:
+    explicit DeviceInput(Runtime& runtime);
+    DeviceInput(const DeviceInput&) = delete;
+    DeviceInput& operator=(const DeviceInput&) = delete;
+
+    void setKey(Key key, bool down);
+    void setPadButton(PadButton button, bool down);
+    void setPadAxis(PadAxis axis, float value);
+    // Every key up: the window lost the keyboard, and will not hear the keys let go.
+    void releaseKeyboard();
+    // Every pad control let go: the pad was unplugged.
+    void releaseGamepad();
+
+    const KeyboardState& keyboard() const { return keys_; }
+    const GamepadState& gamepad() const { return pad_; }
+    const DriveBindings& bindings() const { return bindings_; }
+    void setBindings(DriveBindings bindings);
+
+    // What the devices ask of a car now.
+    VehicleInput driveInput() const;
+    // The car they drive: the newest switched on; null when there is none.
+    VehicleController* drivenCar() const;
+    // Hands the car the devices' input when it changed or the car did.
+    void apply();
+
+  private:
+    void shift(GearShift gear);
+
+    Runtime& runtime_;
+    KeyboardState keys_;
+    GamepadState pad_;
+    DriveBindings bindings_ = defaultDriveBindings();
+    Handle<VehicleController> driving_;
+    VehicleInput given_;  // what driving_ was last given
+};
+
+}  // namespace kerbside

@@ -1,0 +1,114 @@
+#include "engine/input/sdl_input.h"
+
+#include <cstddef>
+#include <optional>
+
+#include <SDL2/SDL.h>
+
+#include "engine/input/device_input.h"
+
+namespace kerbside {
+
+namespace {
+
+template <class From, class To>
+struct Pair {
+    From from;
+    To to;
+};
+
+template <class To, class From, std::size_t N>
+std::optional<To> lookUp(const Pair<From, To> (&table)[N], From from) {
+    for (const auto& pair : table)
+        if (pair.from == from) return pair.to;
+    return std::nullopt;
+}
+
+// clang-format off
+constexpr Pair<SDL_Scancode, Key> kKeys[] = {
+    {SDL_SCANCODE_0, Key::Num0}, {SDL_SCANCODE_UP, Key::Up}, {SDL_SCANCODE_DOWN, Key::Down},
+    {SDL_SCANCODE_LEFT, Key::Left}, {SDL_SCANCODE_RIGHT, Key::Right}, {SDL_SCANCODE_SPACE, Key::Space},
+    {SDL_SCANCODE_RETURN, Key::Enter}, {SDL_SCANCODE_KP_ENTER, Key::Enter}, {SDL_SCANCODE_ESCAPE, Key::Escape},
+    {SDL_SCANCODE_TAB, Key::Tab}, {SDL_SCANCODE_BACKSPACE, Key::Backspace},
+    {SDL_SCANCODE_LSHIFT, Key::LeftShift}, {SDL_SCANCODE_RSHIFT, Key::RightShift},
+    {SDL_SCANCODE_LCTRL, Key::LeftCtrl}, {SDL_SCANCODE_RCTRL, Key::RightCtrl},
+    {SDL_SCANCODE_LALT, Key::LeftAlt}, {SDL_SCANCODE_RALT, Key::RightAlt},
+};
+
+constexpr Pair<int, PadAxis> kAxes[] = {
+    {SDL_CONTROLLER_AXIS_LEFTX, PadAxis::LeftX}, {SDL_CONTROLLER_AXIS_LEFTY, PadAxis::LeftY},
+    {SDL_CONTROLLER_AXIS_RIGHTX, PadAxis::RightX}, {SDL_CONTROLLER_AXIS_RIGHTY, PadAxis::RightY},
+    {SDL_CONTROLLER_AXIS_TRIGGERLEFT, PadAxis::LeftTrigger},
+    {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, PadAxis::RightTrigger},
+};
+
+constexpr Pair<int, PadButton> kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, PadButton::A}, {SDL_CONTROLLER_BUTTON_B, PadButton::B},
+    {SDL_CONTROLLER_BUTTON_X, PadButton::X}, {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},
+    {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back}, {SDL_CONTROLLER_BUTTON_GUIDE, PadButton::Guide},
+    {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, PadButton::LeftStick},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PadButton::RightStick},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DpadUp}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DpadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::DpadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DpadRight},
+};
+// clang-format on
+
+std::optional<Key> keyAt(SDL_Scancode code) {
+    // The letters and the digit row are runs in SDL's numbering (the digits 1 .. 9, then 0).
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (code - SDL_SCANCODE_A));
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Num1) + (code - SDL_SCANCODE_1));
+    return lookUp(kKeys, code);
+}
+
+// SDL's axes run -32768 .. 32767; the top of the range is full travel.
+float axisValue(Sint16 raw) {
+    return static_cast<float>(raw) / 32767.0f;
+}
+
+bool feedKey(const SDL_KeyboardEvent& key, DeviceInput& input) {
+    const std::optional<Key> k = keyAt(key.keysym.scancode);
+    if (!k) return false;
+    if (key.repeat == 0) input.setKey(*k, key.type == SDL_KEYDOWN);
+    return true;
+}
+
+}  // namespace
+
+bool feedSdlEvent(const SDL_Event& event, DeviceInput& input) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return feedKey(event.key, input);
+        case SDL_CONTROLLERAXISMOTION:
+            if (const std::optional<PadAxis> axis = lookUp(kAxes, static_cast<int>(event.caxis.axis))) {
+                input.setPadAxis(*axis, axisValue(event.caxis.value));
+                return true;
+            }
+            return false;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const std::optional<PadButton> button =
+                    lookUp(kButtons, static_cast<int>(event.cbutton.button))) {
+                input.setPadButton(*button, event.type == SDL_CONTROLLERBUTTONDOWN);
+                return true;
+            }
+            return false;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            input.releaseGamepad();
+            return true;
+        case SDL_WINDOWEVENT:
+            if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
+            input.releaseKeyboard();
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace kerbside
