@@ -1,0 +1,162 @@
+// The rule verdicts the zones ask for, and the two counters behind them. Each verdict
+// shows its panel and starts the panel's hide sequence; an offence may sound the
+// buzzer, costs cash (never below 0) and, on a level that counts mistakes, a mistake
+// bar; an accident costs a damage bar. A counter that runs out opens the revive offer.
+
+#include <limits>
+
+#include "engine/core/runtime.h"
+#include "level/my_game_manager.h"
+
+namespace kerbside {
+
+namespace {
+
+// One down, without running past the smallest int however often a counter is hit
+// after it ran out.
+void countDown(std::int32_t& counter) {
+    if (counter > std::numeric_limits<std::int32_t>::min()) --counter;
+}
+
+}  // namespace
+
+void MyGameManager::showVerdict(const ObjectRef& panel, std::string_view field, float rule) {
+    setShown(panel, field, true);
+    startSequence(OFFRules(rule));
+}
+
+void MyGameManager::buzzer() {
+    playOnCamera(KERBSIDE_FIELD(Buzzer));
+}
+
+void MyGameManager::mistake() {
+    if (MistakesBool) Mistakes();
+}
+
+void MyGameManager::DoubleLineFunction() {
+    if (!DoubleLineVarBool) return;  // one crossing over several zones counts once
+    buzzer();
+    showVerdict(KERBSIDE_FIELD(DoubleLineVar), 1);
+    DoubleLineVarBool = false;
+    loseCash(20);
+    mistake();
+}
+
+void MyGameManager::StopFunctionStay() {
+    StopSignBool = true;
+    showVerdict(KERBSIDE_FIELD(StopVarCorrect), 2.1f);
+    addCash(100);
+}
+
+void MyGameManager::StopFunctionExit() {
+    if (StopSignBool) {
+        StopSignBool = false;
+        return;
+    }
+    buzzer();
+    showVerdict(KERBSIDE_FIELD(StopVarFine), 2);
+    loseCash(20);
+    mistake();
+}
+
+void MyGameManager::YieldFunctionStay() {
+    YieldSignBool = true;
+    showVerdict(KERBSIDE_FIELD(YieldCorrect), 6);
+    addCash(100);
+}
+
+void MyGameManager::YieldFunctionExit() {
+    if (YieldSignBool) {
+        YieldSignBool = false;
+        return;
+    }
+    buzzer();
+    showVerdict(KERBSIDE_FIELD(YieldFine), 6.1f);
+    loseCash(20);
+    mistake();
+}
+
+void MyGameManager::GreenLightFunc() {
+    showVerdict(KERBSIDE_FIELD(GreenLight), 4);
+    addCash(100);
+}
+
+void MyGameManager::RedLightFunc() {
+    buzzer();
+    showVerdict(KERBSIDE_FIELD(RedLight), 4.1f);
+    loseCash(20);
+    mistake();
+}
+
+void MyGameManager::EnterFromHere() {
+    showVerdict(KERBSIDE_FIELD(DNECorrect), 7);
+    addCash(100);
+}
+
+void MyGameManager::DonotEnter() {
+    showVerdict(KERBSIDE_FIELD(DNEFine), 7.1f);
+    loseCash(20);
+    mistake();
+}
+
+void MyGameManager::UTFFunc() {
+    showVerdict(KERBSIDE_FIELD(UTF), 8);
+    addCash(100);
+}
+
+void MyGameManager::UTNFFunc() {
+    showVerdict(KERBSIDE_FIELD(UTNF), 8.1f);
+    loseCash(20);
+    mistake();
+}
+
+void MyGameManager::RTFUnnc() {
+    showVerdict(KERBSIDE_FIELD(RT), 9);
+    addCash(100);
+}
+
+void MyGameManager::NRTFUnnc() {
+    showVerdict(KERBSIDE_FIELD(NRT), 9.1f);
+    loseCash(20);
+    mistake();
+}
+
+void MyGameManager::RSFFunct() {
+    showVerdict(KERBSIDE_FIELD(RoadSignFollowed), 11);
+    addCash(100);
+}
+
+void MyGameManager::RSNFFunct() {
+    showVerdict(KERBSIDE_FIELD(RoadSignnotFollowed), 11.1f);
+    loseCash(20);
+    mistake();
+}
+
+void MyGameManager::OverSpeedFunction() {
+    buzzer();
+    showVerdict(KERBSIDE_FIELD(OverSpeeding), 23);
+    loseCash(40);
+    mistake();
+}
+
+void MyGameManager::Accident() {
+    buzzer();
+    setShown(KERBSIDE_FIELD(AccidentVar), true);
+    countDamage();
+    startSequence(OFFRules(5));
+    loseCash(250);
+}
+
+void MyGameManager::Mistakes() {
+    if (MistakesValue >= 0) setEntryShown(KERBSIDE_FIELD(MistakesBars), MistakesValue, false);
+    countDown(MistakesValue);
+    if (MistakesValue < 0) ReviveCallerMistakes();
+}
+
+void MyGameManager::countDamage() {
+    if (damageValue >= 0) setEntryShown(KERBSIDE_FIELD(damagebars), damageValue, false);
+    countDown(damageValue);
+    if (damageValue < 0) ReviveCallerDamage();
+}
+
+}  // namespace kerbside
