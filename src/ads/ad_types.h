@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kerbside {
@@ -30,6 +31,10 @@ enum class AdvertiserType : std::int32_t {
     AppLovin = 8,
     Unknow = 9,
 };
+
+// The enumerator's name ("Admob", "EngineVendor", ...), as the configuration and the log
+// write it; "Unknow" for a value outside the enumeration.
+std::string_view advertiserTypeName(AdvertiserType type);
 
 enum class MediationMode : std::int32_t { OrderMediation = 0, PercentMediation = 1 };
 

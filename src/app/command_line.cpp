@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/platform_choice.h"
+#include "ads/config/config_address.h"
 #include "app/program_paths.h"
 #include "engine/core/time.h"
 #include "engine/store/data_dir.h"
@@ -19,8 +20,8 @@ namespace {
 
 // What the command line held as text, before it is checked.
 struct RawOptions {
-    std::string scenario, dataDir, sceneDir, memoryMB, platform, language, frameTime;
-    bool headless = false, fresh = false;
+    std::string scenario, dataDir, sceneDir, memoryMB, platform, language, frameTime, adsConfig, analyticsUrl;
+    bool headless = false, fresh = false, adsTest = false, signedIn = false;
 };
 
 constexpr double kShortestFrame = 0.001;
@@ -69,7 +70,6 @@ AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) 
         throw BadValue{"--lesson N --autopilot: the autopilot is not available in this build yet"};
     if (given("--screenshot"))
         throw BadValue{"--screenshot: screenshots are not available in this build yet"};
-    if (given("--ads-config")) throw BadValue{"--ads-config: adverts are not available in this build yet"};
 
     AppOptions options;
     options.headless = raw.headless;
@@ -88,6 +88,17 @@ AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) 
     }
     if (given("--lang")) options.language = wholeNumber("--lang", raw.language, 0, 5);
     if (given("--frame-time")) options.frameSeconds = seconds("--frame-time", raw.frameTime);
+    if (given("--ads-config")) {
+        std::string why;
+        if (!parseConfigAddress(raw.adsConfig, why))
+            throw BadValue{"--ads-config " + printableAddress(raw.adsConfig) + ": " + why};
+        options.adsConfig = raw.adsConfig;
+    }
+    if (given("--analytics-url")) options.analyticsUrl = nonEmpty("--analytics-url", raw.analyticsUrl);
+    options.adsTest = raw.adsTest;
+    options.signedIn = raw.signedIn;
+    if (options.adsTest && options.scenario)
+        throw BadValue{"--ads-test runs its own script; give either it or --scenario"};
     return options;
 }
 
@@ -128,7 +139,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     app.add_option("--lesson", "With --autopilot: drive lesson N (not available yet)")->type_name("N");
     app.add_flag("--autopilot")->description("Let the instructor drive (not available yet)");
     app.add_option("--screenshot", "Render one picture and exit (not available yet)")->type_name("FILE");
-    app.add_option("--ads-config", "Where the advert configuration is (not available yet)")->type_name("URL");
+    app.add_option("--ads-config", raw.adsConfig, "Fetch the advert configuration from URL (its path is /config)")
+        ->type_name("URL");
+    app.add_flag("--ads-test", raw.adsTest, "Open the advert diagnostics screen and try every kind of advert");
+    app.add_flag("--signed-in", raw.signedIn, "Pretend a player is signed in to the game services");
+    app.add_option("--analytics-url", raw.analyticsUrl, "Send analytics events to URL (they wait on disk until then)")
+        ->type_name("URL");
 
     try {
         app.parse(argc, argv);

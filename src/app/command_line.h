@@ -22,6 +22,14 @@ struct AppOptions {
     std::optional<RuntimePlatform> platform;
     std::optional<int> language;
     double frameSeconds = 1.0 / 60.0;
+    // Where the advert configuration comes from (an address whose path is "/config").
+    std::optional<std::string> adsConfig;
+    // Open the advert diagnostics screen instead of the game.
+    bool adsTest = false;
+    // Pretend the game services have a signed-in player.
+    bool signedIn = false;
+    // Where analytics events are sent; without one they wait in the outbox.
+    std::optional<std::string> analyticsUrl;
 };
 
 struct CommandLine {

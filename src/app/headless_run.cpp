@@ -2,12 +2,15 @@
 
 #include <ostream>
 
+#include "ads/config/config_settings.h"
 #include "app/fresh_store.h"
 #include "app/game_types.h"
 #include "app/program_paths.h"
 #include "app/scenario_parser.h"
 #include "app/scenario_runner.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/analytics_client.h"
+#include "engine/platform/game_services.h"
 #include "engine/platform/platform_service.h"
 #include "state/saved_keys.h"
 
@@ -15,8 +18,9 @@ namespace kerbside {
 
 namespace {
 
-// The saved state and what the command line pretends, before the script's first step.
-void prepare(Runtime& runtime, const AppOptions& options, std::ostream& err) {
+// The saved state, the services' files and what the command line pretends, before the
+// script's first step. False when a setting is refused (the reason is on `err`).
+bool prepare(Runtime& runtime, const AppOptions& options, std::ostream& err) {
     runtime.replaceStore(PreferenceStore::openFile(options.dataDir, runtime.log()));
     if (!runtime.prefs().recoveryNotice().empty())
         err << "kerbside: " << runtime.prefs().recoveryNotice() << '\n';
@@ -25,13 +29,31 @@ void prepare(Runtime& runtime, const AppOptions& options, std::ostream& err) {
     if (options.platform) platform.pretendPlatform(*options.platform);
     if (options.language)
         keys::set(runtime.prefs(), keys::WLanguage, static_cast<std::int32_t>(*options.language));
+
+    setConfigCacheDir(runtime, options.dataDir);
+    if (options.adsConfig && !setConfigAddress(runtime, *options.adsConfig)) {
+        err << "kerbside: --ads-config " << *options.adsConfig << " was refused\n";
+        return false;
+    }
+    AnalyticsClient& analytics = runtime.service<AnalyticsClient>();
+    analytics.setOutboxFile(options.dataDir / AnalyticsClient::kOutboxFileName);
+    if (options.analyticsUrl && !analytics.setEndpoint(*options.analyticsUrl)) {
+        err << "kerbside: --analytics-url " << *options.analyticsUrl << " was refused (see the log)\n";
+        return false;
+    }
+    GameServices& services = runtime.service<GameServices>();
+    services.setStorageFile(options.dataDir / GameServices::kStorageFileName);
+    if (options.signedIn) services.pretendSignedIn(true);
+    return true;
 }
 
 }  // namespace
 
 int runHeadless(const AppOptions& options, const char* argv0, std::ostream& out, std::ostream& err) {
-    const bool demo = !options.scenario;
-    const std::filesystem::path script = demo ? demoScenarioPath(argv0) : *options.scenario;
+    const bool demo = !options.scenario && !options.adsTest;
+    const std::filesystem::path script = options.adsTest ? adsTestScenarioPath(argv0)
+                                         : demo           ? demoScenarioPath(argv0)
+                                                          : *options.scenario;
     if (demo)
         out << "kerbside: there is no window in this build yet; running the demonstration scenario "
             << script.string() << " headless.\n";
@@ -61,7 +83,7 @@ int runHeadless(const AppOptions& options, const char* argv0, std::ostream& out,
         }
     }
     runtime.scenes().setBuildList(std::move(*scenes));
-    prepare(runtime, options, err);
+    if (!prepare(runtime, options, err)) return kUsageError;
 
     const RunSummary summary = ScenarioRunner(runtime, out, {options.frameSeconds}).run(*parsed.scenario);
     // The game ends as it would in a window: components hear that it quits.

@@ -25,4 +25,8 @@ std::filesystem::path demoScenarioPath(const char* argv0) {
     return executableFolder(argv0) / "scenarios" / "demo.ksc";
 }
 
+std::filesystem::path adsTestScenarioPath(const char* argv0) {
+    return executableFolder(argv0) / "scenarios" / "ads-test.ksc";
+}
+
 }  // namespace kerbside

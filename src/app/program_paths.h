@@ -12,5 +12,7 @@ std::filesystem::path executableFolder(const char* argv0);
 std::filesystem::path defaultSceneDir(const char* argv0);
 // "scenarios/demo.ksc" beside the executable.
 std::filesystem::path demoScenarioPath(const char* argv0);
+// The script that opens the advert diagnostics screen and presses its buttons (--ads-test).
+std::filesystem::path adsTestScenarioPath(const char* argv0);
 
 }  // namespace kerbside

@@ -38,9 +38,9 @@ StepOutcome runStep(StepContext& ctx, const step::Press& s) {
     if (!button->isInteractable())
         return StepOutcome::done("ignored: the Button on " + object->path() +
                                  " is not interactable or switched off");
-    button->press();
-    if (const std::string error = ctx.log.lastError(); !error.empty())
-        return StepOutcome::failed("pressed " + object->path() + ", but: " + error);
+    // The game's own error lines (its advert diagnostics log at error level) are shown
+    // under the step; only a binding that could not run fails it.
+    if (!button->press()) return StepOutcome::failed("pressed " + object->path() + ", but: " + ctx.log.lastError());
     return StepOutcome::done("pressed " + object->path());
 }
 

@@ -26,7 +26,8 @@ Parsed parse(std::vector<const char*> args) {
 TEST(CommandLineTest, ReadsEveryOption) {
     const Parsed p =
         parse({"--headless", "--scenario", "a.ksc", "--data-dir", "/tmp/d", "--scenes", "/tmp/s", "--fresh",
-               "--memory-mb", "3000", "--platform", "android", "--lang", "5", "--frame-time", "0.02"});
+               "--memory-mb", "3000", "--platform", "android", "--lang", "5", "--frame-time", "0.02",
+               "--ads-config", "http://127.0.0.1:8080/config", "--signed-in", "--analytics-url", "https://a.example/e"});
     ASSERT_TRUE(p.result.options) << p.err;
     const AppOptions& o = *p.result.options;
     EXPECT_TRUE(o.headless);
@@ -38,6 +39,9 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.platform, RuntimePlatform::Android);
     EXPECT_EQ(o.language, 5);
     EXPECT_DOUBLE_EQ(o.frameSeconds, 0.02);
+    EXPECT_EQ(o.adsConfig, "http://127.0.0.1:8080/config");
+    EXPECT_TRUE(o.signedIn);
+    EXPECT_EQ(o.analyticsUrl, "https://a.example/e");
 }
 
 TEST(CommandLineTest, DefaultsToTheDemonstrationAtSixtyFrames) {
@@ -87,8 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--frame-time", "inf"}, "--frame-time \"inf\": not a number of seconds"},
                       BadArgs{{"--lesson", "3", "--autopilot"}, "not available in this build yet"},
                       BadArgs{{"--screenshot", "shot.png"}, "--screenshot: screenshots are not available"},
-                      BadArgs{{"--ads-config", "http://localhost/config"},
-                              "--ads-config: adverts are not available"},
+                      BadArgs{{"--ads-config", "http://localhost/settings"}, "--ads-config http://localhost/settings"},
+                      BadArgs{{"--ads-test", "--scenario", "x.ksc"}, "--ads-test runs its own script"},
+                      BadArgs{{"--analytics-url", ""}, "--analytics-url: the value must not be empty"},
                       BadArgs{{"stray"}, "stray"}));
 
 }  // namespace

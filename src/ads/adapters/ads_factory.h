@@ -1,5 +1,8 @@
 #pragma once
-// The adapter factory: one adapter per enabled entry of the advertising configuration.
+// The adapter factory: once the facade has finished starting (whatever its success),
+// one adapter per enabled entry of the advertising configuration, in list order,
+// appended to the facade's adapter list. The facade decides when it runs: once per
+// configuration, however often the menu starts it.
 
 namespace kerbside {
 class Runtime;

@@ -16,13 +16,26 @@ void AudioSystem::setPaused(bool paused) {
     if (paused == paused_) return;
     const double now = runtime_.time().unscaledTime();
     paused_ = paused;
-    if (paused) {
-        pausedAt_ = now;
-        toBackends([](AudioBackend& b) { b.pause(true); });
-        return;
-    }
-    pausedTotal_ += now - pausedAt_;
-    toBackends([](AudioBackend& b) { b.pause(false); });
+    if (paused) pausedAt_ = now;
+    else pausedTotal_ += now - pausedAt_;
+    holdDevice();
+    startWaiting();
+}
+
+void AudioSystem::setAdvertMuted(bool muted) {
+    if (muted == advertMuted_) return;
+    advertMuted_ = muted;
+    holdDevice();
+    startWaiting();
+}
+
+void AudioSystem::holdDevice() {
+    const bool hold = paused_ || advertMuted_;
+    toBackends([hold](AudioBackend& b) { b.pause(hold); });
+}
+
+void AudioSystem::startWaiting() {
+    if (paused_ || advertMuted_) return;
     std::vector<Sound> waiting = std::move(waiting_);
     waiting_.clear();
     for (Sound& sound : waiting) {
@@ -34,7 +47,7 @@ void AudioSystem::setPaused(bool paused) {
 
 void AudioSystem::setDevice(std::unique_ptr<AudioBackend> device) {
     device_ = std::move(device);
-    if (device_ && paused_) device_->pause(true);
+    if (device_ && (paused_ || advertMuted_)) device_->pause(true);
 }
 
 void AudioSystem::clearPlayed() {
@@ -51,11 +64,12 @@ bool AudioSystem::play(Sound sound) {
     sound.time = runtime_.time().time();
     // A source plays one clip at a time; backends replace it themselves.
     std::erase_if(waiting_, [&](const Sound& s) { return s.source == sound.source; });
-    if (paused_) {
+    if (paused_ || (advertMuted_ && sound.loop)) {
         if (!sound.loop) return suppress(std::move(sound));
         waiting_.push_back(std::move(sound));
         return true;
     }
+    if (advertMuted_) sound.muted = true;
     toBackends([&](AudioBackend& b) { b.play(sound); });
     return true;
 }
@@ -63,6 +77,7 @@ bool AudioSystem::play(Sound sound) {
 bool AudioSystem::oneShot(Sound sound) {
     sound.time = runtime_.time().time();
     if (paused_) return suppress(std::move(sound));
+    if (advertMuted_) sound.muted = true;
     toBackends([&](AudioBackend& b) { b.oneShot(sound); });
     return true;
 }

@@ -11,6 +11,13 @@
 //     gets its music when the player turns the sound on.
 // A muted source plays silently and is not listed in played() either.
 //
+// The advert mute is a second switch, the advert layer's own, separate from the pause
+// that the game sets and clears: while a full-screen advert is up the game keeps running,
+// but nothing of it is heard. What plays holds its place on the device and goes on when
+// the advert closes; a sound started under the mute plays silently (not in played()),
+// except a looping source, which waits and is heard when the mute lifts, so that music
+// started under an advert is not lost. Neither switch lifts the other.
+//
 // The audio clock runs in real (unscaled) time, as sound does, and stands still while
 // the pause is on; a source plays for its clip's length of that clock.
 
@@ -35,6 +42,10 @@ public:
 
     bool paused() const { return paused_; }
     void setPaused(bool paused);
+
+    // The advert layer's mute (see above).
+    bool advertMuted() const { return advertMuted_; }
+    void setAdvertMuted(bool muted);
 
     // The device that makes sounds audible (the windowed program's mixer); none in
     // headless runs. It hears what the recording backend hears.
@@ -62,14 +73,18 @@ private:
     template <class F>
     void toBackends(F&& call);
     bool suppress(Sound sound);  // false: it does not play
+    // The device holds still while either switch is on.
+    void holdDevice();
+    void startWaiting();
 
     Runtime& runtime_;
     bool paused_ = false;
+    bool advertMuted_ = false;
     double pausedAt_ = 0;     // unscaled time the pause began
     double pausedTotal_ = 0;  // unscaled seconds spent paused before that
     RecordingAudioBackend recorder_;
     std::unique_ptr<AudioBackend> device_;
-    std::vector<Sound> waiting_;  // looping sources started during the pause
+    std::vector<Sound> waiting_;  // looping sources started during the pause or the advert mute
     std::deque<Sound> suppressed_;
 };
 

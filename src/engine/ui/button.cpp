@@ -5,13 +5,13 @@ namespace kerbside {
 void Button::reflect(TypeBuilder<Button>& t) {
     t.field("interactable", &Button::interactable);
     t.field("onClick", &Button::onClick);
-    t.op("press", &Button::press);
+    t.op("press", &Button::pressOperation);
 }
 
-void Button::press() {
-    if (!isInteractable()) return;
+bool Button::press() {
+    if (!isInteractable()) return true;
     select();
-    runBindings(*this, "onClick", onClick);
+    return runBindings(*this, "onClick", onClick);
 }
 
 }  // namespace kerbside

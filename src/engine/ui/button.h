@@ -20,7 +20,12 @@ public:
 
     // Not interactable, inactive or switched off: nothing. Otherwise the button's object
     // becomes the selected object (game code reads its name) and the bindings run in order.
-    void press();
+    // False when one of its bindings failed (see runBindings); a press it ignores is no failure.
+    bool press();
+
+private:
+    // The "press" operation, for bindings and scripts that press a button.
+    void pressOperation() { press(); }
 };
 
 }  // namespace kerbside

@@ -60,15 +60,17 @@ std::string UiBinding::describe() const {
     return component + "." + operation + describeArg(arg);
 }
 
-void runBindings(Component& owner, const char* event, const std::vector<UiBinding>& bindings, const OpArg& value) {
+bool runBindings(Component& owner, const char* event, const std::vector<UiBinding>& bindings, const OpArg& value) {
     // A binding may change the list, or hide or destroy its owner: work from copies.
     Runtime& runtime = owner.runtime();
     const std::string where = owner.typeName() + " on " + owner.gameObject().path() + ": " + event;
     const std::vector<UiBinding> todo = bindings;
+    bool allRan = true;
     for (std::size_t i = 0; i < todo.size(); ++i) {
         const UiBinding& b = todo[i];
         const auto skip = [&](const std::string& why) {
             runtime.log().error(where + "[" + std::to_string(i) + "] " + b.describe() + ": " + why + "; skipped");
+            allRan = false;
         };
         SceneObject* target = b.target.get();
         if (!target) {
@@ -88,8 +90,9 @@ void runBindings(Component& owner, const char* event, const std::vector<UiBindin
             skip(why);
             continue;
         }
-        callOperation(*component, b.operation, converted);
+        if (!callOperation(*component, b.operation, converted)) allRan = false;
     }
+    return allRan;
 }
 
 // ---- scene files ------------------------------------------------------------

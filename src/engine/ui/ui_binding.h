@@ -55,7 +55,9 @@ struct UiBinding {
 // logs one error naming the owner's object path, the event and the binding's index, and
 // is skipped; the rest still run. What a called operation throws is logged by the
 // registry's call, as for any operation.
-void runBindings(Component& owner, const char* event, const std::vector<UiBinding>& bindings, const OpArg& value = {});
+// False when a binding was skipped (its target or operation is missing) or its operation
+// threw; both are logged, and the other bindings still run.
+bool runBindings(Component& owner, const char* event, const std::vector<UiBinding>& bindings, const OpArg& value = {});
 
 template <>
 struct FieldCodec<UiBinding> {
