@@ -1,13 +1,137 @@
-// The road rules' end-of-lesson operations of the driving scene's controller. Until the
-// road rules land they only log that they were called.
+// Failure and revive. When the damage or the mistakes run out, the failure window offers
+// a revive for a rewarded video while a five-second countdown runs (the frame step runs
+// it, and holds it while an advert covers the screen); the video's reward refills the
+// counter that ran out and the drive goes on, the end of the countdown fails the lesson.
 
+#include <exception>
+#include <string>
+
+#include "ads/base_mobile_ads_sdk_manager.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/bound_callback.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/vehicle/vehicle_controller.h"
 #include "level/my_game_manager.h"
+#include "rules/reward_log.h"
+#include "state/saved_keys.h"
 
 namespace kerbside {
 
-void MyGameManager::ReviveCallerDamage() { runtime().log().log("ReviveCallerDamage"); }
-void MyGameManager::ReviveCallerMistakes() { runtime().log().log("ReviveCallerMistakes"); }
-void MyGameManager::LevelFailedFunc() { runtime().log().log("LevelFailedFunc"); }
+namespace {
+
+constexpr double kWindowTimeScale = 0.01;
+constexpr float kWindowFarClip = 10;
+constexpr float kReviveSeconds = 5;
+constexpr std::int32_t kFullMistakes = 5;
+
+}  // namespace
+
+void MyGameManager::openReviveWindow(const char* caller, const ObjectRef& offer, std::string_view field,
+                                     const char* placement) {
+    runtime().log().log(caller);
+    runtime().service<AudioSystem>().setPaused(true);
+    // The town keeps moving behind the window: the time scale stays as it is.
+    reviveBool = true;
+    setShown(KERBSIDE_FIELD(UIPArent), true);
+    setShown(KERBSIDE_FIELD(FailWindow), true);
+    setShown(offer, field, true);
+    BaseMobileAdsSDKManager::Instance(runtime()).ActionInter(
+        placement,
+        boundTo<bool>(*this, std::string("the \"") + placement + "\" advert's close", [](bool) {}));
+}
+
+void MyGameManager::ReviveCallerDamage() {
+    openReviveWindow("ReviveCallerDamage", KERBSIDE_FIELD(ReviveDamage), "fail1");
+}
+
+void MyGameManager::ReviveCallerMistakes() {
+    openReviveWindow("ReviveCallerMistakes", KERBSIDE_FIELD(ReviveMistakes), "fail2");
+}
+
+void MyGameManager::LevelFailedFunc() {
+    runtime().log().log("LevelFailedFunc");
+    runtime().setTimeScale(kWindowTimeScale);
+    setFarClip(kWindowFarClip);
+    // The failure window stays up with its restart and menu buttons; only the offers go.
+    setShown(KERBSIDE_FIELD(ReviveMistakes), false);
+    setShown(KERBSIDE_FIELD(ReviveDamage), false);
+    if (isMistakeLevel(LevelValue)) setShown(KERBSIDE_FIELD(MistakesObject), false);
+    showDisplaysOfTheDrive(false);
+    BaseMobileAdsSDKManager::Instance(runtime()).ActionInter(
+        "fail3", boundTo<bool>(*this, "the \"fail3\" advert's close", [](bool) {}));
+}
+
+void MyGameManager::DamageRevive() {
+    setShown(KERBSIDE_FIELD(Info), false);
+    runtime().log().log("======== DamageRevive=============");
+    BaseMobileAdsSDKManager::Instance(runtime()).ActionReward(
+        boundTo<bool, bool>(*this, "the damage revive's reward", [this](bool success, bool gotReward) {
+            Log& log = runtime().log();
+            try {
+                log.log(rewardLine(success, "GiveDamageReviveReward", gotReward));
+                if (gotReward) GiveDamageReviveReward();
+                log.log("getReward " + std::string(logBool(gotReward)));
+            } catch (const std::exception& e) {
+                log.error(std::string("======== GiveDamageReviveReward failed: ") + e.what() +
+                          "=============");
+            }
+        }));
+}
+
+void MyGameManager::MistakesRevive() {
+    setShown(KERBSIDE_FIELD(Info), false);
+    runtime().log().log("======== MistakesRevive=============");
+    BaseMobileAdsSDKManager::Instance(runtime()).ActionReward(
+        boundTo<bool, bool>(*this, "the mistakes revive's reward", [this](bool success, bool gotReward) {
+            Log& log = runtime().log();
+            try {
+                log.log(rewardLine(success, "GiveMistakesReviveReward", gotReward));
+                if (gotReward) GiveMistakesReviveReward();
+            } catch (const std::exception& e) {
+                log.error(std::string("======== GiveMistakesReviveReward failed: ") + e.what() +
+                          "=============");
+            }
+        }));
+}
+
+// Back to driving as Resume does it: full speed, the normal draw distance, and the sound
+// only if the player has it on.
+void MyGameManager::resumeAfterRevive() {
+    runtime().setTimeScale(1);
+    setFarClip(TempCamFarValue);
+    if (keys::get(runtime().prefs(), keys::Sfx) == 1) runtime().service<AudioSystem>().setPaused(false);
+    revivetimer = kReviveSeconds;
+}
+
+void MyGameManager::closeReviveWindow(const ObjectRef& offer, std::string_view field) {
+    setShown(KERBSIDE_FIELD(UIPArent), false);
+    setShown(KERBSIDE_FIELD(FailWindow), false);
+    setShown(offer, field, false);
+    showRewardNotice();
+}
+
+void MyGameManager::GiveDamageReviveReward() {
+    resumeAfterRevive();
+    damageValue = damageValueConst;
+    if (VehicleController* car = PlayerCarScript.get())
+        car->repair();
+    else
+        configError("PlayerCarScript is not set; the car is not repaired");
+    reviveBool = false;
+    for (std::int32_t i = 0; static_cast<std::size_t>(i) < damagebars.size(); ++i)
+        setEntryShown(KERBSIDE_FIELD(damagebars), i, i <= damageValue);
+    closeReviveWindow(KERBSIDE_FIELD(ReviveDamage));
+}
+
+// The damage and the car stay as they are: only the mistakes ran out.
+void MyGameManager::GiveMistakesReviveReward() {
+    resumeAfterRevive();
+    MistakesValue = kFullMistakes;
+    reviveBool = false;
+    for (std::int32_t i = 0; static_cast<std::size_t>(i) < MistakesBars.size(); ++i)
+        setEntryShown(KERBSIDE_FIELD(MistakesBars), i, true);
+    closeReviveWindow(KERBSIDE_FIELD(ReviveMistakes));
+}
 
 }  // namespace kerbside

@@ -1,9 +1,12 @@
 #include "rules/register_rules.h"
 
 #include "engine/core/reflect/type_registry.h"
+#include "rules/driving_rules.h"
 
 namespace kerbside {
 
-void registerRulesTypes(TypeRegistry& types) { (void)types; }
+void registerRulesTypes(TypeRegistry& types) {
+    types.ensure<DrivingRules>();
+}
 
 }  // namespace kerbside

@@ -59,6 +59,7 @@ public:
         ++rewardShows;
         close = callback;
         reward = rewardCallback;
+        if (closeAtOnce) close(true, true);  // some libraries close inside the show call
         return true;
     }
     AdvertiserType IsAdsType() override { return type_; }
@@ -194,6 +195,8 @@ TEST_F(FacadeRequests, ANetworkThatAnswersInsideItsShowIsHeardOnce) {
     network->closeAtOnce = true;
     facade.ActionInter("win", onInter());
     EXPECT_EQ(answers.inter, std::vector<bool>{true});
+    facade.ActionReward(onClose());
+    EXPECT_EQ(answers.closes, (std::vector<std::pair<bool, bool>>{{true, true}}));
     EXPECT_FALSE(facade.isAdOnScreen());
     EXPECT_FALSE(muted());
 }

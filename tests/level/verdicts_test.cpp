@@ -59,7 +59,9 @@ TEST_F(Verdicts, ThirdAccidentOpensTheReviveOfferAndAFourthAsksAgain) {
     m.Accident();
     EXPECT_EQ(runtime.log().count("ReviveCallerDamage"), 2u);
     EXPECT_TRUE(shown("damagebars_0"));
-    EXPECT_EQ(runtime.service<AudioSystem>().countPlayed("Buzzer"), 4u);
+    // The third accident's revive window pauses the game's audio, so the fourth buzzer
+    // is not heard.
+    EXPECT_EQ(runtime.service<AudioSystem>().countPlayed("Buzzer"), 3u);
 }
 
 TEST_F(Verdicts, OneDeductionForADoubleLineOfSeveralZones) {

@@ -1,0 +1,97 @@
+// Instruction signs: passing an instruction zone shows one of the 27 ParkInstruction
+// panels for a few seconds. The display time is the controller's one waitTime, so a
+// verdict shown while an instruction is up stays up as long; the panel's hide sequence
+// puts it back to 2 s.
+
+#include "level/my_game_manager.h"
+
+namespace kerbside {
+
+namespace {
+
+struct Instruction {
+    std::int32_t panel;  // ParkInstruction entry
+    float seconds;       // display time
+    float rule;          // the hide sequence's rule number for that entry
+};
+
+// By operation, in the order the zones list them.
+constexpr Instruction kUTI{1, 4, 8.2f};
+constexpr Instruction kNRTI{2, 4, 9.2f};
+constexpr Instruction kNP{3, 4, 10.1f};
+constexpr Instruction kROI{4, 4, 12};
+constexpr Instruction kSRI{5, 4, 13};
+constexpr Instruction kLOI{6, 4, 14};
+constexpr Instruction kSORI{7, 4, 15};
+constexpr Instruction kBTR{8, 4, 16};
+constexpr Instruction kBLTRI{9, 4, 17};
+constexpr Instruction kRoundI{10, 6, 18};
+constexpr Instruction kRCI{11, 6, 19};
+constexpr Instruction kRUCI{12, 6, 20};
+constexpr Instruction kOWI{13, 4, 21};
+constexpr Instruction kPI{14, 4, 22};
+constexpr Instruction kSLI{15, 4, 24};
+constexpr Instruction kSSI{16, 4, 25};
+constexpr Instruction kDPI{17, 4, 26};
+constexpr Instruction kSBI{18, 4, 27};
+constexpr Instruction kPWCI{19, 4, 28};
+constexpr Instruction kParkInReverse{20, 2, 29};
+constexpr Instruction kSZI{21, 4, 30};
+constexpr Instruction kKRI{22, 4, 31};
+constexpr Instruction kDHI{23, 6, 32};
+constexpr Instruction kKLI{24, 4, 33};
+constexpr Instruction kQLI{25, 6, 34};
+constexpr Instruction kIndicatorI{26, 4, 35};
+
+}  // namespace
+
+void MyGameManager::showInstruction(std::int32_t panel, float seconds, float rule) {
+    setEntryShown(KERBSIDE_FIELD(ParkInstruction), panel, true);
+    waitTime = seconds;
+    startSequence(OFFRules(rule));
+}
+
+#define KERBSIDE_INSTRUCTION(operation, instruction)                               \
+    void MyGameManager::operation() {                                              \
+        showInstruction(instruction.panel, instruction.seconds, instruction.rule); \
+    }
+
+KERBSIDE_INSTRUCTION(UTIFunction, kUTI)
+KERBSIDE_INSTRUCTION(NRTIFunction, kNRTI)
+KERBSIDE_INSTRUCTION(NPIFuntion, kNP)
+KERBSIDE_INSTRUCTION(ROInstruction, kROI)
+KERBSIDE_INSTRUCTION(SRIFucntion, kSRI)
+KERBSIDE_INSTRUCTION(LOInstruction, kLOI)
+KERBSIDE_INSTRUCTION(SORInstruction, kSORI)
+KERBSIDE_INSTRUCTION(BTRInstruction, kBTR)
+KERBSIDE_INSTRUCTION(BLTRIFunct, kBLTRI)
+KERBSIDE_INSTRUCTION(RoundIFunction, kRoundI)
+KERBSIDE_INSTRUCTION(RoadClosedFunction, kRCI)
+KERBSIDE_INSTRUCTION(RoadUCFunction, kRUCI)
+KERBSIDE_INSTRUCTION(OneWayFunction, kOWI)
+KERBSIDE_INSTRUCTION(PedIFunc, kPI)
+KERBSIDE_INSTRUCTION(SLIFunc, kSLI)
+KERBSIDE_INSTRUCTION(SSIFunc, kSSI)
+KERBSIDE_INSTRUCTION(DPIFUNC, kDPI)
+KERBSIDE_INSTRUCTION(SBIFUNC, kSBI)
+KERBSIDE_INSTRUCTION(PWCIFUNC, kPWCI)
+KERBSIDE_INSTRUCTION(ParkinReverse, kParkInReverse)
+KERBSIDE_INSTRUCTION(SZIFUNC, kSZI)
+KERBSIDE_INSTRUCTION(KRIFUNC, kKRI)
+KERBSIDE_INSTRUCTION(DHIFUBNC, kDHI)
+KERBSIDE_INSTRUCTION(KLIFUNC, kKLI)
+KERBSIDE_INSTRUCTION(QLIFUNC, kQLI)
+KERBSIDE_INSTRUCTION(IndicatorIFunc, kIndicatorI)
+
+#undef KERBSIDE_INSTRUCTION
+
+// The panel stays up for as long as the scene runs: the car stood where it must not
+// enter, and the panel says so until the lesson ends.
+void MyGameManager::InstructionParkingFunctionDonotEnter(std::string name) {
+    if (name == "DNEI0")
+        setEntryShown(KERBSIDE_FIELD(ParkInstruction), 0, true);
+    else if (name == "DNEI1")
+        setEntryShown(KERBSIDE_FIELD(ParkInstruction), 1, true);
+}
+
+}  // namespace kerbside

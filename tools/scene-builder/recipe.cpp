@@ -1,0 +1,108 @@
+#include "recipe.h"
+
+#include "expander.h"
+#include "json_member.h"
+#include "rect_sugar.h"
+#include "text_table.h"
+
+namespace kerbside::builder {
+namespace {
+
+bool hasOnly(const Json& object, std::initializer_list<const char*> allowed) {
+    for (const auto& [key, v] : object.items())
+        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) return false;
+    return true;
+}
+
+std::vector<std::string> strings(const Json& v) {
+    std::vector<std::string> out;
+    if (v.is_array())
+        for (const Json& s : v)
+            if (s.is_string()) out.push_back(s.get<std::string>());
+    return out;
+}
+
+// Lists of texts that a scene indexes by number (the lessons) must be complete in the
+// reference language; the key check of the table carries that to every language.
+bool checkRequiredTexts(const Json& rules, const TextTable& texts, const std::string& where, std::string& error) {
+    for (const Json& rule : rules) {
+        const std::string list = member(rule, "list", "");
+        const std::size_t count = member(rule, "count", std::size_t{0});
+        const std::size_t have = texts.arraySize(list);
+        if (have != count) {
+            error = where + ": the texts hold " + std::to_string(have) + " entries of \"" + list + "\", not " +
+                    std::to_string(count);
+            return false;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            for (const std::string& key : strings(member(rule, "keys", Json::array()))) {
+                const std::string full = list + "." + std::to_string(i) + "." + key;
+                for (const std::string& language : texts.languages()) {
+                    const std::string* text = texts.find(language, full);
+                    if (!text || text->find_first_not_of(" \t\n") == std::string::npos) {
+                        error = where + ": the text \"" + full + "\" is missing or blank in " + language;
+                        return false;
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Recipe> assemble(ContentFiles& files, const std::string& recipeName, std::string& error) {
+    std::optional<Json> recipe = files.read(recipeName, error);
+    if (!recipe) return std::nullopt;
+    if (!recipe->is_object() ||
+        !hasOnly(*recipe, {"format", "scene", "texts", "requiredTexts", "globals", "templates", "objects", "prefabs",
+                           "checks", "about"})) {
+        error = recipeName + ": a recipe is an object of format, scene, texts, requiredTexts, globals, templates, "
+                             "objects, prefabs, checks";
+        return std::nullopt;
+    }
+    if (member(*recipe, "format", "") != "kerbside-recipe/1") {
+        error = recipeName + ": \"format\" must be \"kerbside-recipe/1\"";
+        return std::nullopt;
+    }
+    const Json textSpec = member(*recipe, "texts", Json::object());
+    std::optional<TextTable> texts = TextTable::load(files, member(textSpec, "folder", "text"),
+                                                     strings(member(textSpec, "languages", Json::array())), error);
+    if (!texts) return std::nullopt;
+    if (!checkRequiredTexts(member(*recipe, "requiredTexts", Json::array()), *texts, recipeName, error))
+        return std::nullopt;
+
+    // Globals may be worked out too (an include, a repeat); they see no other variable.
+    std::optional<Json> globals = Expander(files, *texts, Json::object())
+                                      .expand(member(*recipe, "globals", Json::object()), recipeName, "globals", error);
+    if (!globals) return std::nullopt;
+    (*globals)["languages"] = texts->languages();
+    Expander expander(files, *texts, *globals);
+    for (const std::string& t : strings(member(*recipe, "templates", Json::array())))
+        if (!expander.addTemplates(t, error)) return std::nullopt;
+
+    Recipe out;
+    out.scene = Json::object();
+    out.scene["format"] = "kerbside-scene/1";
+    out.scene["name"] = member(*recipe, "scene", "Scene");
+    for (const char* part : {"objects", "prefabs"}) {
+        if (!recipe->contains(part)) continue;
+        std::optional<Json> expanded = expander.expand((*recipe)[part], recipeName, part, error);
+        if (!expanded) return std::nullopt;
+        if (!expandRects(*expanded, error)) {
+            error = recipeName + ": " + part + ": " + error;
+            return std::nullopt;
+        }
+        out.scene[part] = std::move(*expanded);
+    }
+    out.checks = Json::object();
+    if (recipe->contains("checks")) {
+        std::optional<Json> checks = files.read(member(*recipe, "checks", ""), error);
+        if (!checks) return std::nullopt;
+        out.checks = *checks;
+    }
+    return out;
+}
+
+}  // namespace kerbside::builder

@@ -1,0 +1,30 @@
+#pragma once
+// A recipe says how one scene is made from the content folder:
+//
+//   {"format": "kerbside-recipe/1",
+//    "scene": "FrontEnd",                          the scene's name
+//    "texts": {"folder": "text", "languages": ["en", "zh", ...]},
+//    "requiredTexts": [{"list": "lessons", "count": 40, "keys": ["title", ...]}],
+//    "globals": {...},                             variables every template sees
+//    "templates": ["frontend/templates.json"],
+//    "objects": [...], "prefabs": [...],           the layout language of expander.h
+//    "checks": "frontend/checks.json"}             scene_checks.h
+//
+// Names inside are relative to the content folder. The driving town is one more recipe
+// over the same texts and templates.
+
+#include <optional>
+#include <string>
+
+#include "content_files.h"
+
+namespace kerbside::builder {
+
+struct Recipe {
+    Json scene;   // the scene file's JSON
+    Json checks;  // the checks file's JSON (an empty object when the recipe names none)
+};
+
+std::optional<Recipe> assemble(ContentFiles& files, const std::string& recipeName, std::string& error);
+
+}  // namespace kerbside::builder
