@@ -344,12 +344,15 @@ void BaseMobileAdsSDKManager::addAnalyticListener(std::shared_ptr<IAnalyticListe
         LogUtils::LogError(runtime_, "Ads: addAnalyticListener was given no listener; ignored");
         return;
     }
-    const auto& kind = typeid(*listener);
-    for (auto& existing : listeners_)
-        if (typeid(*existing) == kind) {
+    const IAnalyticListener& added = *listener;
+    const std::type_info& kind = typeid(added);
+    for (auto& existing : listeners_) {
+        const IAnalyticListener& held = *existing;
+        if (typeid(held) == kind) {
             existing = std::move(listener);
             return;
         }
+    }
     listeners_.push_back(std::move(listener));
 }
 

@@ -10,9 +10,17 @@ namespace {
 
 using nlohmann::json;
 
+// A list written as one braced element ({component(...)}) is that element itself for some
+// compilers and a one-element array for others; either way the scene gets an array.
+json asList(json items) { return items.is_array() ? items : json::array({std::move(items)}); }
+
 json object(const std::string& id, bool active = true, json components = json::array(),
             json children = json::array()) {
-    return {{"id", id}, {"name", id}, {"active", active}, {"components", components}, {"children", children}};
+    return {{"id", id},
+            {"name", id},
+            {"active", active},
+            {"components", asList(std::move(components))},
+            {"children", asList(std::move(children))}};
 }
 
 json component(const std::string& type, json fields, bool enabled = true) {

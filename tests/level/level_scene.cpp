@@ -14,8 +14,12 @@ namespace {
 
 using nlohmann::json;
 
+// A list written as one braced element ({component(...)}) is that element itself for some
+// compilers and a one-element array for others; either way the scene gets an array.
+json asList(json items) { return items.is_array() ? items : json::array({std::move(items)}); }
+
 json node(const std::string& id, bool active = true, json components = json::array()) {
-    return {{"id", id}, {"name", id}, {"active", active}, {"components", std::move(components)}};
+    return {{"id", id}, {"name", id}, {"active", active}, {"components", asList(std::move(components))}};
 }
 
 json wheel(const std::string& name, float x, float z, bool front) {
@@ -95,8 +99,8 @@ json componentObject(const std::string& field, const std::string& type) {
         json camera = node(
             field, true,
             {{{"type", "VehicleCamera"}}, {{"type", "AudioSource"}, {"fields", {{"playOnAwake", false}}}}});
-        camera["children"] = {
-            node(field + "_Camera", true, {{{"type", "Camera"}, {"fields", {{"farClipPlane", 1000}}}}})};
+        camera["children"] = json::array({
+            node(field + "_Camera", true, {{{"type", "Camera"}, {"fields", {{"farClipPlane", 1000}}}}})});
         return camera;
     }
     if (type == "ref:Text") return node(field, true, {{{"type", "Text"}, {"fields", {{"text", field}}}}});

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <unistd.h>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -28,7 +30,7 @@ class AnalyticsClientTest : public ::testing::Test {
   protected:
     AnalyticsClientTest() {
         folder = std::filesystem::temp_directory_path() /
-                 ("kerbside-analytics-" +
+                 ("kerbside-analytics-" + std::to_string(::getpid()) + "-" +
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);

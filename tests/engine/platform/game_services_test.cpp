@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+
+#include <unistd.h>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -24,7 +26,7 @@ class GameServicesTest : public testing::HeadlessTest {
   protected:
     GameServicesTest() {
         folder = std::filesystem::temp_directory_path() /
-                 ("kerbside-game-services-" +
+                 ("kerbside-game-services-" + std::to_string(::getpid()) + "-" +
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
