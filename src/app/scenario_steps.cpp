@@ -1,5 +1,7 @@
 #include "app/scenario_steps.h"
 
+#include <cmath>
+
 #include <chrono>
 #include <iomanip>
 #include <sstream>
@@ -102,15 +104,26 @@ StepOutcome runStep(StepContext& ctx, const step::Load& s) {
                              std::to_string(frames) + (frames == 1 ? " frame)" : " frames)"));
 }
 
+// Frames as the game runs them, except that a scene load the game asked for is given its
+// parse before the next frame: the swap then always comes at the end of the first frame
+// after the request, as for `load`, so a run repeats exactly however fast the machine.
+void runSettledFrames(StepContext& ctx, std::int64_t count) {
+    Runtime& runtime = ctx.runtime;
+    for (std::int64_t i = 0; i < count && !runtime.quitRequested(); ++i) {
+        if (runtime.scenes().loading()) runtime.scenes().waitForParse(kLoadPatience);
+        runtime.frame(ctx.frameSeconds);
+    }
+}
+
 StepOutcome runStep(StepContext& ctx, const step::Frames& s) {
-    ctx.runtime.runFrames(s.count, ctx.frameSeconds);
+    runSettledFrames(ctx, s.count);
     return StepOutcome::done(std::to_string(s.count) + (s.count == 1 ? " frame" : " frames") + ", " +
                              clock(ctx.runtime));
 }
 
 StepOutcome runStep(StepContext& ctx, const step::Seconds& s) {
     const std::int64_t before = ctx.runtime.time().frameCount();
-    ctx.runtime.simulate(s.seconds, ctx.frameSeconds);
+    runSettledFrames(ctx, static_cast<std::int64_t>(std::ceil(s.seconds / ctx.frameSeconds - 1e-9)));
     const std::int64_t frames = ctx.runtime.time().frameCount() - before;
     return StepOutcome::done(number(s.seconds) + " s of real time in " + std::to_string(frames) +
                              " frames, " + clock(ctx.runtime));

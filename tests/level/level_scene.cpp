@@ -59,7 +59,7 @@ std::map<std::string, ListShape> listShapes(const LevelSceneOptions& o) {
         {"LaneStopper", {6, true}},
         {"Traffics", {o.trafficGroups, false}},
         {"Pedestrians", {o.pedestrianGroups, false}},
-        {"PedAtSpot", {3, true}},
+        {"PedAtSpot", {o.pedestrianSpots, o.pedestrianSpotsShown}},
         {"damagebars", {3, false}},
         {"english", {2, true}},
         {"chinese", {2, false}},
@@ -193,6 +193,7 @@ json levelSceneJson(const TypeRegistry& types, const LevelSceneOptions& options)
                                    type);
         }
     }
+    for (const json& extra : options.extraObjects) objects.push_back(extra);
     objects.push_back({{"id", "manager"},
                        {"name", "GameManager"},
                        {"components", {{{"type", MyGameManager::kTypeName}, {"fields", fields}}}}});
@@ -200,8 +201,8 @@ json levelSceneJson(const TypeRegistry& types, const LevelSceneOptions& options)
         {"format", "kerbside-scene/1"}, {"name", "LevelTest"}, {"objects", objects}, {"prefabs", prefabs}};
 }
 
-MyGameManager& loadLevelScene(Runtime& runtime, const json& scene, int buildIndex) {
-    ParseResult parsed = parseSceneText(scene.dump(), "level-test.json", runtime.types());
+MyGameManager& loadLevelScene(Runtime& runtime, const json& scene, int buildIndex, const std::string& file) {
+    ParseResult parsed = parseSceneText(scene.dump(), file, runtime.types());
     if (!parsed.document) throw std::runtime_error(parsed.error);
     std::string error;
     if (!runtime.scenes().loadDocument(*parsed.document, buildIndex, error)) throw std::runtime_error(error);

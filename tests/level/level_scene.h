@@ -26,6 +26,11 @@ struct LevelSceneOptions {
     std::vector<int> pedestrianOn = cycle(4);
     // Component types added to every car template (registered by the test).
     std::vector<std::string> carComponents;
+    // The crossing spots the pedestrian operations index, and whether they start shown.
+    int pedestrianSpots = 3;
+    bool pedestrianSpotsShown = true;
+    // More top-level objects of the scene (zones, a town), as scene JSON.
+    nlohmann::json extraObjects = nlohmann::json::array();
 
     static std::vector<int> cycle(int groups);
 };
@@ -36,7 +41,8 @@ nlohmann::json levelSceneJson(const TypeRegistry& types, const LevelSceneOptions
 
 // Loads `scene` as build `buildIndex` (runs wake-up and set-up) and returns its controller;
 // throws with the loader's message when the scene is refused.
-MyGameManager& loadLevelScene(Runtime& runtime, const nlohmann::json& scene, int buildIndex = 1);
+MyGameManager& loadLevelScene(Runtime& runtime, const nlohmann::json& scene, int buildIndex = 1,
+                              const std::string& file = "level-test.json");
 
 // A runtime with the game's level types (and a stand-in "DrivingRules") registered and a
 // new installation's saved settings.

@@ -1,10 +1,7 @@
 #pragma once
-// A compact driving scene for the road rules' tests: every editor field of
-// MyGameManager filled for all 40 levels and 19 cars, written as scene JSON and loaded
-// through the real scene loader, so that the tests run the real wake-up and set-up, with
-// the road-rule detector on every car and room for a test's own zones and objects.
-// Objects are named and given ids after the field they fill ("Black", "Levels_7"); the
-// car templates are small front-wheel-drive hatchbacks standing on one ground box.
+// The road rules' test fixture: the controller's compact 40-level scene, loaded through
+// the real scene loader with the level, road-rule and world types registered, the
+// road-rule detector on every car and room for a test's own zones and objects.
 
 #include <string>
 #include <vector>
@@ -13,35 +10,22 @@
 
 #include "engine/core/core.h"
 #include "engine/physics/collider.h"
+#include "level/level_scene.h"
 #include "level/my_game_manager.h"
 #include "rules/driving_rules.h"
 #include "support/headless.h"
 
 namespace kerbside::testing {
 
-struct RulesSceneOptions {
-    // The traffic and pedestrian group each level switches on, and how many groups the
-    // scene has. By default level n switches on traffic group n % 10 and pedestrian
-    // group n % 4, so that every group number appears.
-    int trafficGroups = 10;
-    int pedestrianGroups = 4;
-    std::vector<int> trafficOn = cycle(10);
-    std::vector<int> pedestrianOn = cycle(4);
-    // Component types added to every car template (registered by the fixture).
-    std::vector<std::string> carComponents = {"DrivingRules"};
-    // More top-level objects of the scene (zones, a town), as scene JSON.
-    nlohmann::json extraObjects = nlohmann::json::array();
-
-    static std::vector<int> cycle(int groups);
+// The controller's compact test scene (tests/level/level_scene.h) with the road-rule
+// detector on every car and the seven crossing spots the pedestrian sets use.
+struct RulesSceneOptions : LevelSceneOptions {
+    RulesSceneOptions() {
+        carComponents = {"DrivingRules"};
+        pedestrianSpots = 7;
+        pedestrianSpotsShown = false;
+    }
 };
-
-// The scene; throws std::logic_error naming a field of MyGameManager it cannot fill, so
-// a field added to the controller must be added here too.
-nlohmann::json rulesSceneJson(const TypeRegistry& types, const RulesSceneOptions& options = {});
-
-// Loads `scene` as build `buildIndex` (runs wake-up and set-up) and returns its controller;
-// throws with the loader's message when the scene is refused.
-MyGameManager& loadRulesScene(Runtime& runtime, const nlohmann::json& scene, int buildIndex = 1);
 
 // A runtime with the game's level, road-rule and world types registered and a new
 // installation's saved settings.

@@ -1,0 +1,314 @@
+// The driving town as it ships: both builds the scene builder makes from content/town
+// (index 1, medium and high detail; index 2, low detail), loaded through the game's
+// loader with every game type registered. The controller and the rules are tested on
+// small scenes of their own; here the question is whether the real town gives them
+// everything they index, whether every lesson starts with its car standing on a road,
+// whether each lesson judges what its rule page says, and whether lesson 0 can be driven.
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_types.h"
+#include "app/program_paths.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/vehicle/vehicle_autopilot.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "level/level_scene_check.h"
+#include "level/my_game_manager.h"
+#include "rules/driving_rules.h"
+#include "state/saved_keys.h"
+#include "support/headless.h"
+#include "world/checkpoint_system.h"
+
+namespace kerbside::testing {
+namespace {
+
+using nlohmann::json;
+
+struct Build {
+    const char* file;
+    int index;
+};
+const Build kBuilds[] = {{"town-high.json", 1}, {"town-low.json", 2}};
+
+// Parsed once per build for the whole program: every lesson loads the same document.
+const SceneDocument& townDocument(const Build& build, const TypeRegistry& types) {
+    static std::map<std::string, SceneDocument> parsed;
+    auto found = parsed.find(build.file);
+    if (found == parsed.end()) {
+        const std::filesystem::path file = defaultSceneDir("town_tests") / build.file;
+        if (!std::filesystem::exists(file))
+            throw std::runtime_error(file.string() + " is missing: build the kerbside_town_scenes target");
+        ParseResult result = parseSceneFile(file, types);
+        if (!result.document) throw std::runtime_error(result.error);
+        found = parsed.emplace(build.file, std::move(*result.document)).first;
+    }
+    return found->second;
+}
+
+json englishTexts() {
+    const auto file = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content" /
+                      "text" / "en.json";
+    std::ifstream in(file);
+    return json::parse(in);
+}
+
+class TownSceneTest : public HeadlessTest {
+  protected:
+    TownSceneTest() {
+        registerGameTypes(runtime.types());
+        // What a new installation has saved after its first menu start.
+        PreferenceStore& prefs = runtime.prefs();
+        keys::set(prefs, keys::Controls, 1);
+        keys::set(prefs, keys::DrivingSide, "L");
+        keys::set(prefs, keys::Sfx, 1);
+        keys::set(prefs, keys::SV, 0.5f);
+        keys::set(prefs, keys::SAG, 0);
+        keys::set(prefs, keys::TotalCash, 35000);
+        keys::set(prefs, keys::WhichCar, 18);
+    }
+
+    MyGameManager& load(const Build& build, int level) {
+        keys::set(runtime.prefs(), keys::WhichLevel, level);
+        std::string error;
+        if (!runtime.scenes().loadDocument(townDocument(build, runtime.types()), build.index, error))
+            throw std::runtime_error(error);
+        auto* manager = runtime.activeScene()->findObjectOfType<MyGameManager>(true);
+        if (!manager) throw std::runtime_error(std::string(build.file) + " has no MyGameManager");
+        return *manager;
+    }
+
+    // The collider right under the car's middle, solid ones only.
+    std::string groundUnder(const SceneObject& car) {
+        RaycastHit hit;
+        QueryFilter solid;
+        solid.includeTriggers = false;
+        solid.acceptHit = [&](const Collider& c) {
+            for (const SceneObject* o = &c.gameObject(); o; o = o->parent())
+                if (o == &car) return false;
+            return true;
+        };
+        const Vec3 from = car.transform().position() + Vec3{0, 3, 0};
+        if (!runtime.service<PhysicsWorld>().raycast(from, Vec3{0, -1, 0}, 10, hit, solid)) return "nothing";
+        return hit.object->name();
+    }
+
+    std::vector<std::string> errors() {
+        std::vector<std::string> out;
+        for (const LogEntry& e : runtime.log().captured())
+            if (e.level == LogLevel::Error) out.push_back(e.text);
+        return out;
+    }
+};
+
+class EachBuild : public TownSceneTest, public ::testing::WithParamInterface<Build> {};
+
+TEST_P(EachBuild, LoadsWholeForTheController) {
+    MyGameManager& m = load(GetParam(), 0);
+    EXPECT_THAT(checkLevelScene(m), ::testing::IsEmpty());
+    EXPECT_EQ(m.Traffics.size(), 10u);
+    EXPECT_EQ(m.Pedestrians.size(), 4u);
+    EXPECT_EQ(m.PedAtSpot.size(), 7u);
+    EXPECT_EQ(m.LaneStopper.size(), 6u);
+    EXPECT_TRUE(m.Music->isPlaying()) << "the music starts with the scene";
+    EXPECT_THAT(errors(), ::testing::IsEmpty());
+}
+
+// Every lesson: its objects and signs are up, its car stands on a road and stays still,
+// and nothing in the set-up or the first seconds reports a fault of the scene.
+TEST_P(EachBuild, EveryLessonStartsWithItsCarStandingOnARoad) {
+    for (int level = 0; level < keys::kLevelCount; ++level) {
+        SCOPED_TRACE("lesson " + std::to_string(level));
+        runtime.log().clearCapture();
+        MyGameManager& m = load(GetParam(), level);
+        simulate(2);
+        ASSERT_TRUE(m.PlayerCar);
+        EXPECT_TRUE(m.Levels[level]->activeSelf());
+        EXPECT_TRUE(m.TrafficSigns[level]->activeSelf());
+        EXPECT_TRUE(m.Traffics[m.whichTrafficOn[level]]->activeSelf());
+        EXPECT_TRUE(m.Pedestrians[m.whichpedestrianOn[level]]->activeSelf());
+        EXPECT_TRUE(m.PlayerCar->getComponent<DrivingRules>());
+        EXPECT_THAT(groundUnder(*m.PlayerCar), ::testing::StartsWith("Road"));
+        EXPECT_LT(m.PlayerCarScript->speed(), 1.0f);
+        const Vec3 spawn = m.SpawnPoint[level]->transform().position();
+        const Vec3 at = m.PlayerCar->transform().position();
+        EXPECT_LT(std::hypot(at.x - spawn.x, at.z - spawn.z), 0.5f) << "the car has not moved";
+        EXPECT_THAT(errors(), ::testing::IsEmpty());
+    }
+}
+
+std::string buildName(const ::testing::TestParamInfo<Build>& build) {
+    return build.param.index == 1 ? "High" : "Low";
+}
+INSTANTIATE_TEST_SUITE_P(Builds, EachBuild, ::testing::ValuesIn(kBuilds), buildName);
+
+TEST_F(TownSceneTest, TheLowBuildLeavesOutOnlyTheDecoration) {
+    MyGameManager& high = load(kBuilds[0], 0);
+    const bool highDecorated = runtime.activeScene()->find("Decoration", true) != nullptr;
+    const std::size_t highLessons = high.Levels.size();
+    MyGameManager& low = load(kBuilds[1], 0);
+    EXPECT_TRUE(highDecorated);
+    EXPECT_EQ(runtime.activeScene()->find("Decoration", true), nullptr);
+    EXPECT_EQ(low.Levels.size(), highLessons);
+    EXPECT_NE(runtime.activeScene()->find("Buildings", true), nullptr);
+}
+
+// The town runs by itself: AI cars drive their loops, walkers step onto the zebras and
+// the junctions cycle their lamps, each lamp carrying its light zone.
+TEST_F(TownSceneTest, TrafficDrivesWalkersCrossAndLightsCycle) {
+    MyGameManager& m = load(kBuilds[1], 13);
+    Scene& town = *runtime.activeScene();
+    SceneObject& traffic = *m.Traffics[m.whichTrafficOn[13]];
+    ASSERT_FALSE(traffic.children().empty());
+    SceneObject& aiCar = *traffic.children().front();
+    const Vec3 aiStart = aiCar.transform().position();
+    const std::vector<SceneObject*> boxes = town.findAllWithTag("PBox");
+    ASSERT_FALSE(boxes.empty());
+    std::set<std::string> boxNames;
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+        frames(1);
+        for (const SceneObject* box : boxes) boxNames.insert(box->name());
+    }
+    EXPECT_GT(
+        std::hypot(aiCar.transform().position().x - aiStart.x, aiCar.transform().position().z - aiStart.z),
+        10.0f);
+    EXPECT_TRUE(boxNames.count("PYes") || boxNames.count("PYesYes")) << "somebody walked onto a crossing";
+    // 8 s into the cycle approach 1 is green at every junction, the others red.
+    const SceneObject& junction = *town.find("Junction11");
+    int lit = 0, red = 0;
+    for (const auto& lamp : junction.children()) {
+        if (!lamp->activeSelf()) continue;
+        ++lit;
+        const std::string zone = lamp->children().front()->tag();
+        red += zone == "Red";
+        if (zone == "Green") {
+            EXPECT_EQ(lamp->name(), "GreenLamp1");
+        }
+    }
+    EXPECT_EQ(lit, 4) << "one lamp per approach";
+    EXPECT_EQ(red, 3);
+}
+
+// The zone tags and names under a lesson's root.
+std::set<std::string> signalsOf(const SceneObject& root) {
+    std::set<std::string> out;
+    std::vector<const SceneObject*> open = {&root};
+    while (!open.empty()) {
+        const SceneObject* o = open.back();
+        open.pop_back();
+        if (o->getComponent<Collider>()) {
+            out.insert(o->tag());
+            out.insert(o->name());
+        }
+        for (const auto& child : o->children()) open.push_back(child.get());
+    }
+    return out;
+}
+
+// What a lesson's rule page promises to judge, and a zone that judges it.
+struct Promise {
+    const char* words;
+    std::vector<std::string> anyOf;
+};
+const Promise kPromises[] = {
+    {"stop", {"Stop"}},
+    {"yield", {"Yield"}},
+    {"traffic lights", {"SRI"}},
+    {"speed limits", {"30", "40", "50", "60", "70", "80", "100"}},
+    {"indicators", {"IndicatorI"}},
+    {"U-turns", {"UTF"}},
+    {"right turns", {"RT"}},
+    {"one-way", {"OW"}},
+    {"no-entry", {"DoNotEnter"}},
+    {"double lines", {"DoubleLine"}},
+    {"pedestrian crossings", {"PI"}},
+    {"parking in reverse", {"ParkInReverse"}},
+    {"angle parking", {"AngleParking"}},
+    {"no-parking", {"DNP"}},
+    {"road signs", {"RO", "LO", "RSNF", "KRNF", "OW"}},
+};
+
+TEST_F(TownSceneTest, EveryLessonJudgesWhatItsRulePageSays) {
+    const json lessons = englishTexts()["lessons"];
+    MyGameManager& m = load(kBuilds[1], 0);
+    for (int level = 0; level < keys::kLevelCount; ++level) {
+        const std::string rules = lessons[level]["rules"].get<std::string>();
+        if (rules.find("every road rule") != std::string::npos) continue;
+        const std::set<std::string> signals = signalsOf(*m.Levels[level]);
+        for (const Promise& p : kPromises) {
+            if (rules.find(p.words) == std::string::npos) continue;
+            bool judged = false;
+            for (const std::string& s : p.anyOf) judged = judged || signals.count(s);
+            EXPECT_TRUE(judged) << "lesson " << level << " promises " << p.words << " but has no zone for it";
+        }
+        const auto* chain = m.Levels[level]->getComponentInChildren<CheckpointSystem>(true);
+        ASSERT_TRUE(chain) << "lesson " << level;
+        EXPECT_EQ(chain->ParkingArea->tag(), "Parking") << "lesson " << level << " ends in its parking bay";
+    }
+}
+
+TEST_F(TownSceneTest, LessonZeroIsDrivenThroughItsFirstCheckpoint) {
+    MyGameManager& m = load(kBuilds[0], 0);
+    simulate(1);
+    m.EngineStartFunction();
+    ASSERT_TRUE(runtime.activeScene()->find("GAMEPLAYBUTTONS"));
+    m.seatbeltFucntion();
+    EXPECT_FALSE(runtime.activeScene()->find("GAMEPLAYBUTTONS"))
+        << "the belt puts the first lesson's guide away";
+    auto* chain = m.Levels[0]->getComponentInChildren<CheckpointSystem>(true);
+    ASSERT_TRUE(chain);
+    ASSERT_EQ(chain->currentCheckpoint(), 0);
+    const Vec3 first = chain->CP[0]->transform().position();
+    const Vec3 car = m.PlayerCar->transform().position();
+    // Aim past the checkpoint, so that the car is still rolling when it drives through.
+    const Vec3 beyond = first + (first - car) * 0.5f;
+    auto& pilot = m.PlayerCar->addComponent<VehicleAutopilot>();
+    pilot.setTarget(Vec3{beyond.x, car.y, beyond.z}, 25);
+    for (int second = 0; second < 30 && chain->currentCheckpoint() == 0; ++second) simulate(1);
+    EXPECT_EQ(chain->currentCheckpoint(), 1) << "the car reached " << m.PlayerCar->transform().position().z;
+    EXPECT_TRUE(chain->CP[1]->activeSelf()) << "the next checkpoint is shown";
+    EXPECT_EQ(m.damageValue, MyGameManager::damageValueConst) << "no accident on the way";
+    EXPECT_GE(m.CurrentCash, 250) << "the belt was fastened";
+}
+
+// The whole of lesson 0 on the autopilot: through every checkpoint, round the corner and
+// into the parking bay, where standing still completes the lesson.
+TEST_F(TownSceneTest, LessonZeroCanBeDrivenToItsParkingBay) {
+    MyGameManager& m = load(kBuilds[0], 0);
+    simulate(1);
+    m.EngineStartFunction();
+    m.seatbeltFucntion();
+    auto* chain = m.Levels[0]->getComponentInChildren<CheckpointSystem>(true);
+    ASSERT_TRUE(chain);
+    auto& pilot = m.PlayerCar->addComponent<VehicleAutopilot>();
+    for (std::size_t k = 0; k <= chain->CP.size(); ++k) {
+        const bool bay = k == chain->CP.size();
+        const Vec3 goal =
+            bay ? chain->ParkingArea->transform().position() : chain->CP[k]->transform().position();
+        pilot.arriveDistance = bay ? 1.0f : 4.0f;
+        pilot.setTarget(Vec3{goal.x, 0, goal.z}, bay ? 15.0f : 25.0f);
+        simulate(0.5);  // the autopilot takes up the new point at its next step
+        for (int second = 0; second < 60 && !pilot.arrived(); ++second) simulate(1);
+        ASSERT_TRUE(pilot.arrived()) << (bay ? "the bay" : "checkpoint " + std::to_string(k)) << ", car at "
+                                     << m.PlayerCar->transform().position().x << ", "
+                                     << m.PlayerCar->transform().position().z;
+    }
+    simulate(3);
+    EXPECT_TRUE(chain->finished());
+    EXPECT_TRUE(m.Completewindow->activeSelf()) << "standing still in the bay completes the lesson";
+    EXPECT_EQ(runtime.prefs().getInt(*keys::levelKey(0)), 1) << "lesson 0 is saved as completed";
+}
+
+}  // namespace
+}  // namespace kerbside::testing
