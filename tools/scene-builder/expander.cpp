@@ -1,19 +1,12 @@
 #include "expander.h"
 
+#include "json_member.h"
+
 namespace kerbside::builder {
 namespace {
 
 // Templates and includes may use each other; deeper than this is a loop in the content.
 constexpr int kMaxDepth = 64;
-
-bool hasOnly(const Json& object, std::initializer_list<const char*> allowed) {
-    for (const auto& [key, v] : object.items()) {
-        bool known = false;
-        for (const char* a : allowed) known = known || key == a;
-        if (!known) return false;
-    }
-    return true;
-}
 
 
 }  // namespace

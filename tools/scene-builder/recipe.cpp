@@ -8,14 +8,6 @@
 namespace kerbside::builder {
 namespace {
 
-bool hasOnly(const Json& object, std::initializer_list<const char*> allowed) {
-    for (const auto& item : object.items()) {
-        const std::string& key = item.key();
-        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) return false;
-    }
-    return true;
-}
-
 std::vector<std::string> strings(const Json& v) {
     std::vector<std::string> out;
     if (v.is_array())

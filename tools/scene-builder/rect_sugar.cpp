@@ -1,15 +1,11 @@
 #include "rect_sugar.h"
 
+#include <algorithm>
+
+#include "json_member.h"
+
 namespace kerbside::builder {
 namespace {
-
-bool hasOnly(const Json& object, std::initializer_list<const char*> allowed) {
-    for (const auto& item : object.items()) {
-        const std::string& key = item.key();
-        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) return false;
-    }
-    return true;
-}
 
 bool isNumbers(const Json& v, std::size_t n) {
     if (!v.is_array() || v.size() != n) return false;
