@@ -2,6 +2,8 @@
 // saved settings, the outside services and quitting.
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/audio/audio_system.h"
 #include "engine/platform/platform_service.h"
@@ -196,7 +198,12 @@ TEST_F(MenuStartupTest, AnUnknownSettingLeavesTheSceneAsItIs) {
 TEST_F(MenuStartupTest, StartsTheServicesAndHearsOpenedNotifications) {
     load();
     EXPECT_EQ(runtime.service<Platform>().sleepTimeout(), Platform::kNeverSleep);
-    frames(3);
+    // The configuration fetch answers from its own thread, after however long the
+    // refused connection takes.
+    for (int i = 0; i < 5000 && !logged("========InitSDK Callback done============="); ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_TRUE(logged("========InitSDK Callback done============="));
     EXPECT_TRUE(runtime.service<PushNotifications>().started());
 
