@@ -1,7 +1,7 @@
 #pragma once
 // Reflection: each component type describes itself once, in a static
 //   static void reflect(TypeBuilder<T>& t) { t.field("Speed", &T::Speed); t.op("Pause", &T::Pause); }
-// with the exact names the scene editor and the game design use. The registry is the
+// with the exact names that scene files, bindings and scripts use. The registry is the
 // one place the scene loader, button bindings, ScheduledCall, instantiate (deep copy)
 // and the scenario runner look types, fields and operations up.
 
