@@ -211,11 +211,7 @@ MyGameManager& loadLevelScene(Runtime& runtime, const json& scene, int buildInde
     return *manager;
 }
 
-LevelTest::LevelTest() {
-    registerLevelTypes(runtime.types());
-    runtime.types().ensure<DrivingRulesStandIn>();
-    // What a new installation has saved after its first menu start.
-    PreferenceStore& prefs = runtime.prefs();
+void saveFirstMenuStart(PreferenceStore& prefs) {
     keys::set(prefs, keys::Controls, 1);
     keys::set(prefs, keys::DrivingSide, "L");
     keys::set(prefs, keys::Sfx, 1);
@@ -225,6 +221,12 @@ LevelTest::LevelTest() {
     keys::set(prefs, keys::TotalGold, 50);
     keys::set(prefs, keys::ComAdCounter, -1);
     keys::set(prefs, keys::WhichCar, 18);
+}
+
+LevelTest::LevelTest() {
+    registerLevelTypes(runtime.types());
+    runtime.types().ensure<DrivingRulesStandIn>();
+    saveFirstMenuStart(runtime.prefs());
 }
 
 MyGameManager& LevelTest::load(const LevelSceneOptions& options) {

@@ -41,6 +41,9 @@ nlohmann::json levelSceneJson(const TypeRegistry& types, const LevelSceneOptions
 
 // Loads `scene` as build `buildIndex` (runs wake-up and set-up) and returns its controller;
 // throws with the loader's message when the scene is refused.
+// What a new installation has saved after its first menu start.
+void saveFirstMenuStart(PreferenceStore& prefs);
+
 MyGameManager& loadLevelScene(Runtime& runtime, const nlohmann::json& scene, int buildIndex = 1,
                               const std::string& file = "level-test.json");
 

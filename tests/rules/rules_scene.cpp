@@ -15,17 +15,7 @@ RulesTest::RulesTest() {
     registerLevelTypes(runtime.types());
     registerRulesTypes(runtime.types());
     registerWorldTypes(runtime.types());
-    // What a new installation has saved after its first menu start.
-    PreferenceStore& prefs = runtime.prefs();
-    keys::set(prefs, keys::Controls, 1);
-    keys::set(prefs, keys::DrivingSide, "L");
-    keys::set(prefs, keys::Sfx, 1);
-    keys::set(prefs, keys::SV, 0.5f);
-    keys::set(prefs, keys::SAG, 1);
-    keys::set(prefs, keys::TotalCash, 35000);
-    keys::set(prefs, keys::TotalGold, 50);
-    keys::set(prefs, keys::ComAdCounter, -1);
-    keys::set(prefs, keys::WhichCar, 18);
+    saveFirstMenuStart(runtime.prefs());
 }
 
 MyGameManager& RulesTest::load(const RulesSceneOptions& options, int buildIndex) {
