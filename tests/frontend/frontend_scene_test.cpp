@@ -30,9 +30,9 @@ namespace {
 
 using nlohmann::json;
 
-// The source tree's content folder, found from this file's own place in it.
+// The source tree's content folder.
 std::filesystem::path contentDir() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+    return std::filesystem::path(KERBSIDE_SOURCE_DIR) / "content";
 }
 
 const char* const kLanguages[] = {"en", "zh", "fr", "es", "de", "ja"};

@@ -58,7 +58,7 @@ const SceneDocument& townDocument(const Build& build, const TypeRegistry& types)
 }
 
 json englishTexts() {
-    const auto file = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content" /
+    const auto file = std::filesystem::path(KERBSIDE_SOURCE_DIR) / "content" /
                       "text" / "en.json";
     std::ifstream in(file);
     return json::parse(in);
