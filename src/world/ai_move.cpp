@@ -58,9 +58,14 @@ Transform& AIMove::turned() {
 
 void AIMove::lateUpdate() {
     const float dt = static_cast<float>(runtime().time().deltaTime());
+    const WaypointFollower follower{.owner = *this,
+                                    .waypoints = transformsWayPoints,
+                                    .index = intAICounter,
+                                    .arrivalRadius = distFrompath,
+                                    .mover = transform(),
+                                    .turned = turned(),
+                                    .fault = pathFault_};
     // A negative speed from a scene file would drive the car away from its waypoint.
-    const WaypointFollower follower{*this,        transformsWayPoints, intAICounter, distFrompath,
-                                    transform(), turned(),            pathFault_};
     stepAlongPath(follower, std::max(speed, 0.0f) * dt, dt, [&] {
         // The speed of the next frame, from the last scan's flags.
         if (blocked()) {

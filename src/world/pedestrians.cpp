@@ -40,8 +40,13 @@ void Pedestrians::update() {
     const float dt = static_cast<float>(runtime().time().deltaTime());
     // Only a ghost car is moved here; any other walker's own legs carry it.
     const std::optional<float> distance = ifGhostcar ? std::optional(kGhostSpeed * dt) : std::nullopt;
-    const WaypointFollower follower{*this,        transformsWayPoints, intAICounter, distFrompath,
-                                    transform(), turned(),            pathFault_};
+    const WaypointFollower follower{.owner = *this,
+                                    .waypoints = transformsWayPoints,
+                                    .index = intAICounter,
+                                    .arrivalRadius = distFrompath,
+                                    .mover = transform(),
+                                    .turned = turned(),
+                                    .fault = pathFault_};
     // A ghost car starts its next lap at once, without walking back.
     if (stepAlongPath(follower, distance, dt) == WaypointStep::Lapped && ifGhostcar)
         transform().setLocalPosition({xvalue, yvalue, zvalue});

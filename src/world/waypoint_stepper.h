@@ -26,10 +26,10 @@ class Transform;
 struct WaypointFollower {
     const Component& owner;  // named in the log when its path cannot be followed
     const std::vector<Handle<SceneObject>>& waypoints;
-    int& index;               // the waypoint headed for
-    float arrivalRadius;      // in the mover's local units, height ignored (reachedWaypoint)
-    Transform& mover;         // moved toward the waypoint and tested for arrival
-    Transform& turned;        // turned toward it: the mover itself unless the scene names another
+    int& index;           // the waypoint headed for
+    float arrivalRadius;  // in the mover's local units, height ignored (reachedWaypoint)
+    Transform& mover;     // moved toward the waypoint and tested for arrival
+    Transform& turned;    // turned toward it: the mover itself unless the scene names another
     FaultReport& fault;
 };
 

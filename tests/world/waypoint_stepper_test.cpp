@@ -37,9 +37,9 @@ TEST_F(WaypointStepperTest, RoundTheLoopAndBackToTheFirstWaypoint) {
         int indexAfter;
     };
     const Frame frames[] = {
-        {0, 0.2f, WaypointStep::Reached, 1},  {1, 3, WaypointStep::OnTheWay, 1},
-        {1, 9.6f, WaypointStep::Reached, 2},  {2, 19.9f, WaypointStep::Lapped, 0},
-        {3, 20, WaypointStep::OffPath, 3},    {-1, 0, WaypointStep::OffPath, -1},
+        {0, 0.2f, WaypointStep::Reached, 1}, {1, 3, WaypointStep::OnTheWay, 1},
+        {1, 9.6f, WaypointStep::Reached, 2}, {2, 19.9f, WaypointStep::Lapped, 0},
+        {3, 20, WaypointStep::OffPath, 3},   {-1, 0, WaypointStep::OffPath, -1},
     };
     for (const Frame& f : frames) {
         index = f.index;
