@@ -387,8 +387,7 @@ class MyGameManager : public Component {
     void setFarClip(float distance);
     float farClip();
     void showDisplaysOfTheDrive(bool shown);
-    void chooseGraphics(std::int32_t quality, std::int32_t graphics);
-    void chooseControls(bool steeringWheel, bool tilt, std::int32_t controls);
+    void chooseControls(std::int32_t controls);
     void chooseLanguage(int language);
     void openStorePage();
     void loadBuild(int buildIndex);
