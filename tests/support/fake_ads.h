@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ads/ad_types.h"
 #include "ads/base_mobile_ads_sdk_manager.h"
 #include "engine/core/runtime.h"
@@ -28,6 +30,10 @@ class FakeAds : public IAdsManager {
 
     // Ends the newest rewarded video; `gotReward` says whether it was watched to the end.
     void finishReward(bool gotReward) {
+        if (rewardCloses.empty()) {
+            ADD_FAILURE() << "no rewarded video is on screen to finish";
+            return;
+        }
         RewardEventCloseHandler close = std::move(rewardCloses.back());
         rewardCloses.pop_back();
         close(true, gotReward);
