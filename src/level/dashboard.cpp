@@ -10,6 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "level/my_game_manager.h"
+#include "level/verdict_table.h"
 
 namespace kerbside {
 
@@ -34,19 +35,12 @@ void MyGameManager::seatbeltFucntion() {
     if (!seatbelton) {
         setShown(KERBSIDE_FIELD(seatbeltlight), false);
         if (ismultiplayer) return;
-        setShown(KERBSIDE_FIELD(SeatBeltOFF), true);
-        startSequence(OFFRules(3.1f));
-        loseCash(50);
-        mistake();
+        giveVerdict(Verdict::SeatBeltOff);
         return;
     }
     setShown(KERBSIDE_FIELD(seatbeltlight), true);
     if (!seatbeltonFirstTime) return;
-    if (!ismultiplayer) {
-        setShown(KERBSIDE_FIELD(SeatBeltOn), true);
-        startSequence(OFFRules(3));
-        addCash(250);
-    }
+    if (!ismultiplayer) giveVerdict(Verdict::SeatBeltOn);
     seatbeltonFirstTime = false;
 }
 
@@ -96,7 +90,7 @@ void MyGameManager::RightonFunction() {
 }
 
 void MyGameManager::IndicatorFunction() {
-    startSequence(OFFRules(36));
+    startSequence(hideLater(&verdictRow(Verdict::IndicatorUsed)));
 }
 void MyGameManager::IndicatorBoolDisablerFunc() {
     indicatorBool = false;

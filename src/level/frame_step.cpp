@@ -11,6 +11,7 @@
 #include "engine/vehicle/vehicle_dashboard_button.h"
 #include "engine/vehicle/vehicle_wheel.h"
 #include "level/my_game_manager.h"
+#include "level/verdict_table.h"
 
 namespace kerbside {
 
@@ -55,8 +56,7 @@ void MyGameManager::indicatorTurnCheck(float steerDegrees, float seconds) {
     if (!(IndicatorTimer > 0.4f)) return;
     if (IndicatorSide == 2) {
         indicatorBool3 = false;
-        setShown(KERBSIDE_FIELD(IndicatorUsed), true);
-        startSequence(OFFRules(36));
+        giveVerdict(Verdict::IndicatorUsed);
         RightonFunction();
         if (VehicleDashboardButton* button = RightIndicator.get())
             button->Toggle();
@@ -64,8 +64,7 @@ void MyGameManager::indicatorTurnCheck(float steerDegrees, float seconds) {
             configError("RightIndicator is not set; the car's indicator lamps are not switched");
     } else if (IndicatorSide == 1) {
         indicatorBool2 = false;
-        setShown(KERBSIDE_FIELD(IndicatorUsed), true);
-        startSequence(OFFRules(36));
+        giveVerdict(Verdict::IndicatorUsed);
         LeftOnFunction();
         if (VehicleDashboardButton* button = LeftIndicator.get())
             button->Toggle();
@@ -75,7 +74,6 @@ void MyGameManager::indicatorTurnCheck(float steerDegrees, float seconds) {
         return;
     }
     IndicatorTimer = 0;
-    addCash(100);
 }
 
 }  // namespace kerbside

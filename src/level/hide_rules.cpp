@@ -1,79 +1,35 @@
-// OFFRules, the hide sequence of every verdict, instruction and dashboard panel. A rule
-// number names the panel; the numbers are the scene's (buttons and scripts pass them),
-// so they are kept as the 32-bit floats they are and matched exactly: 2.1 is the float
-// nearest to 2.1. A number outside the table waits and hides nothing.
-
-#include <array>
-#include <optional>
+// OFFRules, the hide sequence of every verdict, instruction and dashboard panel. The
+// scene names the panel by its rule number (buttons and scripts pass it as a float);
+// the verdict table (verdict_table.h) says which panel that is and what follows the
+// hiding. A number outside the table waits and hides nothing.
 
 #include "engine/core/scene_object.h"
 #include "level/my_game_manager.h"
+#include "level/verdict_table.h"
 
 namespace kerbside {
 
-namespace {
-
-// What one rule number hides: a panel field, or an instruction panel by index.
-struct HideRule {
-    float number;
-    MyGameManager::ObjectRef MyGameManager::*panel;
-    const char* field;
-    int instruction;      // index into ParkInstruction when `panel` is null
-    bool resetsWaitTime;  // the display time goes back to 2 s when this one hides
-};
-
-using M = MyGameManager;
-constexpr int kNone = -1;
-
-constexpr std::array<HideRule, 23> kNamedRules{{
-    {1, &M::DoubleLineVar, "DoubleLineVar", kNone, false},
-    {2, &M::StopVarFine, "StopVarFine", kNone, false},
-    {2.1f, &M::StopVarCorrect, "StopVarCorrect", kNone, false},
-    {3, &M::SeatBeltOn, "SeatBeltOn", kNone, false},
-    {3.1f, &M::SeatBeltOFF, "SeatBeltOFF", kNone, false},
-    {4, &M::GreenLight, "GreenLight", kNone, false},
-    {4.1f, &M::RedLight, "RedLight", kNone, false},
-    {5, &M::AccidentVar, "AccidentVar", kNone, false},
-    {6, &M::YieldCorrect, "YieldCorrect", kNone, false},
-    {6.1f, &M::YieldFine, "YieldFine", kNone, false},
-    {7, &M::DNECorrect, "DNECorrect", kNone, false},
-    {7.1f, &M::DNEFine, "DNEFine", kNone, false},
-    {8, &M::UTF, "UTF", kNone, false},
-    {8.1f, &M::UTNF, "UTNF", kNone, false},
-    {8.2f, nullptr, "ParkInstruction", 1, true},
-    {9, &M::RT, "RT", kNone, false},
-    {9.1f, &M::NRT, "NRT", kNone, false},
-    {9.2f, nullptr, "ParkInstruction", 2, true},
-    {10.1f, nullptr, "ParkInstruction", 3, true},
-    {11, &M::RoadSignFollowed, "RoadSignFollowed", kNone, true},
-    {11.1f, &M::RoadSignnotFollowed, "RoadSignnotFollowed", kNone, true},
-    {23, &M::OverSpeeding, "OverSpeeding", kNone, false},
-    {36, &M::IndicatorUsed, "IndicatorUsed", kNone, true},
-}};
-
-// The whole numbers 12 to 22 hide instruction panels 4 to 14, 24 to 35 panels 15 to 26.
-std::optional<HideRule> findHideRule(float number) {
-    for (const HideRule& rule : kNamedRules)
-        if (rule.number == number) return rule;
-    for (int r = 12; r <= 35; ++r) {
-        if (r == 23 || static_cast<float>(r) != number) continue;
-        return HideRule{number, nullptr, "ParkInstruction", r <= 22 ? r - 8 : r - 9, true};
-    }
-    return std::nullopt;
+TimedSequence MyGameManager::OFFRules(float WhichRule) {
+    return hideLater(ruleRow(WhichRule));
 }
 
-}  // namespace
-
-TimedSequence MyGameManager::OFFRules(float WhichRule) {
-    const std::optional<HideRule> rule = findHideRule(WhichRule);
+TimedSequence MyGameManager::hideLater(const VerdictRow* row) {
     co_await wait(waitTime);
-    if (!rule) co_return;
-    if (rule->panel)
-        setShown(this->*(rule->panel), rule->field, false);
+    if (!row) co_return;
+    if (row->panel)
+        setShown(this->*(row->panel), row->field, false);
     else
-        setEntryShown(ParkInstruction, rule->field, rule->instruction, false);
-    if (rule->number == 1) DoubleLineVarBool = true;
-    if (rule->resetsWaitTime) waitTime = 2;
+        setEntryShown(ParkInstruction, row->field, row->instruction, false);
+    switch (row->after) {
+        case AfterHiding::ResetWaitTime:
+            waitTime = 2;
+            break;
+        case AfterHiding::RearmDoubleLine:
+            DoubleLineVarBool = true;
+            break;
+        case AfterHiding::Nothing:
+            break;
+    }
 }
 
 }  // namespace kerbside

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
-#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/runtime.h"
@@ -18,10 +17,10 @@
 #include "engine/ui/text.h"
 #include "engine/vehicle/vehicle_camera.h"
 #include "engine/vehicle/vehicle_controller.h"
-#include "engine/vehicle/vehicle_settings.h"
 #include "engine/vehicle/vehicle_wheel.h"
 #include "level/level_scene_check.h"
 #include "level/my_game_manager.h"
+#include "state/player_settings.h"
 #include "state/saved_keys.h"
 
 namespace kerbside {
@@ -62,6 +61,26 @@ bool* trafficFlag(MyGameManager& m, std::int32_t group) {
         default:
             return nullptr;
     }
+}
+
+// The settings window's marks, each shown or hidden as the controller's helpers do.
+settings::SettingsScreen settingsScreen(MyGameManager& m) {
+    return {
+        .lowQuality = {m.LowQualityLight, "LowQualityLight"},
+        .mediumQuality = {m.MediumQualityLight, "MediumQualityLight"},
+        .highQuality = {m.highQualityLight, "highQualityLight"},
+        .steeringWheel = {m.SteeringSelected, "SteeringSelected"},
+        .buttons = {m.ButtonSelected, "ButtonSelected"},
+        .tilt = {m.TiltSelected, "TiltSelected"},
+        .leftHand = {m.LHS, "LHS"},
+        .rightHand = {m.RHS, "RHS"},
+        .soundOff = {m.sfxofflight, "sfxofflight"},
+        .soundOn = {m.sfxonlight, "sfxonlight"},
+        .automatic = {m.AutoLight, "AutoLight"},
+        .semiAutomatic = {m.SemiAutoLight, "SemiAutoLight"},
+        .setShown = [&m](const settings::Mark& mark,
+                         bool shown) { m.setShown(mark.object, mark.field, shown); },
+    };
 }
 
 bool* pedestrianFlag(MyGameManager& m, std::int32_t group) {
@@ -272,50 +291,17 @@ void MyGameManager::showTotals() {
 }
 
 void MyGameManager::applySensitivity() {
-    float position = keys::get(runtime().prefs(), keys::SV);
-    if (Slider* slider = SSlider.get()) {
-        slider->setValueWithoutNotify(position);
-        position = slider->value();
-    } else {
-        configError("SSlider is not set; the saved sensitivity is applied as it is");
-    }
-    auto& settings = runtime().service<VehicleSettings>();
-    settings.setTiltSensitivity(gyroVar * position);
-    settings.setButtonSensitivity(UBVar * position);
+    Slider* slider = SSlider.get();
+    if (!slider) configError("SSlider is not set; the saved sensitivity is applied as it is");
+    settings::applySavedSensitivity(runtime(), slider, gyroVar, UBVar);
 }
 
 void MyGameManager::showSettingsMarks() {
-    PreferenceStore& prefs = runtime().prefs();
-    const std::int32_t graphics = keys::get(prefs, keys::Graphics);
-    if (graphics >= 1 && graphics <= 3) {
-        setShown(KERBSIDE_FIELD(LowQualityLight), graphics == 1);
-        setShown(KERBSIDE_FIELD(MediumQualityLight), graphics == 2);
-        setShown(KERBSIDE_FIELD(highQualityLight), graphics == 3);
-    }
-    const std::int32_t controls = keys::get(prefs, keys::Controls);
-    if (controls >= 1 && controls <= 3) {
-        setShown(KERBSIDE_FIELD(SteeringSelected), controls == 1);
-        setShown(KERBSIDE_FIELD(ButtonSelected), controls == 2);
-        setShown(KERBSIDE_FIELD(TiltSelected), controls == 3);
-    }
-    const std::string side = keys::get(prefs, keys::DrivingSide);
-    if (side == "L" || side == "R") {
-        setShown(KERBSIDE_FIELD(LHS), side == "L");
-        setShown(KERBSIDE_FIELD(RHS), side == "R");
-    }
-    const std::int32_t sfx = keys::get(prefs, keys::Sfx);
-    if (sfx == 0 || sfx == 1) {
-        runtime().service<AudioSystem>().setPaused(sfx == 0);
-        setShown(KERBSIDE_FIELD(sfxofflight), sfx == 0);
-        setShown(KERBSIDE_FIELD(sfxonlight), sfx == 1);
-    }
+    settings::applySavedSettings(runtime(), settingsScreen(*this), settings::Scope::MarksAndSound);
 }
 
 void MyGameManager::showGearboxMarks() {
-    const std::int32_t sag = keys::get(runtime().prefs(), keys::SAG);
-    if (sag != 0 && sag != 1) return;
-    setShown(KERBSIDE_FIELD(AutoLight), sag == 0);
-    setShown(KERBSIDE_FIELD(SemiAutoLight), sag == 1);
+    settings::showSavedGearbox(runtime(), settingsScreen(*this));
 }
 
 void MyGameManager::OFFBLACK() {

@@ -41,6 +41,8 @@ class VehicleController;
 class VehicleDashboardButton;
 class VehicleMobileControls;
 class VehicleWheel;
+enum class Verdict : std::int32_t;
+struct VerdictRow;
 template <class T>
 class TypeBuilder;
 
@@ -375,21 +377,24 @@ class MyGameManager : public Component {
     void wakeDamageBars();
     void reviveCountdown(float seconds);
     void countDamage();
-    void showVerdict(const ObjectRef& panel, std::string_view field, float rule);
+    // Shows the verdict's panel, starts its hide sequence and does what its row of the
+    // verdict table says: buzzer, cash, mistake or damage.
+    void giveVerdict(Verdict verdict);
+    // The hide sequence of a row of the verdict table; null waits and hides nothing.
+    TimedSequence hideLater(const VerdictRow* row);
     void mistake();
     void buzzer();
     void setFarClip(float distance);
     float farClip();
     void showDisplaysOfTheDrive(bool shown);
-    void chooseGraphics(std::int32_t quality, std::int32_t graphics);
-    void chooseControls(bool steeringWheel, bool tilt, std::int32_t controls);
+    void chooseControls(std::int32_t controls);
     void chooseLanguage(int language);
     void openStorePage();
     void loadBuild(int buildIndex);
 
     // ---- road rules (src/rules) --------------------------------------------------------
 
-    void showInstruction(std::int32_t panel, float seconds, float rule);
+    void showInstruction(std::int32_t panel, float seconds);
     void toggleGroup(bool& flag, const ObjectList& groups, std::string_view field, std::int32_t group);
     void openReviveWindow(const char* caller, const ObjectRef& offer, std::string_view field,
                           const char* placement);

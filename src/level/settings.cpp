@@ -3,47 +3,37 @@
 // once, a steering choice re-lays the controls, while a driving side chosen here waits
 // for the next layout (a steering choice or the next lesson).
 
-#include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
-#include "engine/render/quality_settings.h"
 #include "engine/ui/slider.h"
-#include "engine/vehicle/vehicle_settings.h"
 #include "level/my_game_manager.h"
+#include "state/player_settings.h"
 #include "state/saved_keys.h"
 
 namespace kerbside {
 
-void MyGameManager::chooseGraphics(std::int32_t quality, std::int32_t graphics) {
-    runtime().service<QualitySettings>().setQualityLevel(quality);
-    keys::set(runtime().prefs(), keys::Graphics, graphics);
-}
-
 void MyGameManager::HighGraphics() {
-    chooseGraphics(5, keys::kGraphicsHigh);
+    settings::chooseGraphics(runtime(), keys::kGraphicsHigh);
 }
 void MyGameManager::MediumGraphics() {
-    chooseGraphics(3, keys::kGraphicsMedium);
+    settings::chooseGraphics(runtime(), keys::kGraphicsMedium);
 }
 void MyGameManager::LowGraphics() {
-    chooseGraphics(1, keys::kGraphicsLow);
+    settings::chooseGraphics(runtime(), keys::kGraphicsLow);
 }
 
-void MyGameManager::chooseControls(bool steeringWheel, bool tilt, std::int32_t controls) {
-    auto& settings = runtime().service<VehicleSettings>();
-    settings.setSteeringWheel(steeringWheel);
-    settings.setTilt(tilt);
-    keys::set(runtime().prefs(), keys::Controls, controls);
+void MyGameManager::chooseControls(std::int32_t controls) {
+    settings::chooseControls(runtime(), controls);
     LeftOrRightManual();
 }
 
 void MyGameManager::SteeringControls() {
-    chooseControls(true, false, 1);
+    chooseControls(1);
 }
 void MyGameManager::ButtonsControls() {
-    chooseControls(false, false, 2);
+    chooseControls(2);
 }
 void MyGameManager::TiltControls() {
-    chooseControls(false, true, 3);
+    chooseControls(3);
 }
 
 void MyGameManager::SensitivityValue() {
@@ -52,11 +42,7 @@ void MyGameManager::SensitivityValue() {
         configError("SSlider is not set; the sensitivity is not changed");
         return;
     }
-    const float position = slider->value();
-    auto& settings = runtime().service<VehicleSettings>();
-    settings.setTiltSensitivity(gyroVar * position);
-    settings.setButtonSensitivity(UBVar * position);
-    keys::set(runtime().prefs(), keys::SV, position);
+    settings::chooseSensitivity(runtime(), slider->value(), gyroVar, UBVar);
 }
 
 void MyGameManager::lefthanddrive() {
@@ -67,13 +53,11 @@ void MyGameManager::righthanddrive() {
 }
 
 void MyGameManager::SfxOn() {
-    keys::set(runtime().prefs(), keys::Sfx, 1);
-    runtime().service<AudioSystem>().setPaused(false);
+    settings::chooseSound(runtime(), true);
 }
 
 void MyGameManager::SfxOff() {
-    keys::set(runtime().prefs(), keys::Sfx, 0);
-    runtime().service<AudioSystem>().setPaused(true);
+    settings::chooseSound(runtime(), false);
 }
 
 void MyGameManager::Automatictrans() {

@@ -1,12 +1,14 @@
 // The rule verdicts the zones ask for, and the two counters behind them. Each verdict
-// shows its panel and starts the panel's hide sequence; an offence may sound the
-// buzzer, costs cash (never below 0) and, on a level that counts mistakes, a mistake
-// bar; an accident costs a damage bar. A counter that runs out opens the revive offer.
+// shows its panel and starts the panel's hide sequence; its row of the verdict table
+// (verdict_table.h) says whether the buzzer sounds, what it does to the cash (a loss
+// never takes the score below 0) and whether it costs a mistake bar, on a level that
+// counts mistakes, or a damage bar. A counter that runs out opens the revive offer.
 
 #include <limits>
 
 #include "engine/core/runtime.h"
 #include "level/my_game_manager.h"
+#include "level/verdict_table.h"
 
 namespace kerbside {
 
@@ -20,9 +22,19 @@ void countDown(std::int32_t& counter) {
 
 }  // namespace
 
-void MyGameManager::showVerdict(const ObjectRef& panel, std::string_view field, float rule) {
-    setShown(panel, field, true);
-    startSequence(OFFRules(rule));
+void MyGameManager::giveVerdict(Verdict verdict) {
+    const VerdictRow& row = verdictRow(verdict);
+    if (row.buzzer) buzzer();
+    setShown(this->*row.panel, row.field, true);
+    // The damage is counted before the panel's hide sequence starts: the revive offer it
+    // may open comes first.
+    if (row.counts == Counts::Damage) countDamage();
+    startSequence(hideLater(&row));
+    if (row.cash >= 0)
+        addCash(row.cash);
+    else
+        loseCash(-row.cash);
+    if (row.counts == Counts::Mistake) mistake();
 }
 
 void MyGameManager::buzzer() {
@@ -35,17 +47,13 @@ void MyGameManager::mistake() {
 
 void MyGameManager::DoubleLineFunction() {
     if (!DoubleLineVarBool) return;  // one crossing over several zones counts once
-    buzzer();
-    showVerdict(KERBSIDE_FIELD(DoubleLineVar), 1);
     DoubleLineVarBool = false;
-    loseCash(20);
-    mistake();
+    giveVerdict(Verdict::DoubleLine);
 }
 
 void MyGameManager::StopFunctionStay() {
     StopSignBool = true;
-    showVerdict(KERBSIDE_FIELD(StopVarCorrect), 2.1f);
-    addCash(100);
+    giveVerdict(Verdict::StopCorrect);
 }
 
 void MyGameManager::StopFunctionExit() {
@@ -53,16 +61,12 @@ void MyGameManager::StopFunctionExit() {
         StopSignBool = false;
         return;
     }
-    buzzer();
-    showVerdict(KERBSIDE_FIELD(StopVarFine), 2);
-    loseCash(20);
-    mistake();
+    giveVerdict(Verdict::StopFine);
 }
 
 void MyGameManager::YieldFunctionStay() {
     YieldSignBool = true;
-    showVerdict(KERBSIDE_FIELD(YieldCorrect), 6);
-    addCash(100);
+    giveVerdict(Verdict::YieldCorrect);
 }
 
 void MyGameManager::YieldFunctionExit() {
@@ -70,81 +74,55 @@ void MyGameManager::YieldFunctionExit() {
         YieldSignBool = false;
         return;
     }
-    buzzer();
-    showVerdict(KERBSIDE_FIELD(YieldFine), 6.1f);
-    loseCash(20);
-    mistake();
+    giveVerdict(Verdict::YieldFine);
 }
 
 void MyGameManager::GreenLightFunc() {
-    showVerdict(KERBSIDE_FIELD(GreenLight), 4);
-    addCash(100);
+    giveVerdict(Verdict::GreenLight);
 }
 
 void MyGameManager::RedLightFunc() {
-    buzzer();
-    showVerdict(KERBSIDE_FIELD(RedLight), 4.1f);
-    loseCash(20);
-    mistake();
+    giveVerdict(Verdict::RedLight);
 }
 
 void MyGameManager::EnterFromHere() {
-    showVerdict(KERBSIDE_FIELD(DNECorrect), 7);
-    addCash(100);
+    giveVerdict(Verdict::Enter);
 }
 
 void MyGameManager::DonotEnter() {
-    showVerdict(KERBSIDE_FIELD(DNEFine), 7.1f);
-    loseCash(20);
-    mistake();
+    giveVerdict(Verdict::DoNotEnter);
 }
 
 void MyGameManager::UTFFunc() {
-    showVerdict(KERBSIDE_FIELD(UTF), 8);
-    addCash(100);
+    giveVerdict(Verdict::UTurn);
 }
 
 void MyGameManager::UTNFFunc() {
-    showVerdict(KERBSIDE_FIELD(UTNF), 8.1f);
-    loseCash(20);
-    mistake();
+    giveVerdict(Verdict::UTurnFine);
 }
 
 void MyGameManager::RTFUnnc() {
-    showVerdict(KERBSIDE_FIELD(RT), 9);
-    addCash(100);
+    giveVerdict(Verdict::RightTurn);
 }
 
 void MyGameManager::NRTFUnnc() {
-    showVerdict(KERBSIDE_FIELD(NRT), 9.1f);
-    loseCash(20);
-    mistake();
+    giveVerdict(Verdict::RightTurnFine);
 }
 
 void MyGameManager::RSFFunct() {
-    showVerdict(KERBSIDE_FIELD(RoadSignFollowed), 11);
-    addCash(100);
+    giveVerdict(Verdict::RoadSignFollowed);
 }
 
 void MyGameManager::RSNFFunct() {
-    showVerdict(KERBSIDE_FIELD(RoadSignnotFollowed), 11.1f);
-    loseCash(20);
-    mistake();
+    giveVerdict(Verdict::RoadSignNotFollowed);
 }
 
 void MyGameManager::OverSpeedFunction() {
-    buzzer();
-    showVerdict(KERBSIDE_FIELD(OverSpeeding), 23);
-    loseCash(40);
-    mistake();
+    giveVerdict(Verdict::OverSpeeding);
 }
 
 void MyGameManager::Accident() {
-    buzzer();
-    setShown(KERBSIDE_FIELD(AccidentVar), true);
-    countDamage();
-    startSequence(OFFRules(5));
-    loseCash(250);
+    giveVerdict(Verdict::Accident);
 }
 
 void MyGameManager::Mistakes() {

@@ -1,9 +1,10 @@
 // Instruction signs: passing an instruction zone shows one of the 27 ParkInstruction
 // panels for a few seconds. The display time is the controller's one waitTime, so a
 // verdict shown while an instruction is up stays up as long; the panel's hide sequence
-// puts it back to 2 s.
+// (its row of the verdict table) puts it back to 2 s.
 
 #include "level/my_game_manager.h"
+#include "level/verdict_table.h"
 
 namespace kerbside {
 
@@ -12,48 +13,47 @@ namespace {
 struct Instruction {
     std::int32_t panel;  // ParkInstruction entry
     float seconds;       // display time
-    float rule;          // the hide sequence's rule number for that entry
 };
 
 // By operation, in the order the zones list them.
-constexpr Instruction kUTI{1, 4, 8.2f};
-constexpr Instruction kNRTI{2, 4, 9.2f};
-constexpr Instruction kNP{3, 4, 10.1f};
-constexpr Instruction kROI{4, 4, 12};
-constexpr Instruction kSRI{5, 4, 13};
-constexpr Instruction kLOI{6, 4, 14};
-constexpr Instruction kSORI{7, 4, 15};
-constexpr Instruction kBTR{8, 4, 16};
-constexpr Instruction kBLTRI{9, 4, 17};
-constexpr Instruction kRoundI{10, 6, 18};
-constexpr Instruction kRCI{11, 6, 19};
-constexpr Instruction kRUCI{12, 6, 20};
-constexpr Instruction kOWI{13, 4, 21};
-constexpr Instruction kPI{14, 4, 22};
-constexpr Instruction kSLI{15, 4, 24};
-constexpr Instruction kSSI{16, 4, 25};
-constexpr Instruction kDPI{17, 4, 26};
-constexpr Instruction kSBI{18, 4, 27};
-constexpr Instruction kPWCI{19, 4, 28};
-constexpr Instruction kParkInReverse{20, 2, 29};
-constexpr Instruction kSZI{21, 4, 30};
-constexpr Instruction kKRI{22, 4, 31};
-constexpr Instruction kDHI{23, 6, 32};
-constexpr Instruction kKLI{24, 4, 33};
-constexpr Instruction kQLI{25, 6, 34};
-constexpr Instruction kIndicatorI{26, 4, 35};
+constexpr Instruction kUTI{1, 4};
+constexpr Instruction kNRTI{2, 4};
+constexpr Instruction kNP{3, 4};
+constexpr Instruction kROI{4, 4};
+constexpr Instruction kSRI{5, 4};
+constexpr Instruction kLOI{6, 4};
+constexpr Instruction kSORI{7, 4};
+constexpr Instruction kBTR{8, 4};
+constexpr Instruction kBLTRI{9, 4};
+constexpr Instruction kRoundI{10, 6};
+constexpr Instruction kRCI{11, 6};
+constexpr Instruction kRUCI{12, 6};
+constexpr Instruction kOWI{13, 4};
+constexpr Instruction kPI{14, 4};
+constexpr Instruction kSLI{15, 4};
+constexpr Instruction kSSI{16, 4};
+constexpr Instruction kDPI{17, 4};
+constexpr Instruction kSBI{18, 4};
+constexpr Instruction kPWCI{19, 4};
+constexpr Instruction kParkInReverse{20, 2};
+constexpr Instruction kSZI{21, 4};
+constexpr Instruction kKRI{22, 4};
+constexpr Instruction kDHI{23, 6};
+constexpr Instruction kKLI{24, 4};
+constexpr Instruction kQLI{25, 6};
+constexpr Instruction kIndicatorI{26, 4};
 
 }  // namespace
 
-void MyGameManager::showInstruction(std::int32_t panel, float seconds, float rule) {
+void MyGameManager::showInstruction(std::int32_t panel, float seconds) {
     setEntryShown(KERBSIDE_FIELD(ParkInstruction), panel, true);
     waitTime = seconds;
-    startSequence(OFFRules(rule));
+    startSequence(hideLater(instructionRow(panel)));
 }
 
-#define KERBSIDE_INSTRUCTION(operation, instruction)                               \
-    void MyGameManager::operation() {                                              \
-        showInstruction(instruction.panel, instruction.seconds, instruction.rule); \
+#define KERBSIDE_INSTRUCTION(operation, instruction)             \
+    void MyGameManager::operation() {                            \
+        showInstruction(instruction.panel, instruction.seconds); \
     }
 
 KERBSIDE_INSTRUCTION(UTIFunction, kUTI)

@@ -11,6 +11,7 @@
 #include "engine/physics/physics_world.h"
 #include "world/car_sensor.h"
 #include "world/waypoint_path.h"
+#include "world/waypoint_stepper.h"
 
 namespace kerbside {
 
@@ -56,33 +57,26 @@ Transform& AIMove::turned() {
 }
 
 void AIMove::lateUpdate() {
-    Vec3 target;
-    std::string error;
-    if (!waypointPosition(transformsWayPoints, intAICounter, target, error)) {
-        pathFault_.report(*this, error);
-        return;
-    }
-    pathFault_.clear();
     const float dt = static_cast<float>(runtime().time().deltaTime());
-    Transform& car = transform();
-
+    const WaypointFollower follower{.owner = *this,
+                                    .waypoints = transformsWayPoints,
+                                    .index = intAICounter,
+                                    .arrivalRadius = distFrompath,
+                                    .mover = transform(),
+                                    .turned = turned(),
+                                    .fault = pathFault_};
     // A negative speed from a scene file would drive the car away from its waypoint.
-    car.setPosition(math::moveTowards(car.position(), target, std::max(speed, 0.0f) * dt));
-    turnTowardWaypoint(turned(), target, dt);
-
-    if (blocked()) {
-        speed = 0;
-        TyresRotating = false;
-    } else {
-        speed = kDrivingSpeed;
-        TyresRotating = true;
-        spinTyres(dt);
-    }
-
-    if (reachedWaypoint(car, target, distFrompath)) {
-        ++intAICounter;
-        if (static_cast<std::size_t>(intAICounter) >= transformsWayPoints.size()) intAICounter = 0;
-    }
+    stepAlongPath(follower, std::max(speed, 0.0f) * dt, dt, [&] {
+        // The speed of the next frame, from the last scan's flags.
+        if (blocked()) {
+            speed = 0;
+            TyresRotating = false;
+        } else {
+            speed = kDrivingSpeed;
+            TyresRotating = true;
+            spinTyres(dt);
+        }
+    });
 }
 
 void AIMove::spinTyres(float dt) {

@@ -1,6 +1,7 @@
 #include "world/pedestrians.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/core/runtime.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "world/crossing_box.h"
 #include "world/waypoint_path.h"
+#include "world/waypoint_stepper.h"
 
 namespace kerbside {
 
@@ -35,25 +37,19 @@ Transform& Pedestrians::turned() {
 }
 
 void Pedestrians::update() {
-    Vec3 target;
-    std::string error;
-    if (!waypointPosition(transformsWayPoints, intAICounter, target, error)) {
-        pathFault_.report(*this, error);
-        return;
-    }
-    pathFault_.clear();
     const float dt = static_cast<float>(runtime().time().deltaTime());
-    Transform& walker = transform();
-
-    if (ifGhostcar) walker.setPosition(math::moveTowards(walker.position(), target, kGhostSpeed * dt));
-    turnTowardWaypoint(turned(), target, dt);
-
-    if (!reachedWaypoint(walker, target, distFrompath)) return;
-    ++intAICounter;
-    if (static_cast<std::size_t>(intAICounter) < transformsWayPoints.size()) return;
-    intAICounter = 0;
+    // Only a ghost car is moved here; any other walker's own legs carry it.
+    const std::optional<float> distance = ifGhostcar ? std::optional(kGhostSpeed * dt) : std::nullopt;
+    const WaypointFollower follower{.owner = *this,
+                                    .waypoints = transformsWayPoints,
+                                    .index = intAICounter,
+                                    .arrivalRadius = distFrompath,
+                                    .mover = transform(),
+                                    .turned = turned(),
+                                    .fault = pathFault_};
     // A ghost car starts its next lap at once, without walking back.
-    if (ifGhostcar) walker.setLocalPosition({xvalue, yvalue, zvalue});
+    if (stepAlongPath(follower, distance, dt) == WaypointStep::Lapped && ifGhostcar)
+        transform().setLocalPosition({xvalue, yvalue, zvalue});
 }
 
 void Pedestrians::onTriggerEnter(Collider& other) {

@@ -19,3 +19,4 @@
 #include "world/traffic_light_system.h"
 #include "world/walk_forward.h"
 #include "world/waypoint_path.h"
+#include "world/waypoint_stepper.h"

@@ -24,10 +24,10 @@ class FreeCurrencyTest : public FrontEndTest {
 };
 
 TEST_F(FreeCurrencyTest, AWatchedCashVideoPaysAndRefreshesEveryDisplay) {
-    auto ads = installAds();
+    auto ads = FakeAds::install(runtime);
     menu().GetFreeCash();
     EXPECT_EQ(keyInt("TotalCash"), 1000) << "paid when the video closes";
-    ads->close(true);
+    ads->finishReward(true);
     EXPECT_EQ(keyInt("TotalCash"), 1500);
     EXPECT_EQ(displays(), (std::vector<std::string>{"1500", "20", "1500", "20", "1500", "20", "1500", "20",
                                                     "1500", "20", "1500", "20", "1500", "20"}));
@@ -36,11 +36,11 @@ TEST_F(FreeCurrencyTest, AWatchedCashVideoPaysAndRefreshesEveryDisplay) {
 }
 
 TEST_F(FreeCurrencyTest, ASkippedVideoPaysNothingButIsLogged) {
-    auto ads = installAds();
+    auto ads = FakeAds::install(runtime);
     menu().GetFreeCash();
-    ads->close(false);
+    ads->finishReward(false);
     menu().GetFreeGold();
-    ads->close(false);
+    ads->finishReward(false);
     EXPECT_EQ(keyInt("TotalCash"), 1000);
     EXPECT_EQ(keyInt("TotalGold"), 20);
     EXPECT_TRUE(logged("======== Reward Ads success: True  |GiveFreeCashReward False============="));
@@ -54,20 +54,20 @@ TEST_F(FreeCurrencyTest, NoAdvertAtAllPaysNothing) {
 }
 
 TEST_F(FreeCurrencyTest, AWatchedGoldVideoPaysThreeGold) {
-    auto ads = installAds();
+    auto ads = FakeAds::install(runtime);
     menu().GetFreeGold();
-    ads->close(true);
+    ads->finishReward(true);
     EXPECT_EQ(keyInt("TotalGold"), 23);
     EXPECT_EQ(component<Text>("FCGoldText").text, "23");
 }
 
 TEST_F(FreeCurrencyTest, AVideoEndingAfterTheMenuIsGonePaysNothing) {
-    auto ads = installAds();
+    auto ads = FakeAds::install(runtime);
     menu().GetFreeCash();
     runtime.scenes().createScene("lesson");
     frames(1);
-    ASSERT_EQ(ads->showing.size(), 1u);
-    ads->close(true);
+    ASSERT_EQ(ads->rewardCloses.size(), 1u);
+    ads->finishReward(true);
     EXPECT_EQ(keyInt("TotalCash"), 1000);
     EXPECT_TRUE(logged("dropped MainMenu GiveFreeCashReward reward callback"));
 }

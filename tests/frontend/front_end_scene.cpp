@@ -1,6 +1,5 @@
 #include "front_end_scene.h"
 
-#include "ads/base_mobile_ads_sdk_manager.h"
 #include "engine/audio/audio_system.h"
 #include "engine/scene/scene_loader.h"
 #include "frontend/register_frontend.h"
@@ -250,17 +249,6 @@ json frontEndScene(const FrontEndOptions& options) {
     return {{"format", "kerbside-scene/1"}, {"name", "FrontEnd"}, {"objects", roots}};
 }
 
-bool FakeAds::ShowReward(RewardEventCloseHandler callback, RewardEventHandler) {
-    showing.push_back(std::move(callback));
-    return true;
-}
-
-void FakeAds::close(bool gotReward) {
-    auto closing = std::move(showing);
-    showing.clear();
-    for (auto& callback : closing) callback(true, gotReward);
-}
-
 FrontEndTest::FrontEndTest() {
     registerFrontendTypes(runtime.types());
 }
@@ -291,12 +279,6 @@ void FrontEndTest::playIntro() {
     press("EngineButton");
     simulate(2.5 / 0.45 + 3 * 4 / 0.45 + 0.5);
     press("TapToContinue");
-}
-
-std::shared_ptr<FakeAds> FrontEndTest::installAds() {
-    auto ads = std::make_shared<FakeAds>();
-    BaseMobileAdsSDKManager::Instance(runtime).AdsManagerList().push_back(ads);
-    return ads;
 }
 
 std::size_t FrontEndTest::sounds(std::string_view clip) {

@@ -11,11 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/ad_types.h"
 #include "engine/core/runtime.h"
 #include "engine/store/preference_store.h"
 #include "frontend/main_menu.h"
 #include "frontend/tempgarage.h"
+#include "support/fake_ads.h"
 #include "support/headless.h"
 
 namespace kerbside::testing {
@@ -33,26 +33,6 @@ class RecordingStore : public PreferenceStore {
 
   protected:
     void persist(const std::string& key, const PrefValue&) override { writes.push_back(key); }
-};
-
-// An ad network whose rewarded video is showing until the test ends it, as a real one
-// closes some time after it was shown.
-class FakeAds : public IAdsManager {
-  public:
-    std::vector<RewardEventCloseHandler> showing;
-
-    // The videos shown so far close, watched to the end or not.
-    void close(bool gotReward);
-
-    bool BannerLoaded() override { return false; }
-    bool InterLoaded() override { return false; }
-    bool RewardLoaded() override { return true; }
-    bool ShowBanner() override { return false; }
-    void HideBanner() override {}
-    bool ShowInter(AdsEventHandler) override { return false; }
-    bool ShowReward(RewardEventCloseHandler callback, RewardEventHandler) override;
-    AdvertiserType IsAdsType() override { return AdvertiserType::Admob; }
-    std::int32_t Weight() override { return 1; }
 };
 
 class FrontEndTest : public HeadlessTest {
@@ -84,7 +64,6 @@ class FrontEndTest : public HeadlessTest {
     std::string keyString(std::string_view key) { return runtime.prefs().getString(key); }
     // The player taps through the intro of a first start in this run.
     void playIntro();
-    std::shared_ptr<FakeAds> installAds();
     std::size_t sounds(std::string_view clip);
 
     // A menu that has been running for a second and never had a hand-over.

@@ -178,6 +178,37 @@ TEST_F(MenuStartupTest, SavedSettingsReachTheMarksAndTheVehicle) {
     EXPECT_EQ(keyInt("SV"), 0) << "showing the saved value does not save it as an int";
 }
 
+// The menu runs the preset of the saved choice, or with none saved the low one of the
+// low-detail town it then loads, and ticks the choice that runs. A value that is no
+// choice changes neither (AnUnknownSettingLeavesTheSceneAsItIs).
+struct MenuQualityCase {
+    int graphics;  // 0: never saved
+    int qualityBefore;
+    int qualityAfter;
+    const char* marked;
+};
+
+class MenuQualityMarks : public MenuStartupTest, public ::testing::WithParamInterface<MenuQualityCase> {};
+
+TEST_P(MenuQualityMarks, RunThePresetAndTickIt) {
+    const MenuQualityCase& c = GetParam();
+    setInts({{"FT", 1}});
+    if (c.graphics != 0) setInts({{"Graphics", c.graphics}});
+    runtime.service<QualitySettings>().setQualityLevel(c.qualityBefore);
+    loadMenuOnly();
+    EXPECT_EQ(runtime.service<QualitySettings>().qualityLevel(), c.qualityAfter);
+    for (const char* mark : {"LowQualityLight", "MediumQualityLight", "highQualityLight"})
+        EXPECT_EQ(shown(mark), std::string(mark) == c.marked) << mark;
+    EXPECT_FALSE(runtime.prefs().find("Graphics") && c.graphics == 0) << "showing is not saving";
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedOrNot, MenuQualityMarks,
+                         ::testing::Values(MenuQualityCase{1, 5, 1, "LowQualityLight"},
+                                           MenuQualityCase{2, 5, 3, "MediumQualityLight"},
+                                           MenuQualityCase{3, 1, 5, "highQualityLight"},
+                                           MenuQualityCase{0, 5, 1, "LowQualityLight"},
+                                           MenuQualityCase{0, 3, 1, "LowQualityLight"}));
+
 TEST_F(MenuStartupTest, AnUnknownSettingLeavesTheSceneAsItIs) {
     setInts({{"FT", 1}, {"Graphics", 7}, {"Controls", 0}, {"Sfx", 2}, {"SAG", 5}});
     runtime.prefs().setString("DrivingSide", "X");

@@ -8,9 +8,9 @@
 #include "engine/render/camera.h"
 #include "engine/vehicle/vehicle_camera.h"
 #include "engine/vehicle/vehicle_controller.h"
-#include "level/fake_ads.h"
 #include "level/level_scene.h"
 #include "state/saved_keys.h"
+#include "support/fake_ads.h"
 
 namespace kerbside::testing {
 namespace {
@@ -51,7 +51,7 @@ TEST_F(PauseAndExits, PauseSlowsTheTownAndShortensTheView) {
     EXPECT_FLOAT_EQ(farClip(), 10);
     EXPECT_EQ(ads->interstitials, 1);
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(shown("DamageStatsother_" + std::to_string(i)));
-    ads->closes.front()(true);  // the advert closes: nothing else happens
+    ads->interCloses.front()(true);  // the advert closes: nothing else happens
     m.Resume();
     EXPECT_DOUBLE_EQ(runtime.time().timeScale(), 1);
     EXPECT_FALSE(audioPaused());

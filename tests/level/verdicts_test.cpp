@@ -161,6 +161,59 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{23, "OverSpeeding", false}, RuleCase{24, "ParkInstruction_15", true},
                       RuleCase{35, "ParkInstruction_26", true}, RuleCase{36, "IndicatorUsed", true}));
 
+// Each verdict operation with what its row of the verdict table gives it: the panel it
+// shows, the scene's rule number that hides that panel, the cash from 1000, the buzzer
+// and the bar it costs on a level that counts mistakes.
+struct VerdictCase {
+    const char* operation;
+    const char* panel;
+    float rule;
+    int cash;
+    bool buzzer;
+    const char* bar;  // the bar hidden, or null
+};
+
+class EveryVerdict : public LevelTest, public ::testing::WithParamInterface<VerdictCase> {};
+
+TEST_P(EveryVerdict, ShowsThePanelItsOwnRuleNumberHides) {
+    const VerdictCase& c = GetParam();
+    MyGameManager& m = loadLevel(11);
+    m.CurrentCash = 1000;
+    ASSERT_TRUE(callOperation(m, c.operation));
+    EXPECT_TRUE(shown(c.panel));
+    EXPECT_EQ(m.CurrentCash, c.cash);
+    EXPECT_EQ(runtime.service<AudioSystem>().wasPlayed("Buzzer"), c.buzzer);
+    if (c.bar) EXPECT_FALSE(shown(c.bar));
+    EXPECT_EQ(m.MistakesValue, c.bar && std::string(c.bar).starts_with("Mistakes") ? 4 : 5);
+    simulate(2.1);
+    EXPECT_FALSE(shown(c.panel)) << "hidden by the verdict's own sequence";
+
+    object(c.panel).setActive(true);
+    m.startSequence(m.OFFRules(c.rule));
+    simulate(2.1);
+    EXPECT_FALSE(shown(c.panel)) << "hidden by the scene's rule number " << c.rule;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EveryVerdict,
+    ::testing::Values(VerdictCase{"DoubleLineFunction", "DoubleLineVar", 1, 980, true, "MistakesBars_5"},
+                      VerdictCase{"StopFunctionStay", "StopVarCorrect", 2.1f, 1100, false, nullptr},
+                      VerdictCase{"StopFunctionExit", "StopVarFine", 2, 980, true, "MistakesBars_5"},
+                      VerdictCase{"YieldFunctionStay", "YieldCorrect", 6, 1100, false, nullptr},
+                      VerdictCase{"YieldFunctionExit", "YieldFine", 6.1f, 980, true, "MistakesBars_5"},
+                      VerdictCase{"GreenLightFunc", "GreenLight", 4, 1100, false, nullptr},
+                      VerdictCase{"RedLightFunc", "RedLight", 4.1f, 980, true, "MistakesBars_5"},
+                      VerdictCase{"EnterFromHere", "DNECorrect", 7, 1100, false, nullptr},
+                      VerdictCase{"DonotEnter", "DNEFine", 7.1f, 980, false, "MistakesBars_5"},
+                      VerdictCase{"UTFFunc", "UTF", 8, 1100, false, nullptr},
+                      VerdictCase{"UTNFFunc", "UTNF", 8.1f, 980, false, "MistakesBars_5"},
+                      VerdictCase{"RTFUnnc", "RT", 9, 1100, false, nullptr},
+                      VerdictCase{"NRTFUnnc", "NRT", 9.1f, 980, false, "MistakesBars_5"},
+                      VerdictCase{"RSFFunct", "RoadSignFollowed", 11, 1100, false, nullptr},
+                      VerdictCase{"RSNFFunct", "RoadSignnotFollowed", 11.1f, 980, false, "MistakesBars_5"},
+                      VerdictCase{"OverSpeedFunction", "OverSpeeding", 23, 960, true, "MistakesBars_5"},
+                      VerdictCase{"Accident", "AccidentVar", 5, 750, true, "damagebars_2"}));
+
 TEST_F(Verdicts, RuleOutsideTheTableHidesNothing) {
     MyGameManager& m = load();
     simulate(2.1);  // past the opening cover

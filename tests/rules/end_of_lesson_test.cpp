@@ -11,9 +11,9 @@
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/vehicle_camera.h"
-#include "rules/fake_ads.h"
 #include "rules/rules_scene.h"
 #include "state/saved_keys.h"
+#include "support/fake_ads.h"
 
 namespace kerbside::testing {
 

@@ -3,9 +3,8 @@
 // force. A runtime service: runtime.service<QualitySettings>(). The level is global to
 // the run: a level chosen in the menu holds in every scene loaded after it.
 //
-// The six default presets run from 0 "Very Low" to 5 "Ultra"; the game's low, medium
-// and high settings are levels 1, 3 and 5. A run starts at the highest preset, as a
-// desktop does; the game's saved setting lowers it at start-up.
+// The six default presets run from 0 "Very Low" to 5 "Ultra". A run starts at the
+// highest preset, as a desktop does; the game's saved setting lowers it at start-up.
 
 #include <string>
 #include <vector>

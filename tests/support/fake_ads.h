@@ -1,9 +1,13 @@
 #pragma once
-// An ad network that puts every interstitial and rewarded video on screen at once and
-// keeps their close callbacks, so a test decides when (and whether) each one ends.
+// An ad network for the controllers' tests: every interstitial and rewarded video goes on
+// screen at once and stays there, its close callback kept, until the test ends it. The
+// interstitials asked for are counted, for the tests that check which adverts a scene
+// wants and when.
 
 #include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ads/ad_types.h"
 #include "ads/base_mobile_ads_sdk_manager.h"
@@ -20,15 +24,21 @@ class FakeAds : public IAdsManager {
         return ads;
     }
 
+    int interstitials = 0;  // asked for so far, closed or not
     std::vector<AdsEventHandler> interCloses;
     std::vector<RewardEventCloseHandler> rewardCloses;
 
     // Ends the newest rewarded video; `gotReward` says whether it was watched to the end.
     void finishReward(bool gotReward) {
+        if (rewardCloses.empty()) {
+            ADD_FAILURE() << "no rewarded video is on screen to finish";
+            return;
+        }
         RewardEventCloseHandler close = std::move(rewardCloses.back());
         rewardCloses.pop_back();
         close(true, gotReward);
     }
+    // Closes every interstitial on screen, oldest first.
     void closeInters() {
         std::vector<AdsEventHandler> closes = std::move(interCloses);
         interCloses.clear();
@@ -41,6 +51,7 @@ class FakeAds : public IAdsManager {
     bool ShowBanner() override { return false; }
     void HideBanner() override {}
     bool ShowInter(AdsEventHandler callback) override {
+        ++interstitials;
         interCloses.push_back(std::move(callback));
         return true;
     }

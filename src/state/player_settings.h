@@ -1,0 +1,86 @@
+#pragma once
+// The player settings as both scenes apply them. A saved value becomes the engine's
+// quality preset, the vehicle package's steering flags and sensitivities, the game's
+// audio pause and the selection marks of a settings screen by the same rules in the
+// menu and in the driving scene; what differs is how much of it a scene applies when
+// it starts (the driving scene keeps the quality level and the steering flags the menu
+// applied) and where that falls among its own start-up steps.
+//
+// A value that is none of a setting's choices changes nothing: not its state, not its
+// marks. The graphics marks are the exception for a "Graphics" never saved: they show
+// the quality level in force, so a screen never ticks a choice other than the one that
+// runs.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "engine/core/handle.h"
+
+namespace kerbside {
+
+class Runtime;
+class SceneObject;
+class Slider;
+
+namespace settings {
+
+// The engine quality preset of a "Graphics" choice: low, medium and high run presets 1,
+// 3 and 5. Nullopt for a value that is no choice.
+std::optional<int> qualityLevelFor(std::int32_t graphics);
+// The "Graphics" choice whose preset is `qualityLevel`; nullopt for the presets in
+// between, which no choice runs.
+std::optional<std::int32_t> graphicsForQualityLevel(int qualityLevel);
+
+// ---- the settings operations: each saves its choice and applies what applies at once
+
+void chooseGraphics(Runtime& runtime, std::int32_t graphics);
+// The steering flags of "Controls" 1 (wheel), 2 (buttons) or 3 (tilt).
+void chooseControls(Runtime& runtime, std::int32_t controls);
+// The slider's position times each scene's factors gives the tilt and the button
+// steering sensitivity.
+void chooseSensitivity(Runtime& runtime, float position, float tiltFactor, float buttonFactor);
+void chooseSound(Runtime& runtime, bool on);
+
+// ---- a settings screen
+
+// One selection mark, and the scene's field that holds it (named when it is unset).
+struct Mark {
+    const Handle<SceneObject>& object;
+    std::string_view field;
+};
+
+struct SettingsScreen {
+    Mark lowQuality, mediumQuality, highQuality;
+    Mark steeringWheel, buttons, tilt;
+    Mark leftHand, rightHand;
+    Mark soundOff, soundOn;
+    Mark automatic, semiAutomatic;
+    // Shows or hides a mark; each scene logs an unset one in its own way.
+    std::function<void(const Mark&, bool shown)> setShown;
+};
+
+// ---- applying the saved settings when a scene starts
+
+// The slider shows the saved "SV" and the sensitivities follow the position it took (a
+// slider keeps a value inside its range); without a slider the saved value is applied
+// as it is.
+void applySavedSensitivity(Runtime& runtime, Slider* slider, float tiltFactor, float buttonFactor);
+
+enum class Scope {
+    // The menu: the quality level and the steering flags too. With no "Graphics"
+    // saved, the quality level becomes that of the town build the menu then loads.
+    Everything,
+    // The driving scene: marks and the audio pause only.
+    MarksAndSound,
+};
+
+// The marks of graphics, controls, driving side and sound, with the audio pause; and
+// with Scope::Everything the quality level and the steering flags before their marks.
+void applySavedSettings(Runtime& runtime, const SettingsScreen& screen, Scope scope);
+// The gearbox marks: the driving scene shows them once its controls are laid out.
+void showSavedGearbox(Runtime& runtime, const SettingsScreen& screen);
+
+}  // namespace settings
+}  // namespace kerbside
