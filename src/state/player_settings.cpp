@@ -30,14 +30,13 @@ void markChoice(const SettingsScreen& screen, int chosen, std::initializer_list<
     for (const Mark* mark : marks) screen.setShown(*mark, n++ == chosen);
 }
 
-// The choice the graphics marks tick: the saved one; with none saved, the one the
-// quality level in force belongs to (none of them between the game's presets).
-// Nullopt leaves the marks as they are: the saved value is no choice.
+// The choice the graphics marks tick: the saved one. Nullopt leaves the marks as the scene
+// was built (both scenes build them all off): the saved value is no choice, or none was
+// ever saved.
 std::optional<std::int32_t> markedGraphics(Runtime& runtime) {
     const std::int32_t saved = keys::get(runtime.prefs(), keys::Graphics);
     if (qualityLevelFor(saved)) return saved;
-    if (saved != keys::Graphics.missing) return std::nullopt;
-    return graphicsForQualityLevel(runtime.service<QualitySettings>().qualityLevel()).value_or(0);
+    return std::nullopt;
 }
 
 void applySteering(Runtime& runtime, std::int32_t controls) {
@@ -57,12 +56,6 @@ void applySensitivity(Runtime& runtime, float position, float tiltFactor, float 
 std::optional<int> qualityLevelFor(std::int32_t graphics) {
     for (const GraphicsChoice& c : kGraphicsChoices)
         if (c.graphics == graphics) return c.qualityLevel;
-    return std::nullopt;
-}
-
-std::optional<std::int32_t> graphicsForQualityLevel(int qualityLevel) {
-    for (const GraphicsChoice& c : kGraphicsChoices)
-        if (c.qualityLevel == qualityLevel) return c.graphics;
     return std::nullopt;
 }
 
@@ -101,10 +94,7 @@ void applySavedSettings(Runtime& runtime, const SettingsScreen& screen, Scope sc
     const bool everything = scope == Scope::Everything;
 
     if (everything) {
-        // With none saved the menu loads the low-detail town: it runs the low preset too.
-        const std::int32_t saved = keys::get(prefs, keys::Graphics);
-        const std::int32_t runs = saved == keys::Graphics.missing ? keys::kGraphicsLoadDefault : saved;
-        if (const std::optional<int> level = qualityLevelFor(runs))
+        if (const std::optional<int> level = qualityLevelFor(keys::get(prefs, keys::Graphics)))
             runtime.service<QualitySettings>().setQualityLevel(*level);
     }
     if (const std::optional<std::int32_t> marked = markedGraphics(runtime))

@@ -29,9 +29,6 @@ namespace settings {
 // The engine quality preset of a "Graphics" choice: low, medium and high run presets 1,
 // 3 and 5. Nullopt for a value that is no choice.
 std::optional<int> qualityLevelFor(std::int32_t graphics);
-// The "Graphics" choice whose preset is `qualityLevel`; nullopt for the presets in
-// between, which no choice runs.
-std::optional<std::int32_t> graphicsForQualityLevel(int qualityLevel);
 
 // ---- the settings operations: each saves its choice and applies what applies at once
 

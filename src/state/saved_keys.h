@@ -105,9 +105,9 @@ inline constexpr std::int32_t kGraphicsLow = 1;
 inline constexpr std::int32_t kGraphicsMedium = 2;
 inline constexpr std::int32_t kGraphicsHigh = 3;
 // Graphics quality: kGraphicsLow, kGraphicsMedium or kGraphicsHigh. The level loader reads
-// it with kGraphicsLoadDefault, so a never-written key loads the low-detail town; the menu
-// then runs the low preset too, and the settings screens tick the choice whose preset is
-// in force (player_settings.h). The first run writes graphicsForMemory(device memory).
+// it with kGraphicsLoadDefault, so a never-written key loads the low-detail town, while the
+// settings screens of both scenes tick no quality choice (both are built with none). The first
+// run writes graphicsForMemory(device memory).
 inline constexpr IntKey Graphics{"Graphics", 0, std::nullopt};
 inline constexpr std::int32_t kGraphicsLoadDefault = kGraphicsLow;
 // 1 = on-screen steering wheel, 2 = left/right buttons, 3 = tilt steering.

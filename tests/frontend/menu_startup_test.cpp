@@ -178,9 +178,9 @@ TEST_F(MenuStartupTest, SavedSettingsReachTheMarksAndTheVehicle) {
     EXPECT_EQ(keyInt("SV"), 0) << "showing the saved value does not save it as an int";
 }
 
-// The menu runs the preset of the saved choice, or with none saved the low one of the
-// low-detail town it then loads, and ticks the choice that runs. A value that is no
-// choice changes neither (AnUnknownSettingLeavesTheSceneAsItIs).
+// The menu runs the preset of the saved choice and ticks it; with none ever saved it
+// keeps the preset in force and ticks none. A value that is no choice changes neither
+// (AnUnknownSettingLeavesTheSceneAsItIs).
 struct MenuQualityCase {
     int graphics;  // 0: never saved
     int qualityBefore;
@@ -198,7 +198,7 @@ TEST_P(MenuQualityMarks, RunThePresetAndTickIt) {
     loadMenuOnly();
     EXPECT_EQ(runtime.service<QualitySettings>().qualityLevel(), c.qualityAfter);
     for (const char* mark : {"LowQualityLight", "MediumQualityLight", "highQualityLight"})
-        EXPECT_EQ(shown(mark), std::string(mark) == c.marked) << mark;
+        EXPECT_EQ(shown(mark), c.marked && std::string(mark) == c.marked) << mark;
     EXPECT_FALSE(runtime.prefs().find("Graphics") && c.graphics == 0) << "showing is not saving";
 }
 
@@ -206,8 +206,8 @@ INSTANTIATE_TEST_SUITE_P(SavedOrNot, MenuQualityMarks,
                          ::testing::Values(MenuQualityCase{1, 5, 1, "LowQualityLight"},
                                            MenuQualityCase{2, 5, 3, "MediumQualityLight"},
                                            MenuQualityCase{3, 1, 5, "highQualityLight"},
-                                           MenuQualityCase{0, 5, 1, "LowQualityLight"},
-                                           MenuQualityCase{0, 3, 1, "LowQualityLight"}));
+                                           MenuQualityCase{0, 5, 5, nullptr},
+                                           MenuQualityCase{0, 3, 3, nullptr}));
 
 TEST_F(MenuStartupTest, AnUnknownSettingLeavesTheSceneAsItIs) {
     setInts({{"FT", 1}, {"Graphics", 7}, {"Controls", 0}, {"Sfx", 2}, {"SAG", 5}});

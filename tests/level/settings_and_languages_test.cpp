@@ -139,33 +139,31 @@ TEST_F(Settings, UnknownValuesLeaveTheMarksAsBuilt) {
     EXPECT_TRUE(shown("AutoLight"));
 }
 
-// The quality marks tick the choice that runs: the saved one (the menu has applied its
-// preset), or with none saved the one whose preset is in force; a preset no choice runs
-// ticks none. The driving scene itself never changes the quality level.
+// The quality marks tick the saved choice (the menu has applied its preset), whatever
+// preset is in force; with none saved they stay as built (UnknownValuesLeaveTheMarksAsBuilt).
+// The driving scene itself never changes the quality level.
 struct QualityMarkCase {
-    int graphics;  // 0: never saved
+    int graphics;
     int qualityInForce;
-    const char* marked;  // null: none of the three
+    const char* marked;
 };
 
 class QualityMarks : public LevelTest, public ::testing::WithParamInterface<QualityMarkCase> {};
 
 TEST_P(QualityMarks, TickTheChoiceThatRuns) {
     const QualityMarkCase& c = GetParam();
-    if (c.graphics != 0) keys::set(runtime.prefs(), keys::Graphics, c.graphics);
+    keys::set(runtime.prefs(), keys::Graphics, c.graphics);
     runtime.service<QualitySettings>().setQualityLevel(c.qualityInForce);
     load();
     for (const char* mark : {"LowQualityLight", "MediumQualityLight", "highQualityLight"})
-        EXPECT_EQ(shown(mark), c.marked && std::string(mark) == c.marked) << mark;
+        EXPECT_EQ(shown(mark), std::string(mark) == c.marked) << mark;
     EXPECT_EQ(runtime.service<QualitySettings>().qualityLevel(), c.qualityInForce);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SavedOrNot, QualityMarks,
     ::testing::Values(QualityMarkCase{1, 1, "LowQualityLight"}, QualityMarkCase{2, 3, "MediumQualityLight"},
-                      QualityMarkCase{3, 5, "highQualityLight"}, QualityMarkCase{0, 1, "LowQualityLight"},
-                      QualityMarkCase{0, 3, "MediumQualityLight"}, QualityMarkCase{0, 5, "highQualityLight"},
-                      QualityMarkCase{0, 2, nullptr}));
+                      QualityMarkCase{3, 5, "highQualityLight"}, QualityMarkCase{1, 5, "LowQualityLight"}));
 
 class Languages : public LevelTest {
   protected:

@@ -1,5 +1,5 @@
 // The game's graphics choices and the quality presets they run, named once for both
-// scenes: every choice has its preset and back, and nothing else is a choice.
+// scenes: every choice has its preset, and nothing else is a choice.
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,9 @@ TEST(GraphicsPresetsTest, EachChoiceRunsItsPresetAndNothingElseIsAChoice) {
     for (const Case c :
          {Case{keys::kGraphicsLow, 1}, Case{keys::kGraphicsMedium, 3}, Case{keys::kGraphicsHigh, 5}}) {
         EXPECT_EQ(settings::qualityLevelFor(c.graphics), c.preset) << c.graphics;
-        EXPECT_EQ(settings::graphicsForQualityLevel(c.preset), c.graphics) << c.preset;
     }
     for (std::int32_t notAChoice : {0, 4, -1, 5})
         EXPECT_FALSE(settings::qualityLevelFor(notAChoice)) << notAChoice;
-    for (int between : {0, 2, 4, 6, -1}) EXPECT_FALSE(settings::graphicsForQualityLevel(between)) << between;
 }
 
 }  // namespace
