@@ -31,9 +31,7 @@ namespace {
 using nlohmann::json;
 
 // The source tree's content folder, found from this file's own place in it.
-std::filesystem::path contentDir() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
-}
+std::filesystem::path contentDir() { return KERBSIDE_CONTENT_DIR; }
 
 const char* const kLanguages[] = {"en", "zh", "fr", "es", "de", "ja"};
 
