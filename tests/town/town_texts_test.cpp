@@ -10,7 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/program_paths.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/ui/text.h"
+#include "frontend/main_menu.h"
 #include "level/my_game_manager.h"
 #include "state/saved_keys.h"
 #include "town/town_scene.h"
@@ -134,6 +137,45 @@ TEST_F(TownTexts, ASavedLanguageShowsTheSameTableAsTheMenu) {
         }
         const M::ObjectList* lists[] = {&m.english, &m.chinese, &m.french, &m.spanish, &m.russian, &m.arabic};
         EXPECT_TRUE((*lists[slot.saved])[7]->activeSelf()) << "lesson 7's banner";
+    }
+}
+
+// From the menu to the town and back in one installation: the language the player
+// picks in one scene is the one the other starts in.
+TEST_F(TownTexts, TheMenusLanguageIsTheTownsAndTheTownsTheMenus) {
+    const std::filesystem::path file = defaultSceneDir("town_tests") / "frontend.json";
+    ParseResult menuScene = parseSceneFile(file, runtime.types());
+    ASSERT_TRUE(menuScene.document) << menuScene.error;
+    struct Pick {
+        void (MainMenu::*menuChoice)();
+        const char* code;
+        MainMenu::ObjectRef MainMenu::*menuMark;
+        void (M::*townChoice)();
+    };
+    const Pick picks[] = {
+        {&MainMenu::GermanFucntion, "de", &MainMenu::GermanLight, &M::russianFucntion},
+        {&MainMenu::JapensesFucntion, "ja", &MainMenu::JapanLight, &M::arabicFucntion},
+        {&MainMenu::FrenchFucntion, "fr", &MainMenu::frenchLight, &M::frenchFucntion},
+        {&MainMenu::ChineseFunction, "zh", &MainMenu::chineseLigth, &M::chineseFucntion},
+    };
+    auto menu = [&]() -> MainMenu& {
+        std::string error;
+        if (!runtime.scenes().loadDocument(*menuScene.document, 0, error)) throw std::runtime_error(error);
+        return *runtime.activeScene()->findObjectOfType<MainMenu>(true);
+    };
+    for (const Pick& pick : picks) {
+        SCOPED_TRACE(pick.code);
+        (menu().*pick.menuChoice)();
+        M& town = load(kBuilds[1], 4);
+        const auto texts = townTexts(pick.code);
+        ASSERT_EQ(town.ScoreTellerText.size(), texts.size());
+        for (std::size_t k = 0; k < texts.size(); ++k)
+            EXPECT_EQ(town.ScoreTellerText[k]->text, texts[k].second) << texts[k].first;
+
+        town.EnglishFucntion();
+        (town.*pick.townChoice)();
+        MainMenu& back = menu();
+        EXPECT_TRUE(((back.*pick.menuMark).get())->activeSelf()) << "the menu starts in the town's language";
     }
 }
 
