@@ -60,10 +60,10 @@ bool hasLetters(const std::string& s) {
 }
 
 // Words a language may write as English does: the language names on the language
-// buttons (each in its own language), and "OK", "km/h" and "Lobby", which German,
-// French and Japanese players read as they are.
+// buttons (each in its own language), and "OK", "km/h", "Lobby" and "Gold", which German,
+// French or Japanese players read as they are.
 std::set<std::string> sameInSomeLanguages() {
-    std::set<std::string> out = {"OK", "km/h", "Lobby"};
+    std::set<std::string> out = {"OK", "km/h", "Lobby", "Gold"};
     const json names = textTable("en")["languages"];
     for (const auto& [code, name] : names.items()) out.insert(name.get<std::string>());
     return out;
