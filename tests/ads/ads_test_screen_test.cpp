@@ -56,7 +56,7 @@ class AdsTestScreen : public testing::HeadlessTest {
 
     void load() {
         const auto file =
-            std::filesystem::path(KERBSIDE_SOURCE_DIR) / "content/scenes/ads-test.json";
+            std::filesystem::path(KERBSIDE_CONTENT_DIR) / "scenes/ads-test.json";
         ParseResult parsed = parseSceneFile(file, runtime.types());
         ASSERT_TRUE(parsed.document) << parsed.error;
         std::string error;

@@ -14,7 +14,7 @@ namespace kerbside {
 namespace {
 
 std::string exampleText() {
-    const auto file = std::filesystem::path(KERBSIDE_SOURCE_DIR) / "content/ads/example-config.json";
+    const auto file = std::filesystem::path(KERBSIDE_CONTENT_DIR) / "ads/example-config.json";
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();

@@ -30,10 +30,8 @@ namespace {
 
 using nlohmann::json;
 
-// The source tree's content folder.
-std::filesystem::path contentDir() {
-    return std::filesystem::path(KERBSIDE_SOURCE_DIR) / "content";
-}
+// The source tree's content folder, found from this file's own place in it.
+std::filesystem::path contentDir() { return KERBSIDE_CONTENT_DIR; }
 
 const char* const kLanguages[] = {"en", "zh", "fr", "es", "de", "ja"};
 

@@ -6,111 +6,28 @@
 // whether each lesson judges what its rule page says, and whether lesson 0 can be driven.
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/game_types.h"
-#include "app/program_paths.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/scene/scene_loader.h"
 #include "engine/vehicle/vehicle_autopilot.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "level/level_scene_check.h"
 #include "level/my_game_manager.h"
 #include "rules/driving_rules.h"
 #include "state/saved_keys.h"
-#include "support/headless.h"
+#include "town/town_scene.h"
 #include "world/checkpoint_system.h"
 
 namespace kerbside::testing {
 namespace {
 
 using nlohmann::json;
-
-struct Build {
-    const char* file;
-    int index;
-};
-const Build kBuilds[] = {{"town-high.json", 1}, {"town-low.json", 2}};
-
-// Parsed once per build for the whole program: every lesson loads the same document.
-const SceneDocument& townDocument(const Build& build, const TypeRegistry& types) {
-    static std::map<std::string, SceneDocument> parsed;
-    auto found = parsed.find(build.file);
-    if (found == parsed.end()) {
-        const std::filesystem::path file = defaultSceneDir("town_tests") / build.file;
-        if (!std::filesystem::exists(file))
-            throw std::runtime_error(file.string() + " is missing: build the kerbside_town_scenes target");
-        ParseResult result = parseSceneFile(file, types);
-        if (!result.document) throw std::runtime_error(result.error);
-        found = parsed.emplace(build.file, std::move(*result.document)).first;
-    }
-    return found->second;
-}
-
-json englishTexts() {
-    const auto file = std::filesystem::path(KERBSIDE_SOURCE_DIR) / "content" /
-                      "text" / "en.json";
-    std::ifstream in(file);
-    return json::parse(in);
-}
-
-class TownSceneTest : public HeadlessTest {
-  protected:
-    TownSceneTest() {
-        registerGameTypes(runtime.types());
-        // What a new installation has saved after its first menu start.
-        PreferenceStore& prefs = runtime.prefs();
-        keys::set(prefs, keys::Controls, 1);
-        keys::set(prefs, keys::DrivingSide, "L");
-        keys::set(prefs, keys::Sfx, 1);
-        keys::set(prefs, keys::SV, 0.5f);
-        keys::set(prefs, keys::SAG, 0);
-        keys::set(prefs, keys::TotalCash, 35000);
-        keys::set(prefs, keys::WhichCar, 18);
-    }
-
-    MyGameManager& load(const Build& build, int level) {
-        keys::set(runtime.prefs(), keys::WhichLevel, level);
-        std::string error;
-        if (!runtime.scenes().loadDocument(townDocument(build, runtime.types()), build.index, error))
-            throw std::runtime_error(error);
-        auto* manager = runtime.activeScene()->findObjectOfType<MyGameManager>(true);
-        if (!manager) throw std::runtime_error(std::string(build.file) + " has no MyGameManager");
-        return *manager;
-    }
-
-    // The collider right under the car's middle, solid ones only.
-    std::string groundUnder(const SceneObject& car) {
-        RaycastHit hit;
-        QueryFilter solid;
-        solid.includeTriggers = false;
-        solid.acceptHit = [&](const Collider& c) {
-            for (const SceneObject* o = &c.gameObject(); o; o = o->parent())
-                if (o == &car) return false;
-            return true;
-        };
-        const Vec3 from = car.transform().position() + Vec3{0, 3, 0};
-        if (!runtime.service<PhysicsWorld>().raycast(from, Vec3{0, -1, 0}, 10, hit, solid)) return "nothing";
-        return hit.object->name();
-    }
-
-    std::vector<std::string> errors() {
-        std::vector<std::string> out;
-        for (const LogEntry& e : runtime.log().captured())
-            if (e.level == LogLevel::Error) out.push_back(e.text);
-        return out;
-    }
-};
 
 class EachBuild : public TownSceneTest, public ::testing::WithParamInterface<Build> {};
 
@@ -240,7 +157,7 @@ const Promise kPromises[] = {
 };
 
 TEST_F(TownSceneTest, EveryLessonJudgesWhatItsRulePageSays) {
-    const json lessons = englishTexts()["lessons"];
+    const json lessons = textTable("en")["lessons"];
     MyGameManager& m = load(kBuilds[1], 0);
     for (int level = 0; level < keys::kLevelCount; ++level) {
         const std::string rules = lessons[level]["rules"].get<std::string>();

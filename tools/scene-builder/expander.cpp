@@ -63,6 +63,7 @@ std::optional<Json> Expander::expand(const Json& node, const std::string& file, 
                                      std::string& error) {
     fileStack_ = {file};
     path_.clear();
+    objects_.clear();
     if (!at.empty()) path_.push_back(at);
     depth_ = 0;
     try {
@@ -98,6 +99,13 @@ Json Expander::value(const Json& node, const Scope& scope) {
     }
     if (!node.is_object()) return node;
     if (std::optional<Json> d = directive(node, scope)) return *d;
+    // Objects are named in messages by their names, as the scene shows them.
+    const bool named = node.contains("name") && node["name"].is_string();
+    if (named) {
+        path_.push_back(".name");
+        objects_.push_back(textOf(text(node["name"].get<std::string>(), scope)));
+        path_.pop_back();
+    }
     Json out = Json::object();
     for (const auto& [key, v] : node.items()) {
         if (key == "about") continue;  // a note for the content's readers
@@ -105,6 +113,7 @@ Json Expander::value(const Json& node, const Scope& scope) {
         out[key] = value(v, scope);
         path_.pop_back();
     }
+    if (named) objects_.pop_back();
     return out;
 }
 
@@ -194,7 +203,13 @@ Json Expander::repeat(const Json& node, const Scope& scope) {
     if (!loop.contains("as") || !loop["as"].is_string()) fail("\"repeat\" needs \"as\": the variable's name");
     const std::string as = loop["as"].get<std::string>();
     Json items = Json::array();
-    if (loop.contains("in")) {
+    if (loop.contains("keysUnder")) {
+        if (!hasOnly(loop, {"as", "index", "keysUnder"}) || !loop["keysUnder"].is_string())
+            fail("\"repeat\" over text keys is {\"as\": ..., \"index\": ..., \"keysUnder\": \"prefix\"}");
+        const std::string prefix = loop["keysUnder"].get<std::string>();
+        for (const std::string& key : texts_.keysUnder(prefix)) items.push_back(key);
+        if (items.empty()) fail("no text key starts with \"" + prefix + ".\"");
+    } else if (loop.contains("in")) {
         if (!hasOnly(loop, {"as", "index", "in"}) || !loop["in"].is_array())
             fail("\"repeat\" over a list is {\"as\": ..., \"index\": ..., \"in\": [...]}");
         items = loop["in"];
@@ -269,16 +284,43 @@ std::string Expander::texts(const std::string& s) {
         out += s.substr(pos, start - pos);
         std::string key = s.substr(start + 2, end - start - 2);
         std::string language = texts_.reference();
-        if (const std::size_t colon = key.find(':'); colon != std::string::npos) {
+        const std::size_t colon = key.find(':');
+        if (colon != std::string::npos) {
             language = key.substr(0, colon);
             key = key.substr(colon + 1);
         }
-        const std::string* found = texts_.find(language, key);
-        if (!found) fail("no text \"" + key + "\" in language \"" + language + "\"");
-        out += *found;
+        out += textFor(language, key, colon != std::string::npos);
         pos = end + 2;
     }
     return out;
+}
+
+// A text a scene shows in the reference language is switched to every other language
+// while the game runs, so it must be there, and not blank, in all of them; a text asked
+// for in one language (`{{de:key}}`) must be there in that one.
+const std::string& Expander::textFor(const std::string& language, const std::string& key, bool onlyThisLanguage) {
+    const std::string* found = texts_.find(language, key);
+    if (!found) {
+        const bool known = std::find(texts_.languages().begin(), texts_.languages().end(), language) !=
+                           texts_.languages().end();
+        fail(known ? objectNamed() + "the text \"" + key + "\" is not in " + language + ".json"
+                   : objectNamed() + "the text \"" + key + "\" asks for \"" + language +
+                         "\", which is not one of the scene's languages");
+    }
+    const std::vector<std::string> all = texts_.languages();
+    for (const std::string& other : onlyThisLanguage ? std::vector<std::string>{language} : all) {
+        const std::string* t = texts_.find(other, key);
+        if (!t || t->find_first_not_of(" \t\n") == std::string::npos)
+            fail(objectNamed() + "the text \"" + key + "\" is blank in " + other + ".json");
+    }
+    return *found;
+}
+
+std::string Expander::objectNamed() const {
+    if (objects_.empty()) return "";
+    std::string path;
+    for (const std::string& name : objects_) path += (path.empty() ? "" : "/") + name;
+    return "object \"" + path + "\": ";
 }
 
 }  // namespace kerbside::builder

@@ -5,11 +5,15 @@
 //   {"use": "button", "with": {"name": "Play", ...}}            a template's body
 //   {"repeat": {"as": "i", "from": 0, "count": 40}, "each": X}  X for i = 0 .. 39
 //   {"repeat": {"as": "day", "index": "i", "in": [...]}, "each": X}
+//   {"repeat": {"as": "key", "keysUnder": "town"}, "each": X}   X for every text key
+//                                                                under "town."
 //
 // In an array, a directive that yields an array is spliced into it. In text, "${expr}"
 // is replaced by the expression's value (expression.h; a text that is one "${...}"
 // becomes the value itself, so a template can pass numbers, arrays and bindings), then
-// "{{key}}" by the reference language's text and "{{de:key}}" by German's.
+// "{{key}}" by the reference language's text and "{{de:key}}" by German's. A "{{key}}"
+// must be there and not blank in every language, since the game switches it to each;
+// an error names the object (by its names from the root) and the key.
 //
 // "about" keys are notes for whoever reads the content and are left out of the scene.
 // Templates are read from files of {"name": {"required": [...], "defaults": {...},
@@ -61,6 +65,9 @@ private:
     Json repeat(const Json& node, const Scope& scope);
     Json text(const std::string& s, const Scope& scope);
     std::string texts(const std::string& s);
+    const std::string& textFor(const std::string& language, const std::string& key, bool onlyThisLanguage);
+    // "object \"Canvas/Verdicts/RedLight\": " for the objects being expanded, or "".
+    std::string objectNamed() const;
     [[noreturn]] void fail(const std::string& message) const;
     std::string place() const;
 
@@ -70,6 +77,7 @@ private:
     std::map<std::string, Template> templates_;
     std::vector<std::string> fileStack_;
     std::vector<std::string> path_;
+    std::vector<std::string> objects_;  // names of the objects being expanded, outermost first
     int depth_ = 0;
 };
 

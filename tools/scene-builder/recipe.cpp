@@ -63,7 +63,10 @@ std::optional<Recipe> assemble(ContentFiles& files, const std::string& recipeNam
     const Json textSpec = member(*recipe, "texts", Json::object());
     std::optional<TextTable> texts = TextTable::load(files, member(textSpec, "folder", "text"),
                                                      strings(member(textSpec, "languages", Json::array())), error);
-    if (!texts) return std::nullopt;
+    if (!texts) {
+        error = recipeName + ": " + error;
+        return std::nullopt;
+    }
     if (!checkRequiredTexts(member(*recipe, "requiredTexts", Json::array()), *texts, recipeName, error))
         return std::nullopt;
 

@@ -102,4 +102,14 @@ std::size_t TextTable::arraySize(const std::string& key) const {
     return it == arrays_.end() ? 0 : it->second;
 }
 
+std::vector<std::string> TextTable::keysUnder(const std::string& prefix) const {
+    std::vector<std::string> out;
+    auto lang = texts_.find(reference());
+    if (lang == texts_.end()) return out;
+    const std::string start = prefix + ".";
+    for (auto it = lang->second.lower_bound(start); it != lang->second.end() && it->first.starts_with(start); ++it)
+        out.push_back(it->first);
+    return out;
+}
+
 }  // namespace kerbside::builder

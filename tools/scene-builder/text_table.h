@@ -27,6 +27,9 @@ public:
     const std::string* find(const std::string& language, const std::string& key) const;
     // How many entries the array at `key` has in the reference language (0 when none).
     std::size_t arraySize(const std::string& key) const;
+    // Every key of the reference language below `prefix` ("town" finds "town.pause.title"),
+    // in the table's order.
+    std::vector<std::string> keysUnder(const std::string& prefix) const;
 
 private:
     std::vector<std::string> languages_;
