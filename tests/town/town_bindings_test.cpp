@@ -11,7 +11,7 @@
 #include "engine/vehicle/vehicle_autopilot.h"
 #include "level/drive_readout.h"
 #include "level/my_game_manager.h"
-#include "rules/fake_ads.h"
+#include "support/fake_ads.h"
 #include "town/town_scene.h"
 
 namespace kerbside::testing {
