@@ -21,6 +21,7 @@ constexpr int kSetBusyMs = 10;
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) "
     "WITHOUT ROWID";
+constexpr const char* kPrefsKind = "SELECT type FROM sqlite_master WHERE name = 'prefs' COLLATE NOCASE";
 constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
 constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)";
 
@@ -124,10 +125,13 @@ SqliteBackend::~SqliteBackend() = default;
 SqliteBackend::Opened SqliteBackend::open(const std::filesystem::path& file, Log& log, const RowSink& sink) {
     std::unique_ptr<SqliteBackend> backend(new SqliteBackend());
     StatementHandle select;
+    // Everything that can find the file damaged runs before the first step that writes
+    // to it, so that a damaged file is set aside exactly as it was found.
     Step step = backend->connect(file);
     if (step.ok()) step = backend->inspect(select);
-    if (step.ok()) step = backend->enableWal(file, log);
     if (step.ok()) step = backend->load(select.get(), file, log, sink);
+    select.reset();
+    if (step.ok()) step = backend->enableWal(file, log);
     if (step.ok()) step = backend->prepareWrites(file, log);
     if (!step.ok()) return {nullptr, step.failure, std::move(step.reason)};
     return {std::move(backend), Failure::None, {}};
@@ -149,17 +153,26 @@ SqliteBackend::Step SqliteBackend::connect(const std::filesystem::path& file) {
     return {};
 }
 
-// Nothing here writes to a file that already has a prefs table, so a damaged file is set
-// aside exactly as it was found.
+// Nothing here writes to a file that already has a prefs table. The table must be one
+// that takes our rows: a view of the same name, even one whose columns read like ours,
+// is a foreign schema.
 SqliteBackend::Step SqliteBackend::inspect(StatementHandle& select) {
     sqlite3* db = db_.get();
     Query check = run(db, "PRAGMA quick_check");
     if (check.rc != SQLITE_OK) return Step::of(db, check.rc, false);
     if (check.firstColumn != "ok") return {Failure::Damaged, "integrity check failed: " + check.firstColumn};
+    Query kind = run(db, kPrefsKind);
+    if (kind.rc != SQLITE_OK) return Step::of(db, kind.rc, true);
+    if (!kind.firstColumn.empty() && kind.firstColumn != "table")
+        return {Failure::Damaged, "prefs is a " + kind.firstColumn + ", not a table"};
     if (int rc = run(db, kCreateTable).rc; rc != SQLITE_OK) return Step::of(db, rc, true);
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &raw, nullptr);
     select.reset(raw);
+    if (rc != SQLITE_OK) return Step::of(db, rc, true);
+    raw = nullptr;
+    rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    upsert_.reset(raw);
     return Step::of(db, rc, true);
 }
 
@@ -203,11 +216,6 @@ SqliteBackend::Step SqliteBackend::load(sqlite3_stmt* select, const std::filesys
 
 SqliteBackend::Step SqliteBackend::prepareWrites(const std::filesystem::path& file, Log& log) {
     sqlite3* db = db_.get();
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-    upsert_.reset(raw);
-    if (rc != SQLITE_OK) return Step::of(db, rc, true);
-
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_busy_timeout(db, kSetBusyMs);
     checkpointer_ = WalCheckpointer::start(file, log);
