@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -39,6 +40,24 @@ Failure classify(int rc, bool readingSchema) {
         default:
             return Failure::Unavailable;
     }
+}
+
+// A "file:" URI for `file`, with every byte that could end the path or start a query
+// percent-encoded.
+std::string fileUri(const std::filesystem::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        bool plain = std::isalnum(c) != 0 || c == '/' || c == '.' || c == '-' || c == '_' || c == '~';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    return uri;
 }
 
 struct Query {
@@ -122,27 +141,46 @@ struct SqliteBackend::Step {
 
 SqliteBackend::~SqliteBackend() = default;
 
-SqliteBackend::Opened SqliteBackend::open(const std::filesystem::path& file, Log& log, const RowSink& sink) {
+SqliteBackend::Opened SqliteBackend::open(const std::filesystem::path& file, Log& log, const RowSink& sink,
+                                          const Options& options) {
     std::unique_ptr<SqliteBackend> backend(new SqliteBackend());
     StatementHandle select;
+    const bool writing = options.access == Access::ReadWrite;
     // Everything that can find the file damaged runs before the first step that writes
     // to it, so that a damaged file is set aside exactly as it was found.
-    Step step = backend->connect(file);
-    if (step.ok()) step = backend->inspect(select);
-    if (step.ok()) step = backend->load(select.get(), file, log, sink);
+    Step step = backend->connect(file, options);
+    if (step.ok()) step = backend->inspect(select, writing);
+    if (step.ok() && select) step = backend->load(select.get(), file, log, sink);
     select.reset();
-    if (step.ok()) step = backend->enableWal(file, log);
+    if (!writing || !step.ok()) return {nullptr, step.failure, std::move(step.reason)};
+    step = backend->enableWal(file, log);
     if (step.ok()) step = backend->prepareWrites(file, log);
     if (!step.ok()) return {nullptr, step.failure, std::move(step.reason)};
     return {std::move(backend), Failure::None, {}};
 }
 
-SqliteBackend::Step SqliteBackend::connect(const std::filesystem::path& file) {
+SqliteBackend::Step SqliteBackend::connect(const std::filesystem::path& file, const Options& options) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::string name = file.string();
+    int flags = SQLITE_OPEN_NOMUTEX;
+    switch (options.access) {
+        case Access::ReadWrite:
+            flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+            break;
+        case Access::ReadOnly:
+            flags |= SQLITE_OPEN_READONLY;
+            break;
+        case Access::Immutable:
+            flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+            name = fileUri(file) + "?immutable=1";
+            break;
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &raw, flags, options.vfs.empty() ? nullptr : options.vfs.c_str());
     db_.reset(raw);
     if (rc != SQLITE_OK) return {Failure::Unavailable, describeSqliteError(raw, rc)};
+    // SQLite quietly opens a file it may not write read-only; sets would then fail one by one.
+    if (options.access == Access::ReadWrite && sqlite3_db_readonly(raw, "main") == 1)
+        return {Failure::Unavailable, "the file or its folder is read-only"};
     sqlite3_extended_result_codes(raw, 1);
     // The file is outside input: its schema must not run functions with side effects.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -156,7 +194,7 @@ SqliteBackend::Step SqliteBackend::connect(const std::filesystem::path& file) {
 // Nothing here writes to a file that already has a prefs table. The table must be one
 // that takes our rows: a view of the same name, even one whose columns read like ours,
 // is a foreign schema.
-SqliteBackend::Step SqliteBackend::inspect(StatementHandle& select) {
+SqliteBackend::Step SqliteBackend::inspect(StatementHandle& select, bool writing) {
     sqlite3* db = db_.get();
     Query check = run(db, "PRAGMA quick_check");
     if (check.rc != SQLITE_OK) return Step::of(db, check.rc, false);
@@ -165,11 +203,15 @@ SqliteBackend::Step SqliteBackend::inspect(StatementHandle& select) {
     if (kind.rc != SQLITE_OK) return Step::of(db, kind.rc, true);
     if (!kind.firstColumn.empty() && kind.firstColumn != "table")
         return {Failure::Damaged, "prefs is a " + kind.firstColumn + ", not a table"};
-    if (int rc = run(db, kCreateTable).rc; rc != SQLITE_OK) return Step::of(db, rc, true);
+    // A store that may not write and has no table simply holds nothing.
+    if (!writing && kind.firstColumn.empty()) return {};
+    if (writing) {
+        if (int rc = run(db, kCreateTable).rc; rc != SQLITE_OK) return Step::of(db, rc, true);
+    }
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &raw, nullptr);
     select.reset(raw);
-    if (rc != SQLITE_OK) return Step::of(db, rc, true);
+    if (rc != SQLITE_OK || !writing) return Step::of(db, rc, true);
     raw = nullptr;
     rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     upsert_.reset(raw);
@@ -227,6 +269,7 @@ SqliteBackend::Step SqliteBackend::prepareWrites(const std::filesystem::path& fi
 
 std::string SqliteBackend::write(const std::string& key, const PrefValue& value) {
     sqlite3_stmt* statement = upsert_.get();
+    if (statement == nullptr) return "the store was opened read-only";
     std::string_view type = prefTypeName(prefTypeOf(value));
     int rc = sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (rc == SQLITE_OK)

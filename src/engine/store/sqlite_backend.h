@@ -22,8 +22,18 @@ class WalCheckpointer;
 class SqliteBackend {
 public:
     enum class Failure { None, Damaged, Unavailable };
+    // ReadWrite creates the file and its table when missing and takes sets. ReadOnly and
+    // Immutable only hand the rows to the sink, write nothing and leave no backend:
+    // Immutable also does without SQLite's locks and -shm file, so it reads a WAL file in
+    // a folder where no -shm can be made; it ignores any -wal or -journal, so use it only
+    // where they hold nothing.
+    enum class Access { ReadWrite, ReadOnly, Immutable };
+    struct Options {
+        Access access = Access::ReadWrite;
+        std::string vfs;  // the SQLite VFS to open the file with; empty for the platform's own
+    };
     struct Opened {
-        std::unique_ptr<SqliteBackend> backend;  // set when failure is None
+        std::unique_ptr<SqliteBackend> backend;  // set when failure is None and access ReadWrite
         Failure failure = Failure::None;
         std::string reason;
     };
@@ -33,7 +43,8 @@ public:
     // Damaged means the file is not a usable prefs database (not SQLite, corrupt, a foreign
     // schema) and may be set aside; Unavailable means it could not be used at all (no
     // permission, I/O error, locked) and must be left alone.
-    static Opened open(const std::filesystem::path& file, Log& log, const RowSink& sink);
+    static Opened open(const std::filesystem::path& file, Log& log, const RowSink& sink,
+                       const Options& options);
     ~SqliteBackend();
     SqliteBackend(const SqliteBackend&) = delete;
     SqliteBackend& operator=(const SqliteBackend&) = delete;
@@ -44,8 +55,8 @@ public:
 private:
     struct Step;  // how far opening got: a failure and its reason, or none
     SqliteBackend() = default;
-    Step connect(const std::filesystem::path& file);
-    Step inspect(StatementHandle& select);
+    Step connect(const std::filesystem::path& file, const Options& options);
+    Step inspect(StatementHandle& select, bool writing);
     Step enableWal(const std::filesystem::path& file, Log& log);
     Step load(sqlite3_stmt* select, const std::filesystem::path& file, Log& log, const RowSink& sink);
     Step prepareWrites(const std::filesystem::path& file, Log& log);

@@ -33,6 +33,28 @@ private:
     std::unique_ptr<SqliteBackend> backend_;
 };
 
+bool holdsData(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) > 0 && !ec;
+}
+
+// A store the game may not write to (a read-only folder or file) still holds the player's
+// progress: read it as it is. A WAL file whose log was folded back at the last quit needs
+// a -shm that a read-only folder cannot give, and is then read as a plain file; with a
+// log or a rollback journal still holding data that would miss or half-apply saves, so
+// that is never done.
+SqliteBackend::Opened openReadOnly(const std::filesystem::path& file, Log& log,
+                                   const SqliteBackend::RowSink& sink) {
+    using Access = SqliteBackend::Access;
+    SqliteBackend::Opened opened = SqliteBackend::open(file, log, sink, {Access::ReadOnly, {}});
+    if (opened.failure != SqliteBackend::Failure::Unavailable) return opened;
+    std::filesystem::path wal = file, journal = file;
+    wal += "-wal";
+    journal += "-journal";
+    if (holdsData(wal) || holdsData(journal)) return opened;
+    return SqliteBackend::open(file, log, sink, {Access::Immutable, {}});
+}
+
 }  // namespace
 
 std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem::path& dataDir, Log& log) {
@@ -58,7 +80,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem
         values.insert_or_assign(std::move(key), std::move(value));
     };
 
-    SqliteBackend::Opened opened = SqliteBackend::open(file, log, load);
+    SqliteBackend::Opened opened = SqliteBackend::open(file, log, load, {});
     if (opened.failure == SqliteBackend::Failure::Damaged) {
         values.clear();
         SetAside moved = setAsideDamagedFile(file);
@@ -70,7 +92,23 @@ std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem
                   moved.movedTo.string() + " and started a fresh store");
         notice = "Your saved progress could not be read, so the game starts afresh. ";
         notice += "The damaged file was kept as " + moved.movedTo.string() + ".";
-        opened = SqliteBackend::open(file, log, load);
+        opened = SqliteBackend::open(file, log, load, {});
+    }
+    if (opened.failure == SqliteBackend::Failure::Unavailable && std::filesystem::is_regular_file(file, ec)) {
+        values.clear();
+        SqliteBackend::Opened readOnly = openReadOnly(file, log, load);
+        if (readOnly.failure != SqliteBackend::Failure::None) {
+            return inMemoryInstead("cannot open " + file.string() + ": " + opened.reason +
+                                   "; reading it without writing failed too: " + readOnly.reason);
+        }
+        log.error("PreferenceStore: cannot write to " + file.string() + " (" + opened.reason +
+                  "); the saved progress it holds is served, and changes last only for this run");
+        auto served = inMemory();
+        served->values_ = std::move(values);
+        served->recoveryNotice_ = notice + (notice.empty() ? "" : " ") +
+                                  "Your saved progress is loaded, but new progress cannot be saved on this "
+                                  "device right now: it lasts only until the game closes.";
+        return served;
     }
     if (opened.failure != SqliteBackend::Failure::None)
         return inMemoryInstead("cannot open " + file.string() + ": " + opened.reason);
