@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/store/wal_checkpointer.h"
+#include "engine/store/wal_syncer.h"
 
 namespace kerbside {
 
@@ -154,7 +155,7 @@ SqliteBackend::Opened SqliteBackend::open(const std::filesystem::path& file, Log
     select.reset();
     if (!writing || !step.ok()) return {nullptr, step.failure, std::move(step.reason)};
     step = backend->enableWal(file, log);
-    if (step.ok()) step = backend->prepareWrites(file, log);
+    if (step.ok()) step = backend->prepareWrites(file, log, options.vfs);
     if (!step.ok()) return {nullptr, step.failure, std::move(step.reason)};
     return {std::move(backend), Failure::None, {}};
 }
@@ -222,7 +223,8 @@ SqliteBackend::Step SqliteBackend::enableWal(const std::filesystem::path& file, 
     sqlite3* db = db_.get();
     Query mode = run(db, "PRAGMA journal_mode=WAL");
     if (mode.rc != SQLITE_OK) return Step::of(db, mode.rc, false);
-    if (mode.firstColumn != "wal") {
+    wal_ = mode.firstColumn == "wal";
+    if (!wal_) {
         log.warning("PreferenceStore: " + file.string() + " runs in journal mode '" + mode.firstColumn +
                     "' instead of WAL; sets will be slower");
     }
@@ -230,7 +232,9 @@ SqliteBackend::Step SqliteBackend::enableWal(const std::filesystem::path& file, 
     // back-to-back sets does not allow; once it is rewound, give the disk back.
     if (int rc = run(db, "PRAGMA journal_size_limit=4194304").rc; rc != SQLITE_OK)
         return Step::of(db, rc, false);
-    return Step::of(db, run(db, "PRAGMA synchronous=NORMAL").rc, false);
+    // In WAL mode a commit need not wait for the disk: the syncer flushes the log behind
+    // it. Without WAL each commit has to, or a power cut could tear the file.
+    return Step::of(db, run(db, wal_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL").rc, false);
 }
 
 SqliteBackend::Step SqliteBackend::load(sqlite3_stmt* select, const std::filesystem::path& file, Log& log,
@@ -256,15 +260,36 @@ SqliteBackend::Step SqliteBackend::load(sqlite3_stmt* select, const std::filesys
     return Step::of(db_.get(), rc, false);
 }
 
-SqliteBackend::Step SqliteBackend::prepareWrites(const std::filesystem::path& file, Log& log) {
+SqliteBackend::Step SqliteBackend::prepareWrites(const std::filesystem::path& file, Log& log,
+                                                 const std::string& vfs) {
     sqlite3* db = db_.get();
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_busy_timeout(db, kSetBusyMs);
-    checkpointer_ = WalCheckpointer::start(file, log);
+    if (!wal_) return {};
+    if (Step step = startSyncer(file, log); !step.ok()) return step;
+    checkpointer_ = WalCheckpointer::start(file, vfs, log);
     // Installing our hook replaces SQLite's own automatic checkpoint, so only do it when
     // the worker is there to take over.
     if (checkpointer_) sqlite3_wal_hook(db, &onWalCommit, checkpointer_.get());
     return {};
+}
+
+SqliteBackend::Step SqliteBackend::startSyncer(const std::filesystem::path& file, Log& log) {
+    sqlite3* db = db_.get();
+    // SQLite opens the log at the first read after the switch to WAL.
+    if (int rc = run(db, "PRAGMA user_version").rc; rc != SQLITE_OK) return Step::of(db, rc, false);
+    sqlite3_vfs* vfs = nullptr;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs);
+    std::string error;
+    syncer_ = WalSyncer::start(vfs, sqlite3_filename_wal(sqlite3_db_filename(db, "main")), log, error);
+    if (syncer_) return {};
+    log.warning("PreferenceStore: no background flushes for " + file.string() + " (" + error +
+                "); every set waits for the disk instead");
+    return Step::of(db, run(db, "PRAGMA synchronous=FULL").rc, false);
+}
+
+void SqliteBackend::frameEnded() {
+    if (syncer_) syncer_->frameEnded();
 }
 
 std::string SqliteBackend::write(const std::string& key, const PrefValue& value) {
@@ -277,6 +302,7 @@ std::string SqliteBackend::write(const std::string& key, const PrefValue& value)
     if (rc == SQLITE_OK) rc = bindValue(statement, value);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     std::string error = rc == SQLITE_DONE ? std::string() : describeSqliteError(db_.get(), rc);
+    if (error.empty() && syncer_) syncer_->committed();
     // The bindings point at the caller's strings: let none outlive this call.
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);

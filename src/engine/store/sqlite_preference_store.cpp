@@ -18,6 +18,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
 public:
     SqlitePreferenceStore(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) {}
     void attach(std::unique_ptr<SqliteBackend> backend) { backend_ = std::move(backend); }
+    void endFrame() override { backend_->frameEnded(); }
 
 protected:
     void persist(const std::string& key, const PrefValue& value) override {
@@ -44,20 +45,21 @@ bool holdsData(const std::filesystem::path& file) {
 // log or a rollback journal still holding data that would miss or half-apply saves, so
 // that is never done.
 SqliteBackend::Opened openReadOnly(const std::filesystem::path& file, Log& log,
-                                   const SqliteBackend::RowSink& sink) {
+                                   const SqliteBackend::RowSink& sink, const std::string& vfs) {
     using Access = SqliteBackend::Access;
-    SqliteBackend::Opened opened = SqliteBackend::open(file, log, sink, {Access::ReadOnly, {}});
+    SqliteBackend::Opened opened = SqliteBackend::open(file, log, sink, {Access::ReadOnly, vfs});
     if (opened.failure != SqliteBackend::Failure::Unavailable) return opened;
     std::filesystem::path wal = file, journal = file;
     wal += "-wal";
     journal += "-journal";
     if (holdsData(wal) || holdsData(journal)) return opened;
-    return SqliteBackend::open(file, log, sink, {Access::Immutable, {}});
+    return SqliteBackend::open(file, log, sink, {Access::Immutable, vfs});
 }
 
 }  // namespace
 
-std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem::path& dataDir, Log& log) {
+std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem::path& dataDir, Log& log,
+                                                           const std::string& sqliteVfs) {
     std::string notice;
     auto inMemoryInstead = [&](const std::string& problem) {
         log.error("PreferenceStore: " + problem + "; nothing will be saved this run");
@@ -80,7 +82,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem
         values.insert_or_assign(std::move(key), std::move(value));
     };
 
-    SqliteBackend::Opened opened = SqliteBackend::open(file, log, load, {});
+    SqliteBackend::Opened opened =
+        SqliteBackend::open(file, log, load, {SqliteBackend::Access::ReadWrite, sqliteVfs});
     if (opened.failure == SqliteBackend::Failure::Damaged) {
         values.clear();
         SetAside moved = setAsideDamagedFile(file);
@@ -92,11 +95,11 @@ std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem
                   moved.movedTo.string() + " and started a fresh store");
         notice = "Your saved progress could not be read, so the game starts afresh. ";
         notice += "The damaged file was kept as " + moved.movedTo.string() + ".";
-        opened = SqliteBackend::open(file, log, load, {});
+        opened = SqliteBackend::open(file, log, load, {SqliteBackend::Access::ReadWrite, sqliteVfs});
     }
     if (opened.failure == SqliteBackend::Failure::Unavailable && std::filesystem::is_regular_file(file, ec)) {
         values.clear();
-        SqliteBackend::Opened readOnly = openReadOnly(file, log, load);
+        SqliteBackend::Opened readOnly = openReadOnly(file, log, load, sqliteVfs);
         if (readOnly.failure != SqliteBackend::Failure::None) {
             return inMemoryInstead("cannot open " + file.string() + ": " + opened.reason +
                                    "; reading it without writing failed too: " + readOnly.reason);
