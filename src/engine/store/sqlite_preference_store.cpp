@@ -100,6 +100,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem
     if (opened.failure == SqliteBackend::Failure::Unavailable && std::filesystem::is_regular_file(file, ec)) {
         values.clear();
         SqliteBackend::Opened readOnly = openReadOnly(file, log, load, sqliteVfs);
+        if (readOnly.failure == SqliteBackend::Failure::Damaged) {
+            return inMemoryInstead(file.string() + " is damaged (" + readOnly.reason +
+                                   ") and cannot be set aside (" + opened.reason + "); it is left as it is");
+        }
         if (readOnly.failure != SqliteBackend::Failure::None) {
             return inMemoryInstead("cannot open " + file.string() + ": " + opened.reason +
                                    "; reading it without writing failed too: " + readOnly.reason);

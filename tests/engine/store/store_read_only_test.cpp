@@ -191,6 +191,28 @@ TEST_P(ReadOnlyStoreTest, ServesTheSavedProgressAndKeepsChangesForTheRun) {
     EXPECT_EQ(snapshot(dir.path()), before) << "the read-only store changed a file";
 }
 
+// It cannot be set aside, so it stays where it is, unchanged, for a later run to deal with.
+TEST(ReadOnlyStoreTest, ADamagedStoreIsLeftAsItWasAndTheRunGoesOnInMemory) {
+    TempStoreDir dir;
+    writeBytes(dir.file(), std::string(8192, '\x5a'));
+    const auto before = snapshot(dir.path());
+
+    std::string findings = inReadOnlyChild(dir.path(), [&dir] {
+        Findings found;
+        Log log;
+        auto store = PreferenceStore::openFile(dir.path(), log);
+        found.check(store->recoveryNotice().find("cannot be saved") != std::string::npos,
+                    "notice: '" + store->recoveryNotice() + "'");
+        found.check(log.contains(dir.file().string()) && log.contains("damaged"),
+                    "no error names the damaged file");
+        store->setInt("TotalCash", 35000);
+        found.check(store->getInt("TotalCash") == 35000, "a set is not read back");
+        return found.text();
+    });
+    EXPECT_EQ(findings, "");
+    EXPECT_EQ(snapshot(dir.path()), before) << "the damaged file was changed or moved";
+}
+
 INSTANTIATE_TEST_SUITE_P(Leftovers, ReadOnlyStoreTest, testing::ValuesIn(kLeftovers),
                          [](const testing::TestParamInfo<Leftover>& info) {
                              return std::string(info.param.name);
