@@ -40,10 +40,10 @@ bool holdsData(const std::filesystem::path& file) {
 }
 
 // A store the game may not write to (a read-only folder or file) still holds the player's
-// progress: read it as it is. A WAL file whose log was folded back at the last quit needs
-// a -shm that a read-only folder cannot give, and is then read as a plain file; with a
-// log or a rollback journal still holding data that would miss or half-apply saves, so
-// that is never done.
+// progress: read it as it is. SQLite reads a WAL file only with its -shm, which a
+// read-only folder cannot give once the game has quit cleanly; the file is then read as
+// an immutable one. Read that way while a -wal or -journal still holds data, it would
+// miss saves or show half of one, so then it is not read at all.
 SqliteBackend::Opened openReadOnly(const std::filesystem::path& file, Log& log,
                                    const SqliteBackend::RowSink& sink, const std::string& vfs) {
     using Access = SqliteBackend::Access;
