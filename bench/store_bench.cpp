@@ -2,8 +2,10 @@
 // the main thread, so its worst case matters as much as its median: each set benchmark
 // times every set on its own and reports median_us, p99_us and max_us (the frame budget
 // for a set is 15 ms). Back-to-back sets are the harshest case for the background
-// checkpoint; sets in bursts with pauses, as the game makes them, also exercise the
-// rewinding of the log. Reads are served from memory and timed the usual way.
+// checkpoint and the background flush to the disk, which run meanwhile; sets in bursts
+// with pauses, as the game makes them, also exercise the rewinding of the log. Sets in
+// frames also time the end of each frame, which waits if the disk has not yet taken the
+// frame before. Reads are served from memory and timed the usual way.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -108,6 +110,44 @@ void BM_SqliteSetString(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_SqliteSetString)->Iterations(kSets)->Unit(benchmark::kMicrosecond);
+
+// A 60 Hz game: each frame makes a few sets, ends (the store's end of frame timed on its
+// own), then does the rest of its work, here an untimed sleep of 16 ms.
+void BM_SqliteSetIntInFrames(benchmark::State& state) {
+    constexpr int kSetsPerFrame = 5;
+    BenchDir dir;
+    Log log;
+    auto store = PreferenceStore::openFile(dir.path(), log);
+    if (!store->recoveryNotice().empty()) {
+        state.SkipWithError("the store fell back to memory; see the log");
+        return;
+    }
+    const std::vector<std::string> keys = gameLikeKeys();
+    std::vector<double> setMicros;
+    std::vector<double> frameEndMicros;
+    int i = 0;
+    for (auto _ : state) {
+        for (int set = 0; set < kSetsPerFrame; ++set, ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            store->setInt(keys[static_cast<std::size_t>(i) % keys.size()], i);
+            const auto end = std::chrono::steady_clock::now();
+            setMicros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        }
+        const auto start = std::chrono::steady_clock::now();
+        store->endFrame();
+        const auto end = std::chrono::steady_clock::now();
+        frameEndMicros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        state.ResumeTiming();
+    }
+    if (!log.captured().empty()) state.SkipWithError(log.captured().front().text.c_str());
+    reportLatencies(state, setMicros);
+    std::sort(frameEndMicros.begin(), frameEndMicros.end());
+    state.counters["frame_end_median_us"] = frameEndMicros[frameEndMicros.size() / 2];
+    state.counters["frame_end_max_us"] = frameEndMicros.back();
+}
+BENCHMARK(BM_SqliteSetIntInFrames)->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 void BM_SqliteGetInt(benchmark::State& state) {
     BenchDir dir;

@@ -22,6 +22,8 @@ namespace {
 // script's first step. False when a setting is refused (the reason is on `err`).
 bool prepare(Runtime& runtime, const AppOptions& options, std::ostream& err) {
     runtime.replaceStore(PreferenceStore::openFile(options.dataDir, runtime.log()));
+    // The store's promise to the disk is kept frame by frame.
+    runtime.addEndOfFrameHook([&runtime] { runtime.prefs().endFrame(); });
     if (!runtime.prefs().recoveryNotice().empty())
         err << "kerbside: " << runtime.prefs().recoveryNotice() << '\n';
     Platform& platform = runtime.service<Platform>();

@@ -28,6 +28,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() {
 
 void PreferenceStore::persist(const std::string&, const PrefValue&) {}
 
+void PreferenceStore::endFrame() {}
+
 template <typename T>
 const T* PreferenceStore::lookup(std::string_view key) const {
     auto it = values_.find(key);

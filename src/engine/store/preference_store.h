@@ -34,11 +34,14 @@ public:
     // Keeps nothing beyond the life of the object: tests and tools.
     static std::unique_ptr<PreferenceStore> inMemory();
     // Opens (creating if needed) `<dataDir>/prefs.sqlite3`; every set is committed before it
-    // returns. A damaged file is moved aside, never deleted, and a fresh store starts; when
-    // the directory or the database cannot be used at all, the store lives in memory for
-    // this run. Both cases are logged as errors and leave a recoveryNotice(). `log` must
-    // outlive the store.
-    static std::unique_ptr<PreferenceStore> openFile(const std::filesystem::path& dataDir, Log& log);
+    // returns. A damaged file is moved aside, never deleted, and a fresh store starts; a
+    // file that may only be read is served as it is, with this run's sets kept in memory;
+    // when the directory or the database cannot be used at all, the store lives in memory
+    // for this run. Each case is logged as an error and leaves a recoveryNotice(). `log`
+    // must outlive the store. `sqliteVfs` names the SQLite VFS to reach the disk through
+    // (tests give one that simulates power cuts); empty for the platform's own.
+    static std::unique_ptr<PreferenceStore> openFile(const std::filesystem::path& dataDir, Log& log,
+                                                     const std::string& sqliteVfs = {});
 
     std::int32_t getInt(std::string_view key) const { return getInt(key, 0); }
     std::int32_t getInt(std::string_view key, std::int32_t fallback) const;
@@ -53,9 +56,15 @@ public:
     // What is stored under a key, with its type (scenario scripts and tools read it);
     // nullopt when missing.
     std::optional<PrefValue> find(std::string_view key) const;
-    // Non-empty once a damaged store file was set aside at open, or the store could not use
-    // the disk: the message the player is told once.
+    // Non-empty once a damaged store file was set aside at open, or the store cannot save
+    // to the disk: the message the player is told once.
     const std::string& recoveryNotice() const { return recoveryNotice_; }
+
+    // Called once at the end of every frame (the program registers it as an end-of-frame
+    // hook). The file-backed store returns once every set made before the previous
+    // frame's end is on the disk, which it usually is long before; it waits only when the
+    // disk is slower than a frame.
+    virtual void endFrame();
 
 protected:
     PreferenceStore() = default;

@@ -3,11 +3,13 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <optional>
 
 #include "engine/store/wal_checkpointer.h"
+#include "engine/store/wal_syncer.h"
 
 namespace kerbside {
 
@@ -21,6 +23,7 @@ constexpr int kSetBusyMs = 10;
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) "
     "WITHOUT ROWID";
+constexpr const char* kPrefsKind = "SELECT type FROM sqlite_master WHERE name = 'prefs' COLLATE NOCASE";
 constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
 constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)";
 
@@ -38,6 +41,24 @@ Failure classify(int rc, bool readingSchema) {
         default:
             return Failure::Unavailable;
     }
+}
+
+// A "file:" URI for `file`, with every byte that could end the path or start a query
+// percent-encoded.
+std::string fileUri(const std::filesystem::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        bool plain = std::isalnum(c) != 0 || c == '/' || c == '.' || c == '-' || c == '_' || c == '~';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    return uri;
 }
 
 struct Query {
@@ -121,24 +142,46 @@ struct SqliteBackend::Step {
 
 SqliteBackend::~SqliteBackend() = default;
 
-SqliteBackend::Opened SqliteBackend::open(const std::filesystem::path& file, Log& log, const RowSink& sink) {
+SqliteBackend::Opened SqliteBackend::open(const std::filesystem::path& file, Log& log, const RowSink& sink,
+                                          const Options& options) {
     std::unique_ptr<SqliteBackend> backend(new SqliteBackend());
     StatementHandle select;
-    Step step = backend->connect(file);
-    if (step.ok()) step = backend->inspect(select);
-    if (step.ok()) step = backend->enableWal(file, log);
-    if (step.ok()) step = backend->load(select.get(), file, log, sink);
-    if (step.ok()) step = backend->prepareWrites(file, log);
+    const bool writing = options.access == Access::ReadWrite;
+    // Everything that can find the file damaged runs before the first step that writes
+    // to it, so that a damaged file is set aside exactly as it was found.
+    Step step = backend->connect(file, options);
+    if (step.ok()) step = backend->inspect(select, writing);
+    if (step.ok() && select) step = backend->load(select.get(), file, log, sink);
+    select.reset();
+    if (!writing || !step.ok()) return {nullptr, step.failure, std::move(step.reason)};
+    step = backend->enableWal(file, log);
+    if (step.ok()) step = backend->prepareWrites(file, log, options.vfs);
     if (!step.ok()) return {nullptr, step.failure, std::move(step.reason)};
     return {std::move(backend), Failure::None, {}};
 }
 
-SqliteBackend::Step SqliteBackend::connect(const std::filesystem::path& file) {
+SqliteBackend::Step SqliteBackend::connect(const std::filesystem::path& file, const Options& options) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::string name = file.string();
+    int flags = SQLITE_OPEN_NOMUTEX;
+    switch (options.access) {
+        case Access::ReadWrite:
+            flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+            break;
+        case Access::ReadOnly:
+            flags |= SQLITE_OPEN_READONLY;
+            break;
+        case Access::Immutable:
+            flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+            name = fileUri(file) + "?immutable=1";
+            break;
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &raw, flags, options.vfs.empty() ? nullptr : options.vfs.c_str());
     db_.reset(raw);
     if (rc != SQLITE_OK) return {Failure::Unavailable, describeSqliteError(raw, rc)};
+    // SQLite quietly opens a file it may not write read-only; sets would then fail one by one.
+    if (options.access == Access::ReadWrite && sqlite3_db_readonly(raw, "main") == 1)
+        return {Failure::Unavailable, "the file or its folder is read-only"};
     sqlite3_extended_result_codes(raw, 1);
     // The file is outside input: its schema must not run functions with side effects.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -149,17 +192,30 @@ SqliteBackend::Step SqliteBackend::connect(const std::filesystem::path& file) {
     return {};
 }
 
-// Nothing here writes to a file that already has a prefs table, so a damaged file is set
-// aside exactly as it was found.
-SqliteBackend::Step SqliteBackend::inspect(StatementHandle& select) {
+// Nothing here writes to a file that already has a prefs table. The table must be one
+// that takes our rows: a view of the same name, even one whose columns read like ours,
+// is a foreign schema.
+SqliteBackend::Step SqliteBackend::inspect(StatementHandle& select, bool writing) {
     sqlite3* db = db_.get();
     Query check = run(db, "PRAGMA quick_check");
     if (check.rc != SQLITE_OK) return Step::of(db, check.rc, false);
     if (check.firstColumn != "ok") return {Failure::Damaged, "integrity check failed: " + check.firstColumn};
-    if (int rc = run(db, kCreateTable).rc; rc != SQLITE_OK) return Step::of(db, rc, true);
+    Query kind = run(db, kPrefsKind);
+    if (kind.rc != SQLITE_OK) return Step::of(db, kind.rc, true);
+    if (!kind.firstColumn.empty() && kind.firstColumn != "table")
+        return {Failure::Damaged, "prefs is a " + kind.firstColumn + ", not a table"};
+    // A store that may not write and has no table simply holds nothing.
+    if (!writing && kind.firstColumn.empty()) return {};
+    if (writing) {
+        if (int rc = run(db, kCreateTable).rc; rc != SQLITE_OK) return Step::of(db, rc, true);
+    }
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &raw, nullptr);
     select.reset(raw);
+    if (rc != SQLITE_OK || !writing) return Step::of(db, rc, true);
+    raw = nullptr;
+    rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    upsert_.reset(raw);
     return Step::of(db, rc, true);
 }
 
@@ -167,7 +223,8 @@ SqliteBackend::Step SqliteBackend::enableWal(const std::filesystem::path& file, 
     sqlite3* db = db_.get();
     Query mode = run(db, "PRAGMA journal_mode=WAL");
     if (mode.rc != SQLITE_OK) return Step::of(db, mode.rc, false);
-    if (mode.firstColumn != "wal") {
+    wal_ = mode.firstColumn == "wal";
+    if (!wal_) {
         log.warning("PreferenceStore: " + file.string() + " runs in journal mode '" + mode.firstColumn +
                     "' instead of WAL; sets will be slower");
     }
@@ -175,7 +232,9 @@ SqliteBackend::Step SqliteBackend::enableWal(const std::filesystem::path& file, 
     // back-to-back sets does not allow; once it is rewound, give the disk back.
     if (int rc = run(db, "PRAGMA journal_size_limit=4194304").rc; rc != SQLITE_OK)
         return Step::of(db, rc, false);
-    return Step::of(db, run(db, "PRAGMA synchronous=NORMAL").rc, false);
+    // In WAL mode a commit need not wait for the disk: the syncer flushes the log behind
+    // it. Without WAL each commit has to, or a power cut could tear the file.
+    return Step::of(db, run(db, wal_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL").rc, false);
 }
 
 SqliteBackend::Step SqliteBackend::load(sqlite3_stmt* select, const std::filesystem::path& file, Log& log,
@@ -201,24 +260,41 @@ SqliteBackend::Step SqliteBackend::load(sqlite3_stmt* select, const std::filesys
     return Step::of(db_.get(), rc, false);
 }
 
-SqliteBackend::Step SqliteBackend::prepareWrites(const std::filesystem::path& file, Log& log) {
+SqliteBackend::Step SqliteBackend::prepareWrites(const std::filesystem::path& file, Log& log,
+                                                 const std::string& vfs) {
     sqlite3* db = db_.get();
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-    upsert_.reset(raw);
-    if (rc != SQLITE_OK) return Step::of(db, rc, true);
-
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_busy_timeout(db, kSetBusyMs);
-    checkpointer_ = WalCheckpointer::start(file, log);
+    if (!wal_) return {};
+    if (Step step = startSyncer(file, log); !step.ok()) return step;
+    checkpointer_ = WalCheckpointer::start(file, vfs, log);
     // Installing our hook replaces SQLite's own automatic checkpoint, so only do it when
     // the worker is there to take over.
     if (checkpointer_) sqlite3_wal_hook(db, &onWalCommit, checkpointer_.get());
     return {};
 }
 
+SqliteBackend::Step SqliteBackend::startSyncer(const std::filesystem::path& file, Log& log) {
+    sqlite3* db = db_.get();
+    // SQLite opens the log at the first read after the switch to WAL.
+    if (int rc = run(db, "PRAGMA user_version").rc; rc != SQLITE_OK) return Step::of(db, rc, false);
+    sqlite3_vfs* vfs = nullptr;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs);
+    std::string error;
+    syncer_ = WalSyncer::start(vfs, sqlite3_filename_wal(sqlite3_db_filename(db, "main")), log, error);
+    if (syncer_) return {};
+    log.warning("PreferenceStore: no background flushes for " + file.string() + " (" + error +
+                "); every set waits for the disk instead");
+    return Step::of(db, run(db, "PRAGMA synchronous=FULL").rc, false);
+}
+
+void SqliteBackend::frameEnded() {
+    if (syncer_) syncer_->frameEnded();
+}
+
 std::string SqliteBackend::write(const std::string& key, const PrefValue& value) {
     sqlite3_stmt* statement = upsert_.get();
+    if (statement == nullptr) return "the store was opened read-only";
     std::string_view type = prefTypeName(prefTypeOf(value));
     int rc = sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (rc == SQLITE_OK)
@@ -226,6 +302,7 @@ std::string SqliteBackend::write(const std::string& key, const PrefValue& value)
     if (rc == SQLITE_OK) rc = bindValue(statement, value);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     std::string error = rc == SQLITE_DONE ? std::string() : describeSqliteError(db_.get(), rc);
+    if (error.empty() && syncer_) syncer_->committed();
     // The bindings point at the caller's strings: let none outlive this call.
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);

@@ -18,6 +18,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
 public:
     SqlitePreferenceStore(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) {}
     void attach(std::unique_ptr<SqliteBackend> backend) { backend_ = std::move(backend); }
+    void endFrame() override { backend_->frameEnded(); }
 
 protected:
     void persist(const std::string& key, const PrefValue& value) override {
@@ -33,9 +34,32 @@ private:
     std::unique_ptr<SqliteBackend> backend_;
 };
 
+bool holdsData(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) > 0 && !ec;
+}
+
+// A store the game may not write to (a read-only folder or file) still holds the player's
+// progress: read it as it is. SQLite reads a WAL file only with its -shm, which a
+// read-only folder cannot give once the game has quit cleanly; the file is then read as
+// an immutable one. Read that way while a -wal or -journal still holds data, it would
+// miss saves or show half of one, so then it is not read at all.
+SqliteBackend::Opened openReadOnly(const std::filesystem::path& file, Log& log,
+                                   const SqliteBackend::RowSink& sink, const std::string& vfs) {
+    using Access = SqliteBackend::Access;
+    SqliteBackend::Opened opened = SqliteBackend::open(file, log, sink, {Access::ReadOnly, vfs});
+    if (opened.failure != SqliteBackend::Failure::Unavailable) return opened;
+    std::filesystem::path wal = file, journal = file;
+    wal += "-wal";
+    journal += "-journal";
+    if (holdsData(wal) || holdsData(journal)) return opened;
+    return SqliteBackend::open(file, log, sink, {Access::Immutable, vfs});
+}
+
 }  // namespace
 
-std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem::path& dataDir, Log& log) {
+std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem::path& dataDir, Log& log,
+                                                           const std::string& sqliteVfs) {
     std::string notice;
     auto inMemoryInstead = [&](const std::string& problem) {
         log.error("PreferenceStore: " + problem + "; nothing will be saved this run");
@@ -58,7 +82,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem
         values.insert_or_assign(std::move(key), std::move(value));
     };
 
-    SqliteBackend::Opened opened = SqliteBackend::open(file, log, load);
+    SqliteBackend::Opened opened =
+        SqliteBackend::open(file, log, load, {SqliteBackend::Access::ReadWrite, sqliteVfs});
     if (opened.failure == SqliteBackend::Failure::Damaged) {
         values.clear();
         SetAside moved = setAsideDamagedFile(file);
@@ -70,7 +95,27 @@ std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem
                   moved.movedTo.string() + " and started a fresh store");
         notice = "Your saved progress could not be read, so the game starts afresh. ";
         notice += "The damaged file was kept as " + moved.movedTo.string() + ".";
-        opened = SqliteBackend::open(file, log, load);
+        opened = SqliteBackend::open(file, log, load, {SqliteBackend::Access::ReadWrite, sqliteVfs});
+    }
+    if (opened.failure == SqliteBackend::Failure::Unavailable && std::filesystem::is_regular_file(file, ec)) {
+        values.clear();
+        SqliteBackend::Opened readOnly = openReadOnly(file, log, load, sqliteVfs);
+        if (readOnly.failure == SqliteBackend::Failure::Damaged) {
+            return inMemoryInstead(file.string() + " is damaged (" + readOnly.reason +
+                                   ") and cannot be set aside (" + opened.reason + "); it is left as it is");
+        }
+        if (readOnly.failure != SqliteBackend::Failure::None) {
+            return inMemoryInstead("cannot open " + file.string() + ": " + opened.reason +
+                                   "; reading it without writing failed too: " + readOnly.reason);
+        }
+        log.error("PreferenceStore: cannot write to " + file.string() + " (" + opened.reason +
+                  "); the saved progress it holds is served, and changes last only for this run");
+        auto served = inMemory();
+        served->values_ = std::move(values);
+        served->recoveryNotice_ = notice + (notice.empty() ? "" : " ") +
+                                  "Your saved progress is loaded, but new progress cannot be saved on this "
+                                  "device right now: it lasts only until the game closes.";
+        return served;
     }
     if (opened.failure != SqliteBackend::Failure::None)
         return inMemoryInstead("cannot open " + file.string() + ": " + opened.reason);

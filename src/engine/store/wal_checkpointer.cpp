@@ -12,9 +12,11 @@ constexpr int kCheckpointPages = 128;
 
 }  // namespace
 
-std::unique_ptr<WalCheckpointer> WalCheckpointer::start(const std::filesystem::path& file, Log& log) {
+std::unique_ptr<WalCheckpointer> WalCheckpointer::start(const std::filesystem::path& file,
+                                                        const std::string& vfs, Log& log) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             vfs.empty() ? nullptr : vfs.c_str());
     DatabaseHandle db(raw);
     // A connection only learns that the file is in WAL mode once it reads it; until then a
     // checkpoint call does nothing at all.

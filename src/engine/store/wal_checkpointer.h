@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -18,7 +19,9 @@ namespace kerbside {
 class WalCheckpointer {
 public:
     // nullptr (after a warning) when the worker's connection cannot be opened.
-    static std::unique_ptr<WalCheckpointer> start(const std::filesystem::path& file, Log& log);
+    // `vfs` names the SQLite VFS the writer uses (empty: the platform's own).
+    static std::unique_ptr<WalCheckpointer> start(const std::filesystem::path& file, const std::string& vfs,
+                                                  Log& log);
     ~WalCheckpointer();
     WalCheckpointer(const WalCheckpointer&) = delete;
     WalCheckpointer& operator=(const WalCheckpointer&) = delete;

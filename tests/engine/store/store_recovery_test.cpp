@@ -109,6 +109,18 @@ const Damage kDamages[] = {
          sqlite3_close(db);
      },
      false},
+    // Its columns read like ours, so only asking what prefs is finds it out; by then
+    // nothing may have been written (not even the switch to WAL in the file's header).
+    {"PrefsIsAView",
+     [](const TempStoreDir& dir) {
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(dir.file().c_str(), &db), SQLITE_OK);
+         EXPECT_EQ(sqlite3_exec(db, "CREATE VIEW prefs AS SELECT 'Old' AS key, 'int' AS type, 1 AS value",
+                                nullptr, nullptr, nullptr),
+                   SQLITE_OK);
+         sqlite3_close(db);
+     },
+     false},
 };
 
 class DamagedStoreTest : public testing::TestWithParam<Damage> {};
