@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
 #include "app/platform_choice.h"
+#include "app/script_file.h"
 #include "app/script_line.h"
 #include "engine/core/reflect/type_registry.h"
 #include "engine/input/device_state.h"
@@ -30,8 +30,6 @@ constexpr int kMaxBuildIndex = 1000;
 constexpr double kMaxCoordinate = 100'000;
 constexpr double kMaxSpeedMs = 1000;
 constexpr double kMaxKmh = 1000;
-// A scenario is a few hundred lines; anything near this size is the wrong file.
-constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
 std::string inQuotes(std::string_view s) {
     return "\"" + std::string(s) + "\"";
@@ -160,7 +158,8 @@ public:
         if (text.empty()) throw LineError{"missing JSON_VALUE"};
         try {
             return nlohmann::json::parse(text);
-        } catch (const nlohmann::json::parse_error& e) {
+        } catch (const nlohmann::json::exception& e) {
+            // A syntax error, or a number too large for any type (1e400, a 30-digit integer).
             std::string what = e.what();
             // nlohmann prefixes "[json.exception.parse_error.101] ", which tells a tester nothing.
             if (const auto close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);
@@ -589,6 +588,9 @@ ScenarioParse parseScenario(std::string_view text, const std::string& file, cons
             std::string message = file + ":" + std::to_string(lineNumber) + ": " + e.what;
             if (form) message += " (usage: " + std::string(form->usage) + ")";
             result.errors.push_back(std::move(message));
+        } catch (const std::exception& e) {
+            // Whatever else a value's reader throws refuses this line, never the program.
+            result.errors.push_back(file + ":" + std::to_string(lineNumber) + ": " + e.what());
         }
     }
     if (result.errors.empty()) result.scenario = std::move(scenario);
@@ -596,11 +598,9 @@ ScenarioParse parseScenario(std::string_view text, const std::string& file, cons
 }
 
 ScenarioParse parseScenarioFile(const std::filesystem::path& path, const TypeRegistry* types) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, {path.string() + ": cannot be read"}};
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseScenario(text.str(), path.string(), types);
+    const ScriptFileRead read = readScriptFile(path);
+    if (!read.text) return {std::nullopt, {read.error}};
+    return parseScenario(*read.text, path.string(), types);
 }
 
 }  // namespace kerbside

@@ -49,8 +49,9 @@ RunSummary ScenarioRunner::run(const Scenario& scenario) {
     for (const ScenarioStep& step : scenario.steps) {
         const StepOutcome outcome = runGuarded(ctx, step);
         std::ostringstream line;  // the columns' alignment stays off the caller's stream
+        // A blank always follows the number, however many digits it has.
         line << "  " << std::left << std::setw(5) << statusWord(outcome.kind) << "line " << std::setw(4)
-             << step.line;
+             << std::to_string(step.line) + " ";
         out_ << line.str() << step.text << "  ->  " << outcome.message << '\n';
         for (const LogEntry& entry : log.take()) {
             // A failure that quotes the log (a refused load) says it once.

@@ -64,6 +64,20 @@ TEST_F(HeadlessRunTest, ARefusedScriptTouchesNothing) {
     EXPECT_EQ(run("expect key int TotalCash == 500\n"), 0) << out;
 }
 
+TEST_F(HeadlessRunTest, AScriptThatIsNotAFileIsRefusedAndAFreshRunRemovesNothing) {
+    ASSERT_EQ(run("key set int TotalCash 500\n"), 0) << err;
+    options.fresh = true;
+    for (const std::filesystem::path& notAScript : {scenes.path(), std::filesystem::path("/dev/zero")}) {
+        options.scenario = notAScript;
+        std::ostringstream outStream, errStream;
+        EXPECT_EQ(runHeadless(options, "kerbside", outStream, errStream), 2) << notAScript;
+        EXPECT_THAT(errStream.str(), ::testing::HasSubstr(notAScript.string() + ": cannot be read: it is a"));
+        EXPECT_EQ(outStream.str(), "");
+    }
+    options.fresh = false;
+    EXPECT_EQ(run("expect key int TotalCash == 500\n"), 0) << out;
+}
+
 TEST_F(HeadlessRunTest, AMissingScriptOrSceneFolderIsNamed) {
     options.scenario = scenes.path() / "lost.ksc";
     std::ostringstream outStream, errStream;

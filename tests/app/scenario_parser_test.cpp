@@ -91,6 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"set #car Recorder.count 3", "expected \"=\", found \"3\""},
         BadLine{"set #car Recorder.count =", "missing JSON_VALUE"},
         BadLine{"set #car Recorder.numbers = [1,", "\"[1,\" is not a JSON value"},
+        // Numbers no type can hold are refused like any other bad value, at any depth.
+        BadLine{"set #car Recorder.count = 1e400", "\"1e400\" is not a JSON value: number overflow"},
+        BadLine{"expect field #car Recorder.numbers == [1e999, 0, 0]", "is not a JSON value: number overflow"},
+        BadLine{"set #car Recorder.target = [{\"target\": \"#car\", \"arg\": 1e400}]",
+                "is not a JSON value: number overflow"},
         BadLine{"call #car Recorder", "COMPONENT.OPERATION must be written Type.name, not \"Recorder\""},
         BadLine{"call #car Engine.Start", "there is no component type \"Engine\""},
         BadLine{"call #car Recorder.Jump", "Recorder has no operation \"Jump\" (its operations: Ping, Add"},
@@ -121,7 +126,7 @@ TEST_F(ScenarioParserTest, WithoutARegistryLeavesComponentNamesToTheRun) {
 TEST_F(ScenarioParserTest, AMissingFileIsNamed) {
     const ScenarioParse parsed = parseScenarioFile("/nonexistent/lost.ksc");
     ASSERT_EQ(parsed.errors.size(), 1u);
-    EXPECT_EQ(parsed.errors[0], "/nonexistent/lost.ksc: cannot be read");
+    EXPECT_THAT(parsed.errors[0], ::testing::StartsWith("/nonexistent/lost.ksc: cannot be read"));
 }
 
 }  // namespace

@@ -76,6 +76,15 @@ TEST_F(ScenarioRunnerTest, AFailedExpectFailsTheRunWhichStillGoesToTheEnd) {
     EXPECT_EQ(lastLine(ran.output), "1 passed, 1 failed");
 }
 
+TEST_F(ScenarioRunnerTest, EveryLineNumberIsSetApartFromItsCommand) {
+    // Lines 1 to 999 are padded into one column; longer numbers still end in a blank.
+    const Ran ran = run("frames 1\n" + std::string(998, '\n') + "frames 1\n" + std::string(8999, '\n') +
+                        "frames 1\n");
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("\n  ok   line 1   frames 1  ->  "));
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("\n  ok   line 1000 frames 1  ->  "));
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("\n  ok   line 10000 frames 1  ->  "));
+}
+
 TEST_F(ScenarioRunnerTest, CommandsActOnTheGame) {
     const Ran ran =
         run("key set int Sfx 1\n"
