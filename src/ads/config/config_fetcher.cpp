@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <condition_variable>
+
 #include "ads/config/config_cache.h"
 #include "ads/config/config_parser.h"
 #include "engine/core/runtime.h"
@@ -25,9 +27,45 @@ struct Download {
     std::string error;
 };
 
+// The client's own time-outs bound each wait for data, so a server that sends its headers
+// a byte a second would never trip them. This cuts the connection at the deadline of the
+// whole exchange, whatever is being read then. The client takes a stop only once its
+// request is in flight, so one asked for just before that is asked for again.
+class ExchangeDeadline {
+public:
+    ExchangeDeadline(httplib::Client& client, Clock::time_point deadline)
+        : watchdog_([this, &client, deadline] {
+              std::unique_lock lock(mutex_);
+              if (over_.wait_until(lock, deadline, [this] { return finished_; })) return;
+              while (!finished_) {
+                  lock.unlock();
+                  client.stop();
+                  lock.lock();
+                  over_.wait_for(lock, std::chrono::milliseconds(20), [this] { return finished_; });
+              }
+          }) {}
+    ~ExchangeDeadline() {
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        over_.notify_all();
+        watchdog_.join();
+    }
+    ExchangeDeadline(const ExchangeDeadline&) = delete;
+    ExchangeDeadline& operator=(const ExchangeDeadline&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable over_;
+    bool finished_ = false;
+    std::thread watchdog_;  // last, so that it starts once the rest exists
+};
+
 Download download(httplib::Client& client, const ConfigAddress& address, std::chrono::milliseconds timeout) {
     Download result;
     const auto deadline = Clock::now() + timeout;
+    const ExchangeDeadline cutOff(client, deadline);
     int status = 0;
     auto res = client.Get(
         address.path, httplib::Headers{{"Accept", "application/json"}},

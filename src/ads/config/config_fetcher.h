@@ -4,8 +4,8 @@
 // answer is not good, reads the kept one back instead; the outcome reaches the main
 // thread through the runtime's main-thread queue. The frame never waits on the network.
 //
-// The time-out bounds the connection and every wait for data; a server that trickles its
-// answer is cut off at the first byte that arrives after the time-out. Destroying the
+// The time-out bounds the whole exchange, from the connection to the last byte: a server
+// that trickles its headers or its answer is cut off when it runs out. Destroying the
 // fetcher cancels a fetch under way and waits for its thread (a name look-up or a
 // connection still being made cannot be interrupted, and may hold it up to the time-out).
 
