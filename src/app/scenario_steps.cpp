@@ -8,6 +8,7 @@
 
 #include "app/step_log.h"
 #include "app/value_match.h"
+#include "engine/core/background_work.h"
 #include "engine/core/runtime.h"
 
 namespace kerbside {
@@ -16,6 +17,9 @@ namespace {
 
 // A scene parse that takes longer than this has hung; the step fails instead of the run.
 constexpr std::chrono::seconds kLoadPatience{30};
+// Background work ends by itself (the configuration fetch has a time-out of its own);
+// past this, something is stuck and the run goes on rather than hang.
+constexpr std::chrono::seconds kBackgroundPatience{60};
 
 std::string number(double value) {
     std::ostringstream out;
@@ -37,6 +41,17 @@ std::string clock(const Runtime& runtime) {
     std::ostringstream out;
     out << "game clock " << std::fixed << std::setprecision(3) << runtime.time().time() << " s";
     return out.str();
+}
+
+// Before a frame: background work the game waits for (the advert configuration fetch)
+// has posted its answer, so that the frame takes it in, whatever the machine's speed.
+void settleBackgroundWork(Runtime& runtime) {
+    BackgroundWork& work = runtime.service<BackgroundWork>();
+    if (work.waitForAll(kBackgroundPatience)) return;
+    std::string names;
+    for (const std::string& what : work.running()) names += (names.empty() ? "" : ", ") + what;
+    runtime.log().warning("scenario: " + names + " did not finish within " +
+                          std::to_string(kBackgroundPatience.count()) + " s; the run goes on without it");
 }
 
 }  // namespace
@@ -93,7 +108,10 @@ StepOutcome runStep(StepContext& ctx, const step::Load& s) {
         return StepOutcome::failed("build index " + std::to_string(s.buildIndex) + " did not finish loading in " +
                                    std::to_string(kLoadPatience.count()) + " s");
     int frames = 0;
-    for (; !load->done() && frames < 10; ++frames) runtime.frame(ctx.frameSeconds);
+    for (; !load->done() && frames < 10; ++frames) {
+        settleBackgroundWork(runtime);
+        runtime.frame(ctx.frameSeconds);
+    }
     if (!load->done()) return StepOutcome::failed("build index " + std::to_string(s.buildIndex) + " parsed but never swapped in");
     if (load->failed()) return StepOutcome::failed(load->error());
     const Scene* active = runtime.scenes().active();
@@ -105,12 +123,15 @@ StepOutcome runStep(StepContext& ctx, const step::Load& s) {
 }
 
 // Frames as the game runs them, except that a scene load the game asked for is given its
-// parse before the next frame: the swap then always comes at the end of the first frame
-// after the request, as for `load`, so a run repeats exactly however fast the machine.
+// parse before the next frame, and background work its answer: the swap then always
+// comes at the end of the first frame after the request, as for `load`, and the answer
+// at the start of the first frame after the work began, so a run repeats exactly however
+// fast the machine.
 void runSettledFrames(StepContext& ctx, std::int64_t count) {
     Runtime& runtime = ctx.runtime;
     for (std::int64_t i = 0; i < count && !runtime.quitRequested(); ++i) {
         if (runtime.scenes().loading()) runtime.scenes().waitForParse(kLoadPatience);
+        settleBackgroundWork(runtime);
         runtime.frame(ctx.frameSeconds);
     }
 }

@@ -4,10 +4,12 @@
 #include "app/scenario_runner.h"
 
 #include <sstream>
+#include <thread>
 
 #include "app/scenario_parser.h"
 #include "app/scenario_steps.h"
 #include "engine/audio/audio.h"
+#include "engine/core/background_work.h"
 #include "engine/platform/platform_service.h"
 #include "engine/store/temp_store_dir.h"
 #include "engine/ui/button.h"
@@ -83,6 +85,20 @@ TEST_F(ScenarioRunnerTest, EveryLineNumberIsSetApartFromItsCommand) {
     EXPECT_THAT(ran.output, ::testing::HasSubstr("\n  ok   line 1   frames 1  ->  "));
     EXPECT_THAT(ran.output, ::testing::HasSubstr("\n  ok   line 1000 frames 1  ->  "));
     EXPECT_THAT(ran.output, ::testing::HasSubstr("\n  ok   line 10000 frames 1  ->  "));
+}
+
+TEST_F(ScenarioRunnerTest, BackgroundWorkIsAnsweredInTheFirstFrameAfterItBegan) {
+    // Work as slow as a fetch from a far server: the next frame waits for its answer.
+    BackgroundWork::Ticket ticket = runtime.service<BackgroundWork>().begin("the slow work");
+    std::thread worker([this, ticket = std::move(ticket)]() mutable {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        runtime.mainThread().post([this] { runtime.log().log("the slow work answered"); });
+        ticket.finish();
+    });
+    const Ran ran = run("expect no-log \"the slow work answered\"\nframes 1\nexpect log \"the slow work answered\"\n");
+    worker.join();
+    EXPECT_EQ(ran.summary.failed, 0) << ran.output;
+    EXPECT_EQ(ran.summary.passed, 2) << ran.output;
 }
 
 TEST_F(ScenarioRunnerTest, CommandsActOnTheGame) {

@@ -6,6 +6,7 @@
 
 #include "ads/config/config_cache.h"
 #include "ads/config/config_parser.h"
+#include "engine/core/background_work.h"
 #include "engine/core/runtime.h"
 
 namespace kerbside {
@@ -137,12 +138,17 @@ bool ConfigFetcher::start(const ConfigAddress& address, std::chrono::millisecond
     if (worker_.joinable()) worker_.join();  // the last one has finished: busy_ is clear
     busy_ = true;
     cancel_ = std::make_shared<Cancel>();
-    worker_ = std::thread(&ConfigFetcher::run, this, address, timeout, std::move(cacheDir), std::move(done));
+    // A headless run waits for this before its next frame, so the answer comes at a fixed
+    // point of the run.
+    BackgroundWork::Ticket ticket =
+        runtime_.service<BackgroundWork>().begin("the advert configuration fetch from " + address.text());
+    worker_ = std::thread(&ConfigFetcher::run, this, address, timeout, std::move(cacheDir), std::move(done),
+                          std::move(ticket));
     return true;
 }
 
 void ConfigFetcher::run(ConfigAddress address, std::chrono::milliseconds timeout, std::filesystem::path cacheDir,
-                        std::function<void(ConfigOutcome)> done) {
+                        std::function<void(ConfigOutcome)> done, BackgroundWork::Ticket ticket) {
     ConfigOutcome outcome;
     {
         httplib::Client client(address.origin());
@@ -182,6 +188,7 @@ void ConfigFetcher::run(ConfigAddress address, std::chrono::milliseconds timeout
     // fetch; that start joins this thread first, so this outcome is queued before its.
     busy_ = false;
     runtime_.mainThread().post([done = std::move(done), outcome = std::move(outcome)]() mutable { done(std::move(outcome)); });
+    ticket.finish();  // only now: the answer is in the queue for the next frame
 }
 
 }  // namespace kerbside
