@@ -2,6 +2,7 @@
 // A parsed scenario script: the steps a tester wrote, one per command line, checked
 // and converted before anything runs. docs/scenario-format.md is the grammar.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -76,13 +77,26 @@ struct ExpectField {
     MemberName field;
     nlohmann::json value;
 };
+// "count N", "at least N", "at most N": how many times something happened.
+struct Count {
+    enum class Compare { Exactly, AtLeast, AtMost };
+    Compare compare = Compare::Exactly;
+    std::int64_t times = 0;
+};
 struct ExpectLog {
     std::string fragment;
     bool present = true;
+    std::optional<Count> count;  // lines that contain the fragment (present only)
 };
 struct ExpectSound {
     std::string clip;
     bool heard = true;
+    std::optional<Count> count;  // times the clip was heard (heard only)
+};
+// Frames until a line logged so far contains the fragment, at most `timeout` seconds.
+struct WaitUntilLog {
+    std::string fragment;
+    double timeout = 30;
 };
 struct ExpectScene {
     int buildIndex = 0;
@@ -163,7 +177,8 @@ using StepCommand =
                  step::Activate, step::ExpectActive, step::ExpectField, step::ExpectLog, step::ExpectSound,
                  step::ExpectScene, step::Print, step::Drive, step::ExpectSpeed, step::ExpectGear,
                  step::Teleport, step::SetVelocity, step::RaiseEvent, step::ExpectPosition, step::Watch,
-                 step::ExpectHeard, step::InputKey, step::InputPadAxis, step::InputPadButton>;
+                 step::ExpectHeard, step::InputKey, step::InputPadAxis, step::InputPadButton,
+                 step::WaitUntilLog>;
 
 struct ScenarioStep {
     int line = 0;

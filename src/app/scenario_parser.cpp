@@ -186,6 +186,17 @@ public:
         if (w == "string") return PrefType::String;
         throw LineError{"the key type must be int, float or string, not " + inQuotes(w)};
     }
+    // "count N", "at least N" or "at most N" when the line goes on; nothing at its end.
+    std::optional<step::Count> count() {
+        if (line_.atEnd()) return std::nullopt;
+        using Compare = step::Count::Compare;
+        const Compare compares[] = {Compare::Exactly, Compare::AtLeast, Compare::AtMost};
+        step::Count c;
+        const std::size_t how = oneOf("count|at", {"count", "at"});
+        c.compare = how == 0 ? Compare::Exactly : compares[1 + oneOf("least|most", {"least", "most"})];
+        c.times = integer("N", 0, std::numeric_limits<std::int32_t>::max());
+        return c;
+    }
     bool atEnd() { return line_.atEnd(); }
     const TypeRegistry* types() const { return types_; }
 
@@ -391,9 +402,10 @@ const CommandForm kCommands[] = {
          s.value = w.json();
          return s;
      }},
-    {"expect log", "expect log \"fragment\"",
+    {"expect log", "expect log \"fragment\" [count N | at least N | at most N]",
      [](Words& w) -> StepCommand {
          step::ExpectLog s{w.word("the fragment"), true};
+         s.count = w.count();
          w.end();
          return s;
      }},
@@ -403,9 +415,23 @@ const CommandForm kCommands[] = {
          w.end();
          return s;
      }},
-    {"expect sound", "expect sound CLIP",
+    {"expect sound", "expect sound CLIP [count N | at least N | at most N]",
      [](Words& w) -> StepCommand {
          step::ExpectSound s{w.word("CLIP"), true};
+         s.count = w.count();
+         w.end();
+         return s;
+     }},
+    {"wait until", "wait until log \"fragment\" [timeout S]",
+     [](Words& w) -> StepCommand {
+         w.literal("log");
+         step::WaitUntilLog s;
+         s.fragment = w.word("the fragment");
+         if (!w.atEnd()) {
+             w.literal("timeout");
+             s.timeout = w.number("S", 0, kMaxSeconds);
+             if (s.timeout <= 0) throw LineError{"S must be more than 0"};
+         }
          w.end();
          return s;
      }},

@@ -155,17 +155,74 @@ StepOutcome runStep(StepContext& ctx, const step::TimeScale& s) {
     return StepOutcome::done("time scale " + number(s.scale));
 }
 
-StepOutcome runStep(StepContext& ctx, const step::ExpectLog& s) {
-    // The newest matching line is the one worth showing.
-    std::string line;
-    bool logged = false;
-    for (const LogEntry& entry : ctx.runtime.log().captured()) {
-        if (entry.text.find(s.fragment) == std::string::npos) continue;
-        line = entry.text;
-        logged = true;
+bool countHolds(const step::Count& count, std::int64_t seen) {
+    switch (count.compare) {
+        case step::Count::Compare::Exactly:
+            return seen == count.times;
+        case step::Count::Compare::AtLeast:
+            return seen >= count.times;
+        case step::Count::Compare::AtMost:
+            return seen <= count.times;
     }
-    return StepOutcome::check(logged == s.present,
-                              logged ? "logged: " + line : "no log line contains \"" + s.fragment + "\"");
+    return false;
+}
+
+std::string describeCount(const step::Count& count) {
+    const char* how = count.compare == step::Count::Compare::Exactly   ? "exactly "
+                      : count.compare == step::Count::Compare::AtLeast ? "at least "
+                                                                       : "at most ";
+    return how + std::to_string(count.times);
+}
+
+namespace {
+
+// The newest line that holds the fragment (the one worth showing), and how many do.
+struct LogMatches {
+    std::string newest;
+    std::int64_t count = 0;
+};
+
+LogMatches findLogged(Runtime& runtime, const std::string& fragment) {
+    LogMatches found;
+    for (const LogEntry& entry : runtime.log().captured()) {
+        if (entry.text.find(fragment) == std::string::npos) continue;
+        found.newest = entry.text;
+        ++found.count;
+    }
+    return found;
+}
+
+}  // namespace
+
+StepOutcome runStep(StepContext& ctx, const step::ExpectLog& s) {
+    const LogMatches found = findLogged(ctx.runtime, s.fragment);
+    if (s.count) {
+        std::string seen = (found.count == 1 ? "1 line contains \"" : std::to_string(found.count) +
+                                                                         " lines contain \"") +
+                           s.fragment + "\"";
+        const bool held = countHolds(*s.count, found.count);
+        if (!held) seen += "; expected " + describeCount(*s.count);
+        if (found.count > 0) seen += "; the newest: " + found.newest;
+        return StepOutcome::check(held, seen);
+    }
+    const bool logged = found.count > 0;
+    return StepOutcome::check(logged == s.present, logged ? "logged: " + found.newest
+                                                          : "no log line contains \"" + s.fragment + "\"");
+}
+
+StepOutcome runStep(StepContext& ctx, const step::WaitUntilLog& s) {
+    Runtime& runtime = ctx.runtime;
+    const auto limit = static_cast<std::int64_t>(std::ceil(s.timeout / ctx.frameSeconds - 1e-9));
+    for (std::int64_t frames = 0;; ++frames) {
+        const LogMatches found = findLogged(runtime, s.fragment);
+        if (found.count > 0)
+            return StepOutcome::done("logged after " + std::to_string(frames) +
+                                     (frames == 1 ? " frame: " : " frames: ") + found.newest);
+        if (frames == limit || runtime.quitRequested())
+            return StepOutcome::failed("no log line contains \"" + s.fragment + "\" after " + number(s.timeout) +
+                                       " s (" + std::to_string(frames) + " frames), " + clock(runtime));
+        runSettledFrames(ctx, 1);
+    }
 }
 
 StepOutcome runStep(StepContext& ctx, const step::ExpectScene& s) {

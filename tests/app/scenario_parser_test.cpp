@@ -108,7 +108,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"expect log say\"what\"", "a quote may only start a word"},
         BadLine{"device platform Amiga",
                 "\"Amiga\" is not a platform (choose Linux, Windows, macOS, Android or iOS)"},
-        BadLine{"device memory-mb -5", "N -5 is out of range 0..2147483647"}));
+        BadLine{"device memory-mb -5", "N -5 is out of range 0..2147483647"},
+        BadLine{"expect log \"done\" count", "missing N (usage: expect log \"fragment\" [count N | at least N"},
+        BadLine{"expect log \"done\" at some 3", "\"some\" is not one of least|most"},
+        BadLine{"expect sound horn twice", "\"twice\" is not one of count|at"},
+        BadLine{"expect sound horn count -1", "N -1 is out of range 0..2147483647"},
+        BadLine{"expect no-log \"done\" count 1", "unexpected \"count 1\" at the end of the line"},
+        BadLine{"wait until \"done\"", "expected \"log\", found \"done\""},
+        BadLine{"wait until log", "missing the fragment (usage: wait until log \"fragment\" [timeout S])"},
+        BadLine{"wait until log \"done\" timeout 0", "S must be more than 0"},
+        BadLine{"wait until log \"done\" 5", "expected \"timeout\", found \"5\""}));
 
 TEST_F(ScenarioParserTest, ReportsEveryBadLineAndRunsNone) {
     const ScenarioParse parsed = parse("frames x\nframes 1\nhop\n");

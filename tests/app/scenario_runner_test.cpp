@@ -144,6 +144,7 @@ protected:
     ExpectTest() {
         runtime.prefs().setFloat("SV", 0.5f);
         runtime.log().log("Level 3 started");
+        runtime.log().log("Level-up shown");
     }
 };
 
@@ -175,6 +176,16 @@ INSTANTIATE_TEST_SUITE_P(
         ExpectCase{"expect log \"Level 3\"", K::Passed, "logged: Level 3 started"},
         ExpectCase{"expect log \"Level 4\"", K::Failed, "no log line contains \"Level 4\""},
         ExpectCase{"expect no-log \"Level 3\"", K::Failed, "logged: Level 3 started"},
+        ExpectCase{"expect log \"Level\" count 2", K::Passed, "2 lines contain \"Level\"; the newest: Level-up shown"},
+        ExpectCase{"expect log \"Level 3 s\" count 2", K::Failed,
+                   "1 line contains \"Level 3 s\"; expected exactly 2; the newest: Level 3 started"},
+        ExpectCase{"expect log \"Level 4\" count 0", K::Passed, "0 lines contain \"Level 4\""},
+        ExpectCase{"expect log \"Level\" at least 3", K::Failed, "2 lines contain \"Level\"; expected at least 3"},
+        ExpectCase{"expect log \"Level\" at most 2", K::Passed, "2 lines contain \"Level\""},
+        ExpectCase{"expect log \"Level\" at most 1", K::Failed, "expected at most 1"},
+        ExpectCase{"wait until log \"Level 3\"", K::Done, "logged after 0 frames: Level 3 started"},
+        ExpectCase{"wait until log \"Level 9\" timeout 0.5", K::Failed,
+                   "no log line contains \"Level 9\" after 0.5 s (30 frames)"},
         ExpectCase{"expect scene 0", K::Failed, "scene -1 \"test\" is active"},
         ExpectCase{"print #car Recorder.label", K::Done, "Recorder.label of /Car = \"player\""},
         ExpectCase{"call #ghost Recorder.Ping", K::Failed,
@@ -219,6 +230,29 @@ TEST_F(ButtonTest, PressRunsTheBindingsAsThePlayersPressWould) {
     EXPECT_EQ(ran.summary.failed, 0) << ran.output;
     EXPECT_THAT(ran.output, ::testing::HasSubstr("\"click\" was not played; played so far: nothing"));
     EXPECT_THAT(ran.output, ::testing::HasSubstr("\"horn\" was not played; played so far: click"));
+}
+
+TEST_F(ButtonTest, ASoundIsCountedEachTimeItIsHeard) {
+    const Ran ran =
+        run("expect sound click count 0\n"
+            "press #pause\n"
+            "press #pause\n"
+            "expect sound click count 2\n"
+            "expect sound click at least 3\n"
+            "expect sound click at most 2\n"
+            "expect sound horn count 0\n");
+    EXPECT_EQ(ran.summary.passed, 4) << ran.output;
+    EXPECT_EQ(ran.summary.failed, 1) << ran.output;
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("\"click\" was played 2 times; expected at least 3"));
+}
+
+TEST_F(ScenarioRunnerTest, WaitUntilLogRunsFramesUntilTheLineIsLogged) {
+    // A timed call two seconds of game time in that fails, and logs why: the wait ends in
+    // the frame that logs it.
+    scene.find("Loner")->getComponent<Recorder>()->invoke("HideTarget", 2.0f);
+    const Ran ran = run("wait until log \"HideTarget\" timeout 5\nexpect log \"HideTarget\" count 1\n");
+    EXPECT_EQ(ran.summary.failed, 0) << ran.output;
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("logged after 120 frames"));
 }
 
 TEST_F(ButtonTest, APressThatCannotHappenSaysWhy) {
