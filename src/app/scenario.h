@@ -15,6 +15,7 @@
 #include "engine/input/input_names.h"
 #include "engine/platform/runtime_platform.h"
 #include "engine/store/preference_store.h"
+#include "frontend/play_date.h"
 
 namespace kerbside {
 
@@ -92,6 +93,13 @@ struct ExpectSound {
     std::string clip;
     bool heard = true;
     std::optional<Count> count;  // times the clip was heard (heard only)
+};
+// The device's local clock, as the daily reward reads it.
+struct ClockSet {
+    LocalDateTime moment;
+};
+struct ClockAdvance {
+    std::int64_t seconds = 0;
 };
 // Frames until a line logged so far contains the fragment, at most `timeout` seconds.
 struct WaitUntilLog {
@@ -178,7 +186,7 @@ using StepCommand =
                  step::ExpectScene, step::Print, step::Drive, step::ExpectSpeed, step::ExpectGear,
                  step::Teleport, step::SetVelocity, step::RaiseEvent, step::ExpectPosition, step::Watch,
                  step::ExpectHeard, step::InputKey, step::InputPadAxis, step::InputPadButton,
-                 step::WaitUntilLog>;
+                 step::WaitUntilLog, step::ClockSet, step::ClockAdvance>;
 
 struct ScenarioStep {
     int line = 0;

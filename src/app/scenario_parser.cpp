@@ -30,6 +30,8 @@ constexpr int kMaxBuildIndex = 1000;
 constexpr double kMaxCoordinate = 100'000;
 constexpr double kMaxSpeedMs = 1000;
 constexpr double kMaxKmh = 1000;
+// Ten years of 365 days either way: far enough for any reward streak.
+constexpr std::int64_t kMaxClockStep = 10LL * 365 * 86'400;
 
 std::string inQuotes(std::string_view s) {
     return "\"" + std::string(s) + "\"";
@@ -419,6 +421,22 @@ const CommandForm kCommands[] = {
      [](Words& w) -> StepCommand {
          step::ExpectSound s{w.word("CLIP"), true};
          s.count = w.count();
+         w.end();
+         return s;
+     }},
+    {"clock set", "clock set YYYY-MM-DDTHH:MM:SS",
+     [](Words& w) -> StepCommand {
+         const std::string text = w.word("YYYY-MM-DDTHH:MM:SS");
+         const std::optional<LocalDateTime> moment = parsePlayDate(text);
+         if (!moment)
+             throw LineError{inQuotes(text) + " is not a local date and time written YYYY-MM-DDTHH:MM:SS "
+                             "(a real calendar day, to the second, no zone)"};
+         w.end();
+         return step::ClockSet{*moment};
+     }},
+    {"clock advance", "clock advance S",
+     [](Words& w) -> StepCommand {
+         step::ClockAdvance s{w.integer("S", -kMaxClockStep, kMaxClockStep)};
          w.end();
          return s;
      }},

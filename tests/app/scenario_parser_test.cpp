@@ -117,7 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"wait until \"done\"", "expected \"log\", found \"done\""},
         BadLine{"wait until log", "missing the fragment (usage: wait until log \"fragment\" [timeout S])"},
         BadLine{"wait until log \"done\" timeout 0", "S must be more than 0"},
-        BadLine{"wait until log \"done\" 5", "expected \"timeout\", found \"5\""}));
+        BadLine{"wait until log \"done\" 5", "expected \"timeout\", found \"5\""},
+        BadLine{"clock set 2026-02-30T00:00:00", "\"2026-02-30T00:00:00\" is not a local date and time"},
+        BadLine{"clock set \"2026-12-23 03:45:22\"", "written YYYY-MM-DDTHH:MM:SS"},
+        BadLine{"clock set 2026-12-23T03:45:22Z", "is not a local date and time"},
+        BadLine{"clock advance 1.5", "S \"1.5\" is not a whole number"},
+        BadLine{"clock advance 400000000", "S 400000000 is out of range -315360000..315360000"},
+        BadLine{"clock stop", "unknown command \"clock stop\"; \"clock\" takes: set, advance"}));
 
 TEST_F(ScenarioParserTest, ReportsEveryBadLineAndRunsNone) {
     const ScenarioParse parsed = parse("frames x\nframes 1\nhop\n");

@@ -13,6 +13,7 @@
 #include "engine/platform/platform_service.h"
 #include "engine/store/temp_store_dir.h"
 #include "engine/ui/button.h"
+#include "frontend/local_clock.h"
 #include "support/headless.h"
 
 namespace kerbside::testing {
@@ -99,6 +100,22 @@ TEST_F(ScenarioRunnerTest, BackgroundWorkIsAnsweredInTheFirstFrameAfterItBegan) 
     worker.join();
     EXPECT_EQ(ran.summary.failed, 0) << ran.output;
     EXPECT_EQ(ran.summary.passed, 2) << ran.output;
+}
+
+TEST_F(ScenarioRunnerTest, TheLocalClockIsSetAndMovedOnOrBack) {
+    const Ran ran =
+        run("clock set 2026-12-31T23:59:30\n"
+            "clock advance 45\n"
+            "frames 60\n"
+            "clock advance -86400\n"
+            "clock set 9999-12-31T23:59:59\n"
+            "clock advance 1\n");
+    EXPECT_EQ(ran.summary.failed, 1) << ran.output;
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("clock advance 45  ->  the local clock reads 2027-01-01T00:00:15"));
+    // It stands still while frames run: a day back is the day before, to the second.
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("-86400  ->  the local clock reads 2026-12-31T00:00:15"));
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("9999-12-31T23:59:59 moved by 1 s is outside the years 0 to 9999"));
+    EXPECT_EQ(runtime.service<LocalClock>().now(), (LocalDateTime{9999, 12, 31, 23, 59, 59}));
 }
 
 TEST_F(ScenarioRunnerTest, CommandsActOnTheGame) {
