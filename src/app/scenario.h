@@ -192,6 +192,8 @@ struct ScenarioStep {
     int line = 0;
     std::string text;  // the command as written, without its comment
     StepCommand command;
+    // The included script the line is in; empty for the scenario's own lines.
+    std::string file;
 };
 
 struct Scenario {

@@ -555,6 +555,11 @@ const CommandForm kCommands[] = {
     {"input pad", "input pad AXIS VALUE, input pad BUTTON down|up", parseInputPad},
 };
 
+// Read by the script reader itself, not made into a step: the included lines are.
+constexpr CommandForm kIncludeForm{"include", "include FILE", nullptr};
+// A script may include one that includes another, this many deep.
+constexpr std::size_t kMaxIncludeDepth = 8;
+
 const CommandForm* findForm(std::string_view name) {
     for (const CommandForm& form : kCommands)
         if (form.name == name) return &form;
@@ -577,6 +582,7 @@ std::string allCommands() {
         const std::string_view first = form.name.substr(0, form.name.find(' '));
         if (std::find(firsts.begin(), firsts.end(), first) == firsts.end()) firsts.push_back(first);
     }
+    firsts.push_back(kIncludeForm.name);
     std::string out;
     for (std::string_view first : firsts) out += (out.empty() ? "" : ", ") + std::string(first);
     return out;
@@ -603,15 +609,56 @@ StepCommand parseCommand(ScriptLine& line, const TypeRegistry* types, const Comm
 
 }  // namespace
 
-ScenarioParse parseScenario(std::string_view text, const std::string& file, const TypeRegistry* types) {
-    ScenarioParse result;
-    if (text.size() > kMaxScriptBytes) {
-        result.errors.push_back(file + ": is larger than " + std::to_string(kMaxScriptBytes >> 20) +
-                                " MB; is it a scenario script?");
-        return result;
-    }
-    Scenario scenario;
-    scenario.file = file;
+namespace {
+
+// Shared by a script and every script it includes.
+struct ParseContext {
+    const TypeRegistry* types = nullptr;
+    std::vector<std::string> errors;
+    // The scripts being read, outermost first, as written and as the same file on disk.
+    std::vector<std::pair<std::string, std::filesystem::path>> chain;
+    std::size_t bytes = 0;  // read so far, includes and all
+};
+
+std::filesystem::path sameFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
+    return ec ? path.lexically_normal() : canonical;
+}
+
+void parseLines(std::string_view text, const std::string& file, ParseContext& ctx, std::vector<ScenarioStep>& steps);
+
+// `include FILE` in `file`: the included script's steps, in place.
+void parseInclude(ScriptLine& line, const std::string& file, ParseContext& ctx, std::vector<ScenarioStep>& steps) {
+    Words words(line, ctx.types);
+    const std::string written = words.word("FILE");
+    words.end();
+    // Relative to the folder of the script that includes it, not to where the run started.
+    const std::filesystem::path path = std::filesystem::path(file).parent_path() / written;
+    const std::filesystem::path same = sameFile(path);
+    std::string chain;
+    for (const auto& [name, onDisk] : ctx.chain) chain += name + " -> ";
+    for (const auto& [name, onDisk] : ctx.chain)
+        if (onDisk == same)
+            throw LineError{"include " + inQuotes(written) + ": the scripts include each other (" + chain +
+                            path.string() + ")"};
+    if (ctx.chain.size() > kMaxIncludeDepth)
+        throw LineError{"include " + inQuotes(written) + ": includes nest more than " +
+                        std::to_string(kMaxIncludeDepth) + " deep (" + chain + path.string() + ")"};
+    const ScriptFileRead read = readScriptFile(path);
+    if (!read.text) throw LineError{"include " + inQuotes(written) + ": " + read.error};
+    if (ctx.bytes + read.text->size() > kMaxScriptBytes)
+        throw LineError{"include " + inQuotes(written) + ": the script and its includes are larger than " +
+                        std::to_string(kMaxScriptBytes >> 20) + " MB together"};
+    ctx.chain.emplace_back(path.string(), same);
+    parseLines(*read.text, path.string(), ctx, steps);
+    ctx.chain.pop_back();
+}
+
+void parseLines(std::string_view text, const std::string& file, ParseContext& ctx, std::vector<ScenarioStep>& steps) {
+    ctx.bytes += text.size();
+    // The outermost script's steps carry no file of their own: the scenario's is theirs.
+    const std::string stepFile = ctx.chain.size() <= 1 ? std::string() : file;
     int lineNumber = 0;
     // Editors on some systems start a UTF-8 file with a byte-order mark.
     std::size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
@@ -626,17 +673,41 @@ ScenarioParse parseScenario(std::string_view text, const std::string& file, cons
         ScriptLine line(command);
         const CommandForm* form = nullptr;
         try {
-            StepCommand parsed = parseCommand(line, types, form);
-            scenario.steps.push_back({lineNumber, std::string(command), std::move(parsed)});
+            ScriptLine first = line;
+            if (const std::optional<ScriptWord> word = first.next(); word && word->text == kIncludeForm.name) {
+                form = &kIncludeForm;
+                parseInclude(first, file, ctx, steps);
+                continue;
+            }
+            StepCommand parsed = parseCommand(line, ctx.types, form);
+            steps.push_back({lineNumber, std::string(command), std::move(parsed), stepFile});
         } catch (const LineError& e) {
             std::string message = file + ":" + std::to_string(lineNumber) + ": " + e.what;
             if (form) message += " (usage: " + std::string(form->usage) + ")";
-            result.errors.push_back(std::move(message));
+            ctx.errors.push_back(std::move(message));
         } catch (const std::exception& e) {
             // Whatever else a value's reader throws refuses this line, never the program.
-            result.errors.push_back(file + ":" + std::to_string(lineNumber) + ": " + e.what());
+            ctx.errors.push_back(file + ":" + std::to_string(lineNumber) + ": " + e.what());
         }
     }
+}
+
+}  // namespace
+
+ScenarioParse parseScenario(std::string_view text, const std::string& file, const TypeRegistry* types) {
+    ScenarioParse result;
+    if (text.size() > kMaxScriptBytes) {
+        result.errors.push_back(file + ": is larger than " + std::to_string(kMaxScriptBytes >> 20) +
+                                " MB; is it a scenario script?");
+        return result;
+    }
+    ParseContext ctx;
+    ctx.types = types;
+    ctx.chain.emplace_back(file, sameFile(file));
+    Scenario scenario;
+    scenario.file = file;
+    parseLines(text, file, ctx, scenario.steps);
+    result.errors = std::move(ctx.errors);
     if (result.errors.empty()) result.scenario = std::move(scenario);
     return result;
 }
