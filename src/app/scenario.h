@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/object_names.h"
+#include "app/state_probes.h"
 #include "engine/core/math.h"
 #include "engine/input/input_names.h"
 #include "engine/platform/runtime_platform.h"
@@ -93,6 +94,17 @@ struct ExpectSound {
     std::string clip;
     bool heard = true;
     std::optional<Count> count;  // times the clip was heard (heard only)
+};
+// Run-time state the game works out, read only (state_probes.h): run-wide when no
+// object is named, else of the object's component of the state's type.
+struct PrintState {
+    std::optional<ObjectName> object;
+    StateName state;
+};
+struct ExpectState {
+    std::optional<ObjectName> object;
+    StateName state;
+    nlohmann::json value;
 };
 // The device's local clock, as the daily reward reads it.
 struct ClockSet {
@@ -186,7 +198,8 @@ using StepCommand =
                  step::ExpectScene, step::Print, step::Drive, step::ExpectSpeed, step::ExpectGear,
                  step::Teleport, step::SetVelocity, step::RaiseEvent, step::ExpectPosition, step::Watch,
                  step::ExpectHeard, step::InputKey, step::InputPadAxis, step::InputPadButton,
-                 step::WaitUntilLog, step::ClockSet, step::ClockAdvance>;
+                 step::WaitUntilLog, step::ClockSet, step::ClockAdvance, step::PrintState,
+                 step::ExpectState>;
 
 struct ScenarioStep {
     int line = 0;

@@ -188,6 +188,32 @@ public:
         if (w == "string") return PrefType::String;
         throw LineError{"the key type must be int, float or string, not " + inQuotes(w)};
     }
+    // Reads the next word only when it is `expected`.
+    bool take(std::string_view expected) {
+        ScriptLine ahead = line_;
+        const std::optional<ScriptWord> w = ahead.next();
+        if (!w || w->quoted || w->text != expected) return false;
+        line_ = ahead;
+        return true;
+    }
+    // "[OBJECT COMPONENT.]NAME": run-time state, checked against what can be read.
+    std::pair<std::optional<ObjectName>, StateName> state() {
+        std::pair<std::optional<ObjectName>, StateName> out;
+        out.first = optionalObject();
+        StateName& state = out.second;
+        if (out.first) {
+            const std::string w = word("COMPONENT.NAME");
+            const auto dot = w.find('.');
+            if (dot == std::string::npos || dot == 0 || dot + 1 == w.size())
+                throw LineError{"COMPONENT.NAME must be written Type.name, not " + inQuotes(w)};
+            state.component = w.substr(0, dot);
+            state.name = w.substr(dot + 1);
+        } else {
+            state.name = word("NAME or OBJECT COMPONENT.NAME");
+        }
+        if (const std::optional<std::string> problem = stateNameProblem(state, types_)) throw LineError{*problem};
+        return out;
+    }
     // "count N", "at least N" or "at most N" when the line goes on; nothing at its end.
     std::optional<step::Count> count() {
         if (line_.atEnd()) return std::nullopt;
@@ -404,6 +430,12 @@ const CommandForm kCommands[] = {
          s.value = w.json();
          return s;
      }},
+    {"expect state", "expect state NAME == JSON_VALUE, expect state OBJECT COMPONENT.NAME == JSON_VALUE",
+     [](Words& w) -> StepCommand {
+         auto [object, state] = w.state();
+         w.literal("==");
+         return step::ExpectState{std::move(object), std::move(state), w.json()};
+     }},
     {"expect log", "expect log \"fragment\" [count N | at least N | at most N]",
      [](Words& w) -> StepCommand {
          step::ExpectLog s{w.word("the fragment"), true};
@@ -465,8 +497,13 @@ const CommandForm kCommands[] = {
          w.end();
          return s;
      }},
-    {"print", "print OBJECT COMPONENT.FIELD",
+    {"print", "print OBJECT COMPONENT.FIELD, print state NAME, print state OBJECT COMPONENT.NAME",
      [](Words& w) -> StepCommand {
+         if (w.take("state")) {
+             auto [object, state] = w.state();
+             w.end();
+             return step::PrintState{std::move(object), std::move(state)};
+         }
          step::Print s;
          s.object = w.object();
          s.field = w.member(Words::Member::Field);

@@ -61,6 +61,9 @@ StepOutcome runStep(StepContext& ctx, const step::Press& s);
 StepOutcome runStep(StepContext& ctx, const step::ExpectSound& s);
 StepOutcome runStep(StepContext& ctx, const step::DeviceMemory& s);
 StepOutcome runStep(StepContext& ctx, const step::DevicePlatform& s);
+// Run-time state, read only (state_steps.cpp).
+StepOutcome runStep(StepContext& ctx, const step::PrintState& s);
+StepOutcome runStep(StepContext& ctx, const step::ExpectState& s);
 // The device's local clock (clock_steps.cpp).
 StepOutcome runStep(StepContext& ctx, const step::ClockSet& s);
 StepOutcome runStep(StepContext& ctx, const step::ClockAdvance& s);

@@ -123,6 +123,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"clock set 2026-12-23T03:45:22Z", "is not a local date and time"},
         BadLine{"clock advance 1.5", "S \"1.5\" is not a whole number"},
         BadLine{"clock advance 400000000", "S 400000000 is out of range -315360000..315360000"},
+        BadLine{"expect state time.speed == 1", "there is no run-wide state \"time.speed\" (there is: time.scale"},
+        BadLine{"expect state #car Recorder.speed == 1",
+                "Recorder has no state \"speed\" (it has: enabled, invoking.OPERATION)"},
+        BadLine{"expect state #car Recorder.invoking.Jump == true",
+                "Recorder has no operation \"Jump\" to be waiting for"},
+        BadLine{"expect state #car Engine.speed == 1", "there is no component type \"Engine\""},
+        BadLine{"expect state #car speed == 1", "COMPONENT.NAME must be written Type.name, not \"speed\""},
+        BadLine{"expect state time.scale 1", "expected \"==\", found \"1\""},
+        BadLine{"print state", "missing NAME or OBJECT COMPONENT.NAME"},
+        BadLine{"print state time.scale now", "unexpected \"now\""},
         BadLine{"clock stop", "unknown command \"clock stop\"; \"clock\" takes: set, advance"}));
 
 TEST_F(ScenarioParserTest, ReportsEveryBadLineAndRunsNone) {

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "ads/base_mobile_ads_sdk_manager.h"
 #include "app/scenario_parser.h"
 #include "app/scenario_steps.h"
 #include "engine/audio/audio.h"
@@ -116,6 +117,31 @@ TEST_F(ScenarioRunnerTest, TheLocalClockIsSetAndMovedOnOrBack) {
     EXPECT_THAT(ran.output, ::testing::HasSubstr("-86400  ->  the local clock reads 2026-12-31T00:00:15"));
     EXPECT_THAT(ran.output, ::testing::HasSubstr("9999-12-31T23:59:59 moved by 1 s is outside the years 0 to 9999"));
     EXPECT_EQ(runtime.service<LocalClock>().now(), (LocalDateTime{9999, 12, 31, 23, 59, 59}));
+}
+
+TEST_F(ScenarioRunnerTest, RunTimeStateIsReadAndChangesNothing) {
+    recorder->invoke("Ping", 5.0f);
+    const Ran ran =
+        run("expect state time.scale == 1\n"
+            "timescale 0.01\n"
+            "expect state time.scale == 0.01\n"
+            "frames 3\n"
+            "expect state time.frames == 3\n"
+            "print state time.clock\n"
+            "expect state audio.paused == false\n"
+            "expect state ads.onScreen == false\n"
+            "expect state #car Recorder.invoking.Ping == true\n"
+            "expect state name:Loner Recorder.invoking.Ping == false\n"
+            "expect state #car Recorder.enabled == false\n"
+            "print state #window Recorder.enabled\n");
+    EXPECT_EQ(ran.summary.passed, 7) << ran.output;
+    EXPECT_EQ(ran.summary.failed, 2) << ran.output;
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("print state time.clock  ->  time.clock = 0.0005"));
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("Recorder.enabled of /Car is true, expected false"));
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("/Canvas/Window has no Recorder component"));
+    // Reading the advert state did not start the advertising facade.
+    EXPECT_EQ(runtime.findService<MobileAdsSDKManager>(), nullptr);
+    EXPECT_TRUE(recorder->isInvoking("Ping"));
 }
 
 TEST_F(ScenarioRunnerTest, CommandsActOnTheGame) {
