@@ -25,6 +25,7 @@
 #include "ads/config/config_parser.h"
 #include "ads/config/config_settings.h"
 #include "ads/store_pref.h"
+#include "engine/core/background_work.h"
 #include "state/advert_keys.h"
 #include "support/headless.h"
 
@@ -165,6 +166,12 @@ private:
     std::thread thread_;
 };
 
+// Waits for the fetch under way to post its answer, then runs the frame that takes it in.
+void settle(Runtime& runtime) {
+    ASSERT_TRUE(runtime.service<BackgroundWork>().waitForAll(std::chrono::minutes(1)));
+    runtime.runFrames(1);
+}
+
 std::string config(const std::string& networks, const std::string& more = "") {
     return R"({"format": "kerbside-ads-config/1", "advertiserSettings": )" + networks + more + "}";
 }
@@ -186,14 +193,11 @@ protected:
 
     BaseMobileAdsSDKManager& facade() { return BaseMobileAdsSDKManager::Instance(runtime); }
 
-    // Starts up and runs frames until the answer comes (the bound only guards a hang).
+    // Starts up and takes the answer in.
     std::optional<bool> startUp(const std::string& url) {
         std::optional<bool> answer;
         BaseMobileAdsSDKManager::InitSDK(runtime, url, [&](bool success) { answer = success; }, true);
-        for (int i = 0; i < 2000 && !answer; ++i) {
-            frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        settle(runtime);
         return answer;
     }
     std::size_t networks() { return facade().AdvertiserSettings().size(); }
@@ -222,10 +226,7 @@ TEST_F(ConfigFetch, TheFrameRunsWhileTheServerTakesItsTime) {
     EXPECT_FALSE(answer);
     EXPECT_EQ(networks(), 0u);
     server.release();
-    for (int i = 0; i < 2000 && !answer; ++i) {
-        frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    settle(runtime);
     EXPECT_EQ(answer, std::optional<bool>(true));
 }
 
@@ -253,10 +254,7 @@ TEST_P(ConfigFetchBad, LeavesTheLastGoodOneInForceAndIsLoggedOnce) {
     std::optional<bool> answer;
     BaseMobileAdsSDKManager::InitSDK(next, std::string(bad.name) == "unreachable" ? deadUrl() : server.url(),
                                      [&](bool success) { answer = success; }, true);
-    for (int i = 0; i < 2000 && !answer; ++i) {
-        next.runFrames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    settle(next);
     server.release();
     EXPECT_EQ(answer, std::optional<bool>(false));
     auto& facade = BaseMobileAdsSDKManager::Instance(next);
@@ -289,8 +287,7 @@ TEST_F(ConfigFetch, TheTimeOutCoversTheWholeExchangeHeadersIncluded) {
     ASSERT_TRUE(fetcher.start(*address, std::chrono::milliseconds(300), dir,
                               [&](ConfigOutcome o) { outcome = std::move(o); }));
     EXPECT_TRUE(trickle.clientHungUpFirst()) << "the fetch waited for the server to give up";
-    while (fetcher.busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    frames(1);  // the outcome is posted before the fetch stops being busy
+    settle(runtime);
     ASSERT_TRUE(outcome);
     EXPECT_FALSE(outcome->fetched);
     EXPECT_EQ(outcome->problem, ConfigProblem::Timeout);
@@ -319,10 +316,7 @@ TEST_F(ConfigFetch, StartUpsDuringAFetchShareItsAnswerAndLaterOnesDoNotFetchAgai
     for (int i = 0; i < 3; ++i)
         BaseMobileAdsSDKManager::InitSDK(runtime, server.url(), [&](bool success) { answers += success; }, true);
     server.release();
-    for (int i = 0; i < 2000 && answers < 3; ++i) {
-        frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    settle(runtime);
     EXPECT_EQ(answers, 3);
     BaseMobileAdsSDKManager::InitSDK(runtime, server.url(), [&](bool success) { answers += success; }, true);
     EXPECT_EQ(answers, 4) << "answered at once";
@@ -351,10 +345,7 @@ TEST_F(ConfigFetch, AConfigurationFetchedLaterInTheRunRemakesTheAdapters) {
     const auto menuStart = [&](const std::string& url) {
         answer.reset();
         MobileAdsSDKManager::InitSDK(runtime, url, [&](bool success) { answer = success; }, false);
-        for (int i = 0; i < 2000 && !answer; ++i) {
-            frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        settle(runtime);
     };
     menuStart(deadUrl());  // offline: the kept configuration
     EXPECT_EQ(answer, std::optional<bool>(false));
