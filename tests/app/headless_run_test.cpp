@@ -71,11 +71,12 @@ TEST_F(HeadlessRunTest, ARefusedScriptTouchesNothing) {
 TEST_F(HeadlessRunTest, AScriptThatIsNotAFileIsRefusedAndAFreshRunRemovesNothing) {
     ASSERT_EQ(run("key set int TotalCash 500\n"), 0) << err;
     options.fresh = true;
-    for (const std::filesystem::path& notAScript : {scenes.path(), std::filesystem::path("/dev/zero")}) {
+    for (const std::filesystem::path& notAScript :
+         {scenes.path(), std::filesystem::path("/dev/zero"), std::filesystem::path("/proc/self/mem")}) {
         options.scenario = notAScript;
         std::ostringstream outStream, errStream;
         EXPECT_EQ(runHeadless(options, "kerbside", outStream, errStream), 2) << notAScript;
-        EXPECT_THAT(errStream.str(), ::testing::HasSubstr(notAScript.string() + ": cannot be read: it is a"));
+        EXPECT_THAT(errStream.str(), ::testing::HasSubstr(notAScript.string() + ": cannot be read"));
         EXPECT_EQ(outStream.str(), "");
     }
     options.fresh = false;

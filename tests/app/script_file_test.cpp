@@ -17,7 +17,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-TEST(ScriptFile, WhatIsNotARegularFileIsRefusedBeforeAnythingIsRead) {
+TEST(ScriptFile, WhatIsNotARegularFileOrCannotBeReadIsRefused) {
     TempStoreDir dir;
     const auto fifo = dir.path() / "pipe.ksc";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // nobody ever writes to it
@@ -27,7 +27,9 @@ TEST(ScriptFile, WhatIsNotARegularFileIsRefusedBeforeAnythingIsRead) {
     };
     for (const Case& c : {Case{dir.path(), "it is a folder, not a scenario script file"},
                           Case{"/dev/zero", "it is a device"}, Case{fifo, "it is a pipe"},
-                          Case{dir.path() / "lost.ksc", "cannot be read (No such file or directory)"}}) {
+                          Case{dir.path() / "lost.ksc", "cannot be read (No such file or directory)"},
+                          // A regular file whose first read fails, for anyone, root included.
+                          Case{"/proc/self/mem", "cannot be read (Input/output error)"}}) {
         const ScriptFileRead read = readScriptFile(c.path);
         EXPECT_FALSE(read.text) << c.path;
         EXPECT_THAT(read.error, StartsWith(c.path.string() + ": ")) << c.path;
@@ -36,7 +38,7 @@ TEST(ScriptFile, WhatIsNotARegularFileIsRefusedBeforeAnythingIsRead) {
 }
 
 TEST(ScriptFile, AnUnreadableFileIsNamed) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file whatever its permissions";
     TempStoreDir dir;
     const auto file = dir.path() / "locked.ksc";
     writeBytes(file, "frames 1\n");
