@@ -214,10 +214,11 @@ StepOutcome runStep(StepContext& ctx, const step::WaitUntilLog& s) {
     Runtime& runtime = ctx.runtime;
     const auto limit = static_cast<std::int64_t>(std::ceil(s.timeout / ctx.frameSeconds - 1e-9));
     for (std::int64_t frames = 0;; ++frames) {
-        const LogMatches found = findLogged(runtime, s.fragment);
-        if (found.count > 0)
+        // Looked for in place each frame; the line itself is copied out once it is there.
+        if (runtime.log().contains(s.fragment))
             return StepOutcome::done("logged after " + std::to_string(frames) +
-                                     (frames == 1 ? " frame: " : " frames: ") + found.newest);
+                                     (frames == 1 ? " frame: " : " frames: ") +
+                                     findLogged(runtime, s.fragment).newest);
         if (frames == limit || runtime.quitRequested())
             return StepOutcome::failed("no log line contains \"" + s.fragment + "\" after " + number(s.timeout) +
                                        " s (" + std::to_string(frames) + " frames), " + clock(runtime));
