@@ -53,7 +53,7 @@ BaseMobileAdsSDKManager::BaseMobileAdsSDKManager(Runtime& runtime)
     LogUtils::logger(runtime);
     OrvexUtils::Now(runtime);
     StorePref::of(runtime);
-    adsConfigSettings(runtime);
+    if (const std::optional<std::uint32_t> seed = adsConfigSettings(runtime).mediationSeed) random_.seed(*seed);
     runtime.service<AudioSystem>();
 
     router_->setOnEnding([this](const AdvertEnding& ending) { ended(ending); });

@@ -18,6 +18,8 @@ namespace kerbside {
 
 namespace {
 
+constexpr std::uint32_t kHeadlessMediationSeed = 20241;
+
 // The saved state, the services' files and what the command line pretends, before the
 // script's first step. False when a setting is refused (the reason is on `err`).
 bool prepare(Runtime& runtime, const AppOptions& options, std::ostream& err) {
@@ -33,6 +35,8 @@ bool prepare(Runtime& runtime, const AppOptions& options, std::ostream& err) {
         keys::set(runtime.prefs(), keys::WLanguage, static_cast<std::int32_t>(*options.language));
 
     setConfigCacheDir(runtime, options.dataDir);
+    // The percent mediation draws the same networks on every run, as everything else does.
+    adsConfigSettings(runtime).mediationSeed = kHeadlessMediationSeed;
     if (options.adsConfig && !setConfigAddress(runtime, *options.adsConfig)) {
         err << "kerbside: --ads-config " << *options.adsConfig << " was refused\n";
         return false;

@@ -2,6 +2,7 @@
 // A parsed scenario script: the steps a tester wrote, one per command line, checked
 // and converted before anything runs. docs/scenario-format.md is the grammar.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -10,10 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/object_names.h"
+#include "app/state_probes.h"
 #include "engine/core/math.h"
 #include "engine/input/input_names.h"
 #include "engine/platform/runtime_platform.h"
 #include "engine/store/preference_store.h"
+#include "frontend/play_date.h"
 
 namespace kerbside {
 
@@ -76,13 +79,44 @@ struct ExpectField {
     MemberName field;
     nlohmann::json value;
 };
+// "count N", "at least N", "at most N": how many times something happened.
+struct Count {
+    enum class Compare { Exactly, AtLeast, AtMost };
+    Compare compare = Compare::Exactly;
+    std::int64_t times = 0;
+};
 struct ExpectLog {
     std::string fragment;
     bool present = true;
+    std::optional<Count> count;  // lines that contain the fragment (present only)
 };
 struct ExpectSound {
     std::string clip;
     bool heard = true;
+    std::optional<Count> count;  // times the clip was heard (heard only)
+};
+// Run-time state the game works out, read only (state_probes.h): run-wide when no
+// object is named, else of the object's component of the state's type.
+struct PrintState {
+    std::optional<ObjectName> object;
+    StateName state;
+};
+struct ExpectState {
+    std::optional<ObjectName> object;
+    StateName state;
+    nlohmann::json value;
+};
+// The device's local clock, as the daily reward reads it.
+struct ClockSet {
+    LocalDateTime moment;
+};
+struct ClockAdvance {
+    std::int64_t seconds = 0;
+};
+// Frames until a line logged so far contains the fragment, at most `timeout` seconds.
+struct WaitUntilLog {
+    std::string fragment;
+    double timeout = 30;
 };
 struct ExpectScene {
     int buildIndex = 0;
@@ -163,12 +197,16 @@ using StepCommand =
                  step::Activate, step::ExpectActive, step::ExpectField, step::ExpectLog, step::ExpectSound,
                  step::ExpectScene, step::Print, step::Drive, step::ExpectSpeed, step::ExpectGear,
                  step::Teleport, step::SetVelocity, step::RaiseEvent, step::ExpectPosition, step::Watch,
-                 step::ExpectHeard, step::InputKey, step::InputPadAxis, step::InputPadButton>;
+                 step::ExpectHeard, step::InputKey, step::InputPadAxis, step::InputPadButton,
+                 step::WaitUntilLog, step::ClockSet, step::ClockAdvance, step::PrintState,
+                 step::ExpectState>;
 
 struct ScenarioStep {
     int line = 0;
     std::string text;  // the command as written, without its comment
     StepCommand command;
+    // The included script the line is in; empty for the scenario's own lines.
+    std::string file;
 };
 
 struct Scenario {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
 #include "app/platform_choice.h"
+#include "app/script_file.h"
 #include "app/script_line.h"
 #include "engine/core/reflect/type_registry.h"
 #include "engine/input/device_state.h"
@@ -30,8 +30,8 @@ constexpr int kMaxBuildIndex = 1000;
 constexpr double kMaxCoordinate = 100'000;
 constexpr double kMaxSpeedMs = 1000;
 constexpr double kMaxKmh = 1000;
-// A scenario is a few hundred lines; anything near this size is the wrong file.
-constexpr std::size_t kMaxScriptBytes = 16u << 20;
+// Ten years of 365 days either way: far enough for any reward streak.
+constexpr std::int64_t kMaxClockStep = 10LL * 365 * 86'400;
 
 std::string inQuotes(std::string_view s) {
     return "\"" + std::string(s) + "\"";
@@ -160,7 +160,8 @@ public:
         if (text.empty()) throw LineError{"missing JSON_VALUE"};
         try {
             return nlohmann::json::parse(text);
-        } catch (const nlohmann::json::parse_error& e) {
+        } catch (const nlohmann::json::exception& e) {
+            // A syntax error, or a number too large for any type (1e400, a 30-digit integer).
             std::string what = e.what();
             // nlohmann prefixes "[json.exception.parse_error.101] ", which tells a tester nothing.
             if (const auto close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);
@@ -186,6 +187,43 @@ public:
         if (w == "float") return PrefType::Float;
         if (w == "string") return PrefType::String;
         throw LineError{"the key type must be int, float or string, not " + inQuotes(w)};
+    }
+    // Reads the next word only when it is `expected`.
+    bool take(std::string_view expected) {
+        ScriptLine ahead = line_;
+        const std::optional<ScriptWord> w = ahead.next();
+        if (!w || w->quoted || w->text != expected) return false;
+        line_ = ahead;
+        return true;
+    }
+    // "[OBJECT COMPONENT.]NAME": run-time state, checked against what can be read.
+    std::pair<std::optional<ObjectName>, StateName> state() {
+        std::pair<std::optional<ObjectName>, StateName> out;
+        out.first = optionalObject();
+        StateName& state = out.second;
+        if (out.first) {
+            const std::string w = word("COMPONENT.NAME");
+            const auto dot = w.find('.');
+            if (dot == std::string::npos || dot == 0 || dot + 1 == w.size())
+                throw LineError{"COMPONENT.NAME must be written Type.name, not " + inQuotes(w)};
+            state.component = w.substr(0, dot);
+            state.name = w.substr(dot + 1);
+        } else {
+            state.name = word("NAME or OBJECT COMPONENT.NAME");
+        }
+        if (const std::optional<std::string> problem = stateNameProblem(state, types_)) throw LineError{*problem};
+        return out;
+    }
+    // "count N", "at least N" or "at most N" when the line goes on; nothing at its end.
+    std::optional<step::Count> count() {
+        if (line_.atEnd()) return std::nullopt;
+        using Compare = step::Count::Compare;
+        const Compare compares[] = {Compare::Exactly, Compare::AtLeast, Compare::AtMost};
+        step::Count c;
+        const std::size_t how = oneOf("count|at", {"count", "at"});
+        c.compare = how == 0 ? Compare::Exactly : compares[1 + oneOf("least|most", {"least", "most"})];
+        c.times = integer("N", 0, std::numeric_limits<std::int32_t>::max());
+        return c;
     }
     bool atEnd() { return line_.atEnd(); }
     const TypeRegistry* types() const { return types_; }
@@ -392,9 +430,16 @@ const CommandForm kCommands[] = {
          s.value = w.json();
          return s;
      }},
-    {"expect log", "expect log \"fragment\"",
+    {"expect state", "expect state NAME == JSON_VALUE, expect state OBJECT COMPONENT.NAME == JSON_VALUE",
+     [](Words& w) -> StepCommand {
+         auto [object, state] = w.state();
+         w.literal("==");
+         return step::ExpectState{std::move(object), std::move(state), w.json()};
+     }},
+    {"expect log", "expect log \"fragment\" [count N | at least N | at most N]",
      [](Words& w) -> StepCommand {
          step::ExpectLog s{w.word("the fragment"), true};
+         s.count = w.count();
          w.end();
          return s;
      }},
@@ -404,9 +449,39 @@ const CommandForm kCommands[] = {
          w.end();
          return s;
      }},
-    {"expect sound", "expect sound CLIP",
+    {"expect sound", "expect sound CLIP [count N | at least N | at most N]",
      [](Words& w) -> StepCommand {
          step::ExpectSound s{w.word("CLIP"), true};
+         s.count = w.count();
+         w.end();
+         return s;
+     }},
+    {"clock set", "clock set YYYY-MM-DDTHH:MM:SS",
+     [](Words& w) -> StepCommand {
+         const std::string text = w.word("YYYY-MM-DDTHH:MM:SS");
+         const std::optional<LocalDateTime> moment = parsePlayDate(text);
+         if (!moment)
+             throw LineError{inQuotes(text) + " is not a local date and time written YYYY-MM-DDTHH:MM:SS "
+                             "(a real calendar day, to the second, no zone)"};
+         w.end();
+         return step::ClockSet{*moment};
+     }},
+    {"clock advance", "clock advance S",
+     [](Words& w) -> StepCommand {
+         step::ClockAdvance s{w.integer("S", -kMaxClockStep, kMaxClockStep)};
+         w.end();
+         return s;
+     }},
+    {"wait until", "wait until log \"fragment\" [timeout S]",
+     [](Words& w) -> StepCommand {
+         w.literal("log");
+         step::WaitUntilLog s;
+         s.fragment = w.word("the fragment");
+         if (!w.atEnd()) {
+             w.literal("timeout");
+             s.timeout = w.number("S", 0, kMaxSeconds);
+             if (s.timeout <= 0) throw LineError{"S must be more than 0"};
+         }
          w.end();
          return s;
      }},
@@ -422,8 +497,13 @@ const CommandForm kCommands[] = {
          w.end();
          return s;
      }},
-    {"print", "print OBJECT COMPONENT.FIELD",
+    {"print", "print OBJECT COMPONENT.FIELD, print state NAME, print state OBJECT COMPONENT.NAME",
      [](Words& w) -> StepCommand {
+         if (w.take("state")) {
+             auto [object, state] = w.state();
+             w.end();
+             return step::PrintState{std::move(object), std::move(state)};
+         }
          step::Print s;
          s.object = w.object();
          s.field = w.member(Words::Member::Field);
@@ -512,6 +592,11 @@ const CommandForm kCommands[] = {
     {"input pad", "input pad AXIS VALUE, input pad BUTTON down|up", parseInputPad},
 };
 
+// Read by the script reader itself, not made into a step: the included lines are.
+constexpr CommandForm kIncludeForm{"include", "include FILE", nullptr};
+// A script may include one that includes another, this many deep.
+constexpr std::size_t kMaxIncludeDepth = 8;
+
 const CommandForm* findForm(std::string_view name) {
     for (const CommandForm& form : kCommands)
         if (form.name == name) return &form;
@@ -534,6 +619,7 @@ std::string allCommands() {
         const std::string_view first = form.name.substr(0, form.name.find(' '));
         if (std::find(firsts.begin(), firsts.end(), first) == firsts.end()) firsts.push_back(first);
     }
+    firsts.push_back(kIncludeForm.name);
     std::string out;
     for (std::string_view first : firsts) out += (out.empty() ? "" : ", ") + std::string(first);
     return out;
@@ -560,15 +646,56 @@ StepCommand parseCommand(ScriptLine& line, const TypeRegistry* types, const Comm
 
 }  // namespace
 
-ScenarioParse parseScenario(std::string_view text, const std::string& file, const TypeRegistry* types) {
-    ScenarioParse result;
-    if (text.size() > kMaxScriptBytes) {
-        result.errors.push_back(file + ": is larger than " + std::to_string(kMaxScriptBytes >> 20) +
-                                " MB; is it a scenario script?");
-        return result;
-    }
-    Scenario scenario;
-    scenario.file = file;
+namespace {
+
+// Shared by a script and every script it includes.
+struct ParseContext {
+    const TypeRegistry* types = nullptr;
+    std::vector<std::string> errors;
+    // The scripts being read, outermost first, as written and as the same file on disk.
+    std::vector<std::pair<std::string, std::filesystem::path>> chain;
+    std::size_t bytes = 0;  // read so far, includes and all
+};
+
+std::filesystem::path sameFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
+    return ec ? path.lexically_normal() : canonical;
+}
+
+void parseLines(std::string_view text, const std::string& file, ParseContext& ctx, std::vector<ScenarioStep>& steps);
+
+// `include FILE` in `file`: the included script's steps, in place.
+void parseInclude(ScriptLine& line, const std::string& file, ParseContext& ctx, std::vector<ScenarioStep>& steps) {
+    Words words(line, ctx.types);
+    const std::string written = words.word("FILE");
+    words.end();
+    // Relative to the folder of the script that includes it, not to where the run started.
+    const std::filesystem::path path = std::filesystem::path(file).parent_path() / written;
+    const std::filesystem::path same = sameFile(path);
+    std::string chain;
+    for (const auto& [name, onDisk] : ctx.chain) chain += name + " -> ";
+    for (const auto& [name, onDisk] : ctx.chain)
+        if (onDisk == same)
+            throw LineError{"include " + inQuotes(written) + ": the scripts include each other (" + chain +
+                            path.string() + ")"};
+    if (ctx.chain.size() > kMaxIncludeDepth)
+        throw LineError{"include " + inQuotes(written) + ": includes nest more than " +
+                        std::to_string(kMaxIncludeDepth) + " deep (" + chain + path.string() + ")"};
+    const ScriptFileRead read = readScriptFile(path);
+    if (!read.text) throw LineError{"include " + inQuotes(written) + ": " + read.error};
+    if (ctx.bytes + read.text->size() > kMaxScriptBytes)
+        throw LineError{"include " + inQuotes(written) + ": the script and its includes are larger than " +
+                        std::to_string(kMaxScriptBytes >> 20) + " MB together"};
+    ctx.chain.emplace_back(path.string(), same);
+    parseLines(*read.text, path.string(), ctx, steps);
+    ctx.chain.pop_back();
+}
+
+void parseLines(std::string_view text, const std::string& file, ParseContext& ctx, std::vector<ScenarioStep>& steps) {
+    ctx.bytes += text.size();
+    // The outermost script's steps carry no file of their own: the scenario's is theirs.
+    const std::string stepFile = ctx.chain.size() <= 1 ? std::string() : file;
     int lineNumber = 0;
     // Editors on some systems start a UTF-8 file with a byte-order mark.
     std::size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
@@ -583,24 +710,49 @@ ScenarioParse parseScenario(std::string_view text, const std::string& file, cons
         ScriptLine line(command);
         const CommandForm* form = nullptr;
         try {
-            StepCommand parsed = parseCommand(line, types, form);
-            scenario.steps.push_back({lineNumber, std::string(command), std::move(parsed)});
+            ScriptLine first = line;
+            if (const std::optional<ScriptWord> word = first.next(); word && word->text == kIncludeForm.name) {
+                form = &kIncludeForm;
+                parseInclude(first, file, ctx, steps);
+                continue;
+            }
+            StepCommand parsed = parseCommand(line, ctx.types, form);
+            steps.push_back({lineNumber, std::string(command), std::move(parsed), stepFile});
         } catch (const LineError& e) {
             std::string message = file + ":" + std::to_string(lineNumber) + ": " + e.what;
             if (form) message += " (usage: " + std::string(form->usage) + ")";
-            result.errors.push_back(std::move(message));
+            ctx.errors.push_back(std::move(message));
+        } catch (const std::exception& e) {
+            // Whatever else a value's reader throws refuses this line, never the program.
+            ctx.errors.push_back(file + ":" + std::to_string(lineNumber) + ": " + e.what());
         }
     }
+}
+
+}  // namespace
+
+ScenarioParse parseScenario(std::string_view text, const std::string& file, const TypeRegistry* types) {
+    ScenarioParse result;
+    if (text.size() > kMaxScriptBytes) {
+        result.errors.push_back(file + ": is larger than " + std::to_string(kMaxScriptBytes >> 20) +
+                                " MB; is it a scenario script?");
+        return result;
+    }
+    ParseContext ctx;
+    ctx.types = types;
+    ctx.chain.emplace_back(file, sameFile(file));
+    Scenario scenario;
+    scenario.file = file;
+    parseLines(text, file, ctx, scenario.steps);
+    result.errors = std::move(ctx.errors);
     if (result.errors.empty()) result.scenario = std::move(scenario);
     return result;
 }
 
 ScenarioParse parseScenarioFile(const std::filesystem::path& path, const TypeRegistry* types) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, {path.string() + ": cannot be read"}};
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseScenario(text.str(), path.string(), types);
+    const ScriptFileRead read = readScriptFile(path);
+    if (!read.text) return {std::nullopt, {read.error}};
+    return parseScenario(*read.text, path.string(), types);
 }
 
 }  // namespace kerbside

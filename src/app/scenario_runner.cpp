@@ -49,8 +49,11 @@ RunSummary ScenarioRunner::run(const Scenario& scenario) {
     for (const ScenarioStep& step : scenario.steps) {
         const StepOutcome outcome = runGuarded(ctx, step);
         std::ostringstream line;  // the columns' alignment stays off the caller's stream
+        // A blank always follows the number, however many digits it has. A line of an
+        // included script is named with its file.
+        const std::string where = (step.file.empty() ? "" : step.file + ":") + std::to_string(step.line);
         line << "  " << std::left << std::setw(5) << statusWord(outcome.kind) << "line " << std::setw(4)
-             << step.line;
+             << where + " ";
         out_ << line.str() << step.text << "  ->  " << outcome.message << '\n';
         for (const LogEntry& entry : log.take()) {
             // A failure that quotes the log (a refused load) says it once.
@@ -62,8 +65,8 @@ RunSummary ScenarioRunner::run(const Scenario& scenario) {
         if (outcome.kind == StepOutcome::Kind::Passed) ++summary.passed;
         if (outcome.kind == StepOutcome::Kind::Failed) {
             ++summary.failed;
-            failures.push_back(scenario.file + ":" + std::to_string(step.line) + ": " + step.text + ": " +
-                               outcome.message);
+            failures.push_back((step.file.empty() ? scenario.file : step.file) + ":" + std::to_string(step.line) +
+                               ": " + step.text + ": " + outcome.message);
         }
     }
     if (!failures.empty()) {

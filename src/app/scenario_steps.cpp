@@ -8,6 +8,7 @@
 
 #include "app/step_log.h"
 #include "app/value_match.h"
+#include "engine/core/background_work.h"
 #include "engine/core/runtime.h"
 
 namespace kerbside {
@@ -16,6 +17,9 @@ namespace {
 
 // A scene parse that takes longer than this has hung; the step fails instead of the run.
 constexpr std::chrono::seconds kLoadPatience{30};
+// Background work ends by itself (the configuration fetch has a time-out of its own);
+// past this, something is stuck and the run goes on rather than hang.
+constexpr std::chrono::seconds kBackgroundPatience{60};
 
 std::string number(double value) {
     std::ostringstream out;
@@ -37,6 +41,17 @@ std::string clock(const Runtime& runtime) {
     std::ostringstream out;
     out << "game clock " << std::fixed << std::setprecision(3) << runtime.time().time() << " s";
     return out.str();
+}
+
+// Before a frame: background work the game waits for (the advert configuration fetch)
+// has posted its answer, so that the frame takes it in, whatever the machine's speed.
+void settleBackgroundWork(Runtime& runtime) {
+    BackgroundWork& work = runtime.service<BackgroundWork>();
+    if (work.waitForAll(kBackgroundPatience)) return;
+    std::string names;
+    for (const std::string& what : work.running()) names += (names.empty() ? "" : ", ") + what;
+    runtime.log().warning("scenario: " + names + " did not finish within " +
+                          std::to_string(kBackgroundPatience.count()) + " s; the run goes on without it");
 }
 
 }  // namespace
@@ -93,7 +108,10 @@ StepOutcome runStep(StepContext& ctx, const step::Load& s) {
         return StepOutcome::failed("build index " + std::to_string(s.buildIndex) + " did not finish loading in " +
                                    std::to_string(kLoadPatience.count()) + " s");
     int frames = 0;
-    for (; !load->done() && frames < 10; ++frames) runtime.frame(ctx.frameSeconds);
+    for (; !load->done() && frames < 10; ++frames) {
+        settleBackgroundWork(runtime);
+        runtime.frame(ctx.frameSeconds);
+    }
     if (!load->done()) return StepOutcome::failed("build index " + std::to_string(s.buildIndex) + " parsed but never swapped in");
     if (load->failed()) return StepOutcome::failed(load->error());
     const Scene* active = runtime.scenes().active();
@@ -105,12 +123,15 @@ StepOutcome runStep(StepContext& ctx, const step::Load& s) {
 }
 
 // Frames as the game runs them, except that a scene load the game asked for is given its
-// parse before the next frame: the swap then always comes at the end of the first frame
-// after the request, as for `load`, so a run repeats exactly however fast the machine.
+// parse before the next frame, and background work its answer: the swap then always
+// comes at the end of the first frame after the request, as for `load`, and the answer
+// at the start of the first frame after the work began, so a run repeats exactly however
+// fast the machine.
 void runSettledFrames(StepContext& ctx, std::int64_t count) {
     Runtime& runtime = ctx.runtime;
     for (std::int64_t i = 0; i < count && !runtime.quitRequested(); ++i) {
         if (runtime.scenes().loading()) runtime.scenes().waitForParse(kLoadPatience);
+        settleBackgroundWork(runtime);
         runtime.frame(ctx.frameSeconds);
     }
 }
@@ -134,17 +155,75 @@ StepOutcome runStep(StepContext& ctx, const step::TimeScale& s) {
     return StepOutcome::done("time scale " + number(s.scale));
 }
 
-StepOutcome runStep(StepContext& ctx, const step::ExpectLog& s) {
-    // The newest matching line is the one worth showing.
-    std::string line;
-    bool logged = false;
-    for (const LogEntry& entry : ctx.runtime.log().captured()) {
-        if (entry.text.find(s.fragment) == std::string::npos) continue;
-        line = entry.text;
-        logged = true;
+bool countHolds(const step::Count& count, std::int64_t seen) {
+    switch (count.compare) {
+        case step::Count::Compare::Exactly:
+            return seen == count.times;
+        case step::Count::Compare::AtLeast:
+            return seen >= count.times;
+        case step::Count::Compare::AtMost:
+            return seen <= count.times;
     }
-    return StepOutcome::check(logged == s.present,
-                              logged ? "logged: " + line : "no log line contains \"" + s.fragment + "\"");
+    return false;
+}
+
+std::string describeCount(const step::Count& count) {
+    const char* how = count.compare == step::Count::Compare::Exactly   ? "exactly "
+                      : count.compare == step::Count::Compare::AtLeast ? "at least "
+                                                                       : "at most ";
+    return how + std::to_string(count.times);
+}
+
+namespace {
+
+// The newest line that holds the fragment (the one worth showing), and how many do.
+struct LogMatches {
+    std::string newest;
+    std::int64_t count = 0;
+};
+
+LogMatches findLogged(Runtime& runtime, const std::string& fragment) {
+    LogMatches found;
+    for (const LogEntry& entry : runtime.log().captured()) {
+        if (entry.text.find(fragment) == std::string::npos) continue;
+        found.newest = entry.text;
+        ++found.count;
+    }
+    return found;
+}
+
+}  // namespace
+
+StepOutcome runStep(StepContext& ctx, const step::ExpectLog& s) {
+    const LogMatches found = findLogged(ctx.runtime, s.fragment);
+    if (s.count) {
+        std::string seen = (found.count == 1 ? "1 line contains \"" : std::to_string(found.count) +
+                                                                         " lines contain \"") +
+                           s.fragment + "\"";
+        const bool held = countHolds(*s.count, found.count);
+        if (!held) seen += "; expected " + describeCount(*s.count);
+        if (found.count > 0) seen += "; the newest: " + found.newest;
+        return StepOutcome::check(held, seen);
+    }
+    const bool logged = found.count > 0;
+    return StepOutcome::check(logged == s.present, logged ? "logged: " + found.newest
+                                                          : "no log line contains \"" + s.fragment + "\"");
+}
+
+StepOutcome runStep(StepContext& ctx, const step::WaitUntilLog& s) {
+    Runtime& runtime = ctx.runtime;
+    const auto limit = static_cast<std::int64_t>(std::ceil(s.timeout / ctx.frameSeconds - 1e-9));
+    for (std::int64_t frames = 0;; ++frames) {
+        // Looked for in place each frame; the line itself is copied out once it is there.
+        if (runtime.log().contains(s.fragment))
+            return StepOutcome::done("logged after " + std::to_string(frames) +
+                                     (frames == 1 ? " frame: " : " frames: ") +
+                                     findLogged(runtime, s.fragment).newest);
+        if (frames == limit || runtime.quitRequested())
+            return StepOutcome::failed("no log line contains \"" + s.fragment + "\" after " + number(s.timeout) +
+                                       " s (" + std::to_string(frames) + " frames), " + clock(runtime));
+        runSettledFrames(ctx, 1);
+    }
 }
 
 StepOutcome runStep(StepContext& ctx, const step::ExpectScene& s) {

@@ -34,6 +34,11 @@ struct StepContext {
 
 StepOutcome runStep(StepContext& ctx, const StepCommand& command);
 
+// Whether `seen` meets a "count N" / "at least N" / "at most N", and the words for it:
+// "exactly 2", "at least 1".
+bool countHolds(const step::Count& count, std::int64_t seen);
+std::string describeCount(const step::Count& count);
+
 // Saved keys, time and scenes (scenario_steps.cpp).
 StepOutcome runStep(StepContext& ctx, const step::SetKey& s);
 StepOutcome runStep(StepContext& ctx, const step::ExpectKey& s);
@@ -43,6 +48,7 @@ StepOutcome runStep(StepContext& ctx, const step::Seconds& s);
 StepOutcome runStep(StepContext& ctx, const step::TimeScale& s);
 StepOutcome runStep(StepContext& ctx, const step::ExpectLog& s);
 StepOutcome runStep(StepContext& ctx, const step::ExpectScene& s);
+StepOutcome runStep(StepContext& ctx, const step::WaitUntilLog& s);
 // Objects, their components and fields (object_steps.cpp).
 StepOutcome runStep(StepContext& ctx, const step::Call& s);
 StepOutcome runStep(StepContext& ctx, const step::SetField& s);
@@ -55,6 +61,12 @@ StepOutcome runStep(StepContext& ctx, const step::Press& s);
 StepOutcome runStep(StepContext& ctx, const step::ExpectSound& s);
 StepOutcome runStep(StepContext& ctx, const step::DeviceMemory& s);
 StepOutcome runStep(StepContext& ctx, const step::DevicePlatform& s);
+// Run-time state, read only (state_steps.cpp).
+StepOutcome runStep(StepContext& ctx, const step::PrintState& s);
+StepOutcome runStep(StepContext& ctx, const step::ExpectState& s);
+// The device's local clock (clock_steps.cpp).
+StepOutcome runStep(StepContext& ctx, const step::ClockSet& s);
+StepOutcome runStep(StepContext& ctx, const step::ClockAdvance& s);
 // The car (car_steps.cpp).
 StepOutcome runStep(StepContext& ctx, const step::Drive& s);
 StepOutcome runStep(StepContext& ctx, const step::ExpectSpeed& s);

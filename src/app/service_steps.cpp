@@ -46,6 +46,15 @@ StepOutcome runStep(StepContext& ctx, const step::Press& s) {
 
 StepOutcome runStep(StepContext& ctx, const step::ExpectSound& s) {
     const AudioSystem& audio = ctx.runtime.service<AudioSystem>();
+    if (s.count) {
+        const auto heard = static_cast<std::int64_t>(std::count_if(
+            audio.played().begin(), audio.played().end(), [&](const Sound& d) { return d.clipName() == s.clip; }));
+        const bool held = countHolds(*s.count, heard);
+        std::string seen = "\"" + s.clip + "\" was played " +
+                           (heard == 1 ? std::string("once") : std::to_string(heard) + " times");
+        if (!held) seen += "; expected " + describeCount(*s.count);
+        return StepOutcome::check(held, seen);
+    }
     const bool heard = audio.wasPlayed(s.clip);
     const std::string played = clipList(audio.played());
     std::string seen = "\"" + s.clip + "\" " + (heard ? "was played" : "was not played") +

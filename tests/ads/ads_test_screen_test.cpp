@@ -13,6 +13,7 @@
 #include "ads/config/config_settings.h"
 #include "ads/register_ads.h"
 #include "ads/store_pref.h"
+#include "engine/core/background_work.h"
 #include "engine/platform/collector_server.h"
 #include "engine/platform/platform_service.h"
 #include "engine/scene/scene_loader.h"
@@ -64,12 +65,10 @@ class AdsTestScreen : public testing::HeadlessTest {
         screen = runtime.scenes().findObjectOfType<AdsTest>();
         ASSERT_NE(screen, nullptr);
     }
-    // Frames until start-up has answered (the fetch runs on another thread).
+    // Waits for the start-up fetch (on another thread) to answer, and takes the answer in.
     void waitForStartUp() {
-        for (int i = 0; i < 5000 && !logged("========InitSDK Callback done============="); ++i) {
-            frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        ASSERT_TRUE(runtime.service<BackgroundWork>().waitForAll(std::chrono::minutes(1)));
+        frames(1);
         ASSERT_TRUE(logged("========InitSDK Callback done============="));
     }
     Button* button(const std::string& name) {

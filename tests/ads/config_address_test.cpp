@@ -20,6 +20,7 @@ TEST(ConfigAddress, WebAddressesEndingInConfigAreTaken) {
     for (const Taken& t : {Taken{"http://127.0.0.1:8080/config", "http://127.0.0.1:8080"},
                            Taken{"https://ads.example.com/config", "https://ads.example.com:443"},
                            Taken{"HTTP://Ads.Example.COM/config", "http://ads.example.com:80"},
+                           Taken{"hTtPs://ads_eu.example/config", "https://ads_eu.example:443"},
                            Taken{"http://[::1]:9000/config", "http://[::1]:9000"}}) {
         std::string why;
         const auto address = parseConfigAddress(t.url, why);
@@ -63,6 +64,9 @@ TEST(ConfigAddress, TheProgramsAddressIsRefusedWithALogLineAndTheOldOneStays) {
     EXPECT_TRUE(setConfigAddress(runtime, "http://127.0.0.1:9/config"));
     EXPECT_FALSE(setConfigAddress(runtime, "http://127.0.0.1:9/other\n"));
     EXPECT_TRUE(runtime.log().contains("Ads configuration address \"http://127.0.0.1:9/other?\" refused"));
+    EXPECT_FALSE(setConfigAddress(runtime, "http://ads:hunter2@127.0.0.1:9/config"));
+    EXPECT_TRUE(runtime.log().contains("\"http://***@127.0.0.1:9/config\" refused"));
+    EXPECT_FALSE(runtime.log().contains("hunter2"));
     ASSERT_TRUE(adsConfigSettings(runtime).address);
     EXPECT_EQ(adsConfigSettings(runtime).address->text(), "http://127.0.0.1:9/config");
 }

@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,9 +21,11 @@
 
 #include "ads/base_mobile_ads_sdk_manager.h"
 #include "ads/config/config_cache.h"
+#include "ads/config/config_fetcher.h"
 #include "ads/config/config_parser.h"
 #include "ads/config/config_settings.h"
 #include "ads/store_pref.h"
+#include "engine/core/background_work.h"
 #include "state/advert_keys.h"
 #include "support/headless.h"
 
@@ -98,6 +101,77 @@ std::string deadUrl() {
     return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/config";
 }
 
+// A server that answers one request with its status line and then one header byte every
+// 50 ms, never ending the headers: no single wait for data is long, the exchange never
+// ends. It stops by itself after kBytes bytes, or as soon as the client hangs up, and
+// says which came first.
+class TricklingServer {
+public:
+    static constexpr int kBytes = 200;  // 10 s of trickle
+
+    TricklingServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        ::listen(listener_, 1);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~TricklingServer() {
+        thread_.join();
+        ::close(listener_);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/config"; }
+    // Blocks until the server has stopped; true when the client hung up first.
+    bool clientHungUpFirst() {
+        std::unique_lock lock(mutex_);
+        stopped_.wait(lock, [this] { return done_; });
+        return hungUp_;
+    }
+
+private:
+    void serve() {
+        bool hungUp = false;
+        pollfd waiting{listener_, POLLIN, 0};
+        if (::poll(&waiting, 1, 10'000) == 1) {
+            const int client = ::accept(listener_, nullptr, nullptr);
+            const std::string status = "HTTP/1.1 200 OK\r\nX-Slow: ";
+            ::send(client, status.data(), status.size(), MSG_NOSIGNAL);
+            for (int sent = 0; sent < kBytes && !hungUp; ++sent) {
+                if (::send(client, "a", 1, MSG_NOSIGNAL) != 1) hungUp = true;
+                // The pause between bytes, cut short when the client closes its end.
+                pollfd peer{client, POLLIN, 0};
+                char request[4096];
+                while (!hungUp && ::poll(&peer, 1, 50) == 1)
+                    if (::recv(client, request, sizeof request, 0) <= 0) hungUp = true;
+            }
+            ::close(client);
+        }
+        std::lock_guard lock(mutex_);
+        done_ = true;
+        hungUp_ = hungUp;
+        stopped_.notify_all();
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool done_ = false;
+    bool hungUp_ = false;
+    std::thread thread_;
+};
+
+// Waits for the fetch under way to post its answer, then runs the frame that takes it in.
+void settle(Runtime& runtime) {
+    ASSERT_TRUE(runtime.service<BackgroundWork>().waitForAll(std::chrono::minutes(1)));
+    runtime.runFrames(1);
+}
+
 std::string config(const std::string& networks, const std::string& more = "") {
     return R"({"format": "kerbside-ads-config/1", "advertiserSettings": )" + networks + more + "}";
 }
@@ -119,14 +193,11 @@ protected:
 
     BaseMobileAdsSDKManager& facade() { return BaseMobileAdsSDKManager::Instance(runtime); }
 
-    // Starts up and runs frames until the answer comes (the bound only guards a hang).
+    // Starts up and takes the answer in.
     std::optional<bool> startUp(const std::string& url) {
         std::optional<bool> answer;
         BaseMobileAdsSDKManager::InitSDK(runtime, url, [&](bool success) { answer = success; }, true);
-        for (int i = 0; i < 2000 && !answer; ++i) {
-            frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        settle(runtime);
         return answer;
     }
     std::size_t networks() { return facade().AdvertiserSettings().size(); }
@@ -155,10 +226,7 @@ TEST_F(ConfigFetch, TheFrameRunsWhileTheServerTakesItsTime) {
     EXPECT_FALSE(answer);
     EXPECT_EQ(networks(), 0u);
     server.release();
-    for (int i = 0; i < 2000 && !answer; ++i) {
-        frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    settle(runtime);
     EXPECT_EQ(answer, std::optional<bool>(true));
 }
 
@@ -186,10 +254,7 @@ TEST_P(ConfigFetchBad, LeavesTheLastGoodOneInForceAndIsLoggedOnce) {
     std::optional<bool> answer;
     BaseMobileAdsSDKManager::InitSDK(next, std::string(bad.name) == "unreachable" ? deadUrl() : server.url(),
                                      [&](bool success) { answer = success; }, true);
-    for (int i = 0; i < 2000 && !answer; ++i) {
-        next.runFrames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    settle(next);
     server.release();
     EXPECT_EQ(answer, std::optional<bool>(false));
     auto& facade = BaseMobileAdsSDKManager::Instance(next);
@@ -211,6 +276,23 @@ INSTANTIATE_TEST_SUITE_P(
                       BadAnswer{"wrong_shape", R"({"format": "kerbside-ads-config/1", "advertiserSettings": {}})", 200,
                                 false, "wrong-shape"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(ConfigFetch, TheTimeOutCoversTheWholeExchangeHeadersIncluded) {
+    TricklingServer trickle;
+    std::string why;
+    const std::optional<ConfigAddress> address = parseConfigAddress(trickle.url(), why);
+    ASSERT_TRUE(address) << why;
+    std::optional<ConfigOutcome> outcome;
+    ConfigFetcher fetcher(runtime);
+    ASSERT_TRUE(fetcher.start(*address, std::chrono::milliseconds(300), dir,
+                              [&](ConfigOutcome o) { outcome = std::move(o); }));
+    EXPECT_TRUE(trickle.clientHungUpFirst()) << "the fetch waited for the server to give up";
+    settle(runtime);
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->fetched);
+    EXPECT_EQ(outcome->problem, ConfigProblem::Timeout);
+    EXPECT_EQ(outcome->error, "no complete answer within 300 ms");
+}
 
 TEST_F(ConfigFetch, WithNothingFetchedOrKeptTheBuiltInOneIsUsed) {
     EXPECT_EQ(startUp(deadUrl()), std::optional<bool>(false));
@@ -234,10 +316,7 @@ TEST_F(ConfigFetch, StartUpsDuringAFetchShareItsAnswerAndLaterOnesDoNotFetchAgai
     for (int i = 0; i < 3; ++i)
         BaseMobileAdsSDKManager::InitSDK(runtime, server.url(), [&](bool success) { answers += success; }, true);
     server.release();
-    for (int i = 0; i < 2000 && answers < 3; ++i) {
-        frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    settle(runtime);
     EXPECT_EQ(answers, 3);
     BaseMobileAdsSDKManager::InitSDK(runtime, server.url(), [&](bool success) { answers += success; }, true);
     EXPECT_EQ(answers, 4) << "answered at once";
@@ -266,10 +345,7 @@ TEST_F(ConfigFetch, AConfigurationFetchedLaterInTheRunRemakesTheAdapters) {
     const auto menuStart = [&](const std::string& url) {
         answer.reset();
         MobileAdsSDKManager::InitSDK(runtime, url, [&](bool success) { answer = success; }, false);
-        for (int i = 0; i < 2000 && !answer; ++i) {
-            frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        settle(runtime);
     };
     menuStart(deadUrl());  // offline: the kept configuration
     EXPECT_EQ(answer, std::optional<bool>(false));

@@ -3,8 +3,12 @@
 
 #include "app/headless_run.h"
 
-#include <sstream>
+#include <httplib.h>
 
+#include <sstream>
+#include <thread>
+
+#include "app/program_paths.h"
 #include "engine/store/temp_store_dir.h"
 #include "support/headless.h"
 
@@ -62,6 +66,65 @@ TEST_F(HeadlessRunTest, ARefusedScriptTouchesNothing) {
     EXPECT_EQ(out, "");
     options.fresh = false;
     EXPECT_EQ(run("expect key int TotalCash == 500\n"), 0) << out;
+}
+
+TEST_F(HeadlessRunTest, AScriptThatIsNotAFileIsRefusedAndAFreshRunRemovesNothing) {
+    ASSERT_EQ(run("key set int TotalCash 500\n"), 0) << err;
+    options.fresh = true;
+    for (const std::filesystem::path& notAScript :
+         {scenes.path(), std::filesystem::path("/dev/zero"), std::filesystem::path("/proc/self/mem")}) {
+        options.scenario = notAScript;
+        std::ostringstream outStream, errStream;
+        EXPECT_EQ(runHeadless(options, "kerbside", outStream, errStream), 2) << notAScript;
+        EXPECT_THAT(errStream.str(), ::testing::HasSubstr(notAScript.string() + ": cannot be read"));
+        EXPECT_EQ(outStream.str(), "");
+    }
+    options.fresh = false;
+    EXPECT_EQ(run("expect key int TotalCash == 500\n"), 0) << out;
+}
+
+// The advert diagnostics screen against a configuration server on 127.0.0.1 that offers
+// two networks of equal weight: each advert goes to one of them by the percent draw.
+TEST(HeadlessRunAdverts, WithAConfigurationServerTheRunRepeatsByteForByte) {
+    httplib::Server server;
+    server.Get("/config", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(R"({"format": "kerbside-ads-config/1", "mediationMode": "PercentMediation",
+            "advertiserSettings": [
+              {"advertiser": "Admob", "useSDK": true, "weight": 50,
+               "infoList": [{"data": "b", "displayName": "banner"}, {"data": "i", "displayName": "inter"},
+                            {"data": "r", "displayName": "reward"}]},
+              {"advertiser": "Vungle", "useSDK": true, "weight": 50,
+               "infoList": [{"data": "B", "displayName": "banner"}, {"data": "I", "displayName": "inter"},
+                            {"data": "R", "displayName": "reward"}, {"data": "app", "displayName": "app"}]}]})",
+                             "application/json");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    TempStoreDir scripts;
+    // Eight interstitials, each closed after its countdown: the close button's path names
+    // the network that showed it, so the output spells out the draw.
+    std::string script = "load 4\nwait until log \"InitSDK Callback done\" timeout 10\nseconds 2\n";
+    for (int i = 0; i < 8; ++i) script += "press /Canvas/TestInter\nseconds 6\npress name:CloseButton\nseconds 1\n";
+    script += "expect log \"Close callback  True\" count 8\n";
+    writeBytes(scripts.path() / "adverts.ksc", script);
+    std::string outputs[2];
+    for (std::string& output : outputs) {
+        TempStoreDir data;
+        AppOptions options;
+        options.headless = true;
+        options.scenario = scripts.path() / "adverts.ksc";
+        options.dataDir = data.path();
+        options.sceneDir = defaultSceneDir("kerbside");
+        options.adsConfig = "http://127.0.0.1:" + std::to_string(port) + "/config";
+        std::ostringstream out, err;
+        EXPECT_EQ(runHeadless(options, "kerbside", out, err), 0) << out.str() << err.str();
+        output = out.str();
+    }
+    server.stop();
+    serving.join();
+    EXPECT_EQ(outputs[0], outputs[1]);
 }
 
 TEST_F(HeadlessRunTest, AMissingScriptOrSceneFolderIsNamed) {

@@ -91,6 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"set #car Recorder.count 3", "expected \"=\", found \"3\""},
         BadLine{"set #car Recorder.count =", "missing JSON_VALUE"},
         BadLine{"set #car Recorder.numbers = [1,", "\"[1,\" is not a JSON value"},
+        // Numbers no type can hold are refused like any other bad value, at any depth.
+        BadLine{"set #car Recorder.count = 1e400", "\"1e400\" is not a JSON value: number overflow"},
+        BadLine{"expect field #car Recorder.numbers == [1e999, 0, 0]", "is not a JSON value: number overflow"},
+        BadLine{"set #car Recorder.target = [{\"target\": \"#car\", \"arg\": 1e400}]",
+                "is not a JSON value: number overflow"},
         BadLine{"call #car Recorder", "COMPONENT.OPERATION must be written Type.name, not \"Recorder\""},
         BadLine{"call #car Engine.Start", "there is no component type \"Engine\""},
         BadLine{"call #car Recorder.Jump", "Recorder has no operation \"Jump\" (its operations: Ping, Add"},
@@ -103,7 +108,32 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"expect log say\"what\"", "a quote may only start a word"},
         BadLine{"device platform Amiga",
                 "\"Amiga\" is not a platform (choose Linux, Windows, macOS, Android or iOS)"},
-        BadLine{"device memory-mb -5", "N -5 is out of range 0..2147483647"}));
+        BadLine{"device memory-mb -5", "N -5 is out of range 0..2147483647"},
+        BadLine{"expect log \"done\" count", "missing N (usage: expect log \"fragment\" [count N | at least N"},
+        BadLine{"expect log \"done\" at some 3", "\"some\" is not one of least|most"},
+        BadLine{"expect sound horn twice", "\"twice\" is not one of count|at"},
+        BadLine{"expect sound horn count -1", "N -1 is out of range 0..2147483647"},
+        BadLine{"expect no-log \"done\" count 1", "unexpected \"count 1\" at the end of the line"},
+        BadLine{"wait until \"done\"", "expected \"log\", found \"done\""},
+        BadLine{"wait until log", "missing the fragment (usage: wait until log \"fragment\" [timeout S])"},
+        BadLine{"wait until log \"done\" timeout 0", "S must be more than 0"},
+        BadLine{"wait until log \"done\" 5", "expected \"timeout\", found \"5\""},
+        BadLine{"clock set 2026-02-30T00:00:00", "\"2026-02-30T00:00:00\" is not a local date and time"},
+        BadLine{"clock set \"2026-12-23 03:45:22\"", "written YYYY-MM-DDTHH:MM:SS"},
+        BadLine{"clock set 2026-12-23T03:45:22Z", "is not a local date and time"},
+        BadLine{"clock advance 1.5", "S \"1.5\" is not a whole number"},
+        BadLine{"clock advance 400000000", "S 400000000 is out of range -315360000..315360000"},
+        BadLine{"expect state time.speed == 1", "there is no run-wide state \"time.speed\" (there is: time.scale"},
+        BadLine{"expect state #car Recorder.speed == 1",
+                "Recorder has no state \"speed\" (it has: enabled, invoking.OPERATION)"},
+        BadLine{"expect state #car Recorder.invoking.Jump == true",
+                "Recorder has no operation \"Jump\" to be waiting for"},
+        BadLine{"expect state #car Engine.speed == 1", "there is no component type \"Engine\""},
+        BadLine{"expect state #car speed == 1", "COMPONENT.NAME must be written Type.name, not \"speed\""},
+        BadLine{"expect state time.scale 1", "expected \"==\", found \"1\""},
+        BadLine{"print state", "missing NAME or OBJECT COMPONENT.NAME"},
+        BadLine{"print state time.scale now", "unexpected \"now\""},
+        BadLine{"clock stop", "unknown command \"clock stop\"; \"clock\" takes: set, advance"}));
 
 TEST_F(ScenarioParserTest, ReportsEveryBadLineAndRunsNone) {
     const ScenarioParse parsed = parse("frames x\nframes 1\nhop\n");
@@ -121,7 +151,7 @@ TEST_F(ScenarioParserTest, WithoutARegistryLeavesComponentNamesToTheRun) {
 TEST_F(ScenarioParserTest, AMissingFileIsNamed) {
     const ScenarioParse parsed = parseScenarioFile("/nonexistent/lost.ksc");
     ASSERT_EQ(parsed.errors.size(), 1u);
-    EXPECT_EQ(parsed.errors[0], "/nonexistent/lost.ksc: cannot be read");
+    EXPECT_THAT(parsed.errors[0], ::testing::StartsWith("/nonexistent/lost.ksc: cannot be read"));
 }
 
 }  // namespace

@@ -4,13 +4,17 @@
 #include "app/scenario_runner.h"
 
 #include <sstream>
+#include <thread>
 
+#include "ads/base_mobile_ads_sdk_manager.h"
 #include "app/scenario_parser.h"
 #include "app/scenario_steps.h"
 #include "engine/audio/audio.h"
+#include "engine/core/background_work.h"
 #include "engine/platform/platform_service.h"
 #include "engine/store/temp_store_dir.h"
 #include "engine/ui/button.h"
+#include "frontend/local_clock.h"
 #include "support/headless.h"
 
 namespace kerbside::testing {
@@ -76,6 +80,70 @@ TEST_F(ScenarioRunnerTest, AFailedExpectFailsTheRunWhichStillGoesToTheEnd) {
     EXPECT_EQ(lastLine(ran.output), "1 passed, 1 failed");
 }
 
+TEST_F(ScenarioRunnerTest, EveryLineNumberIsSetApartFromItsCommand) {
+    // Lines 1 to 999 are padded into one column; longer numbers still end in a blank.
+    const Ran ran = run("frames 1\n" + std::string(998, '\n') + "frames 1\n" + std::string(8999, '\n') +
+                        "frames 1\n");
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("\n  ok   line 1   frames 1  ->  "));
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("\n  ok   line 1000 frames 1  ->  "));
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("\n  ok   line 10000 frames 1  ->  "));
+}
+
+TEST_F(ScenarioRunnerTest, BackgroundWorkIsAnsweredInTheFirstFrameAfterItBegan) {
+    // Work as slow as a fetch from a far server: the next frame waits for its answer.
+    BackgroundWork::Ticket ticket = runtime.service<BackgroundWork>().begin("the slow work");
+    std::thread worker([this, ticket = std::move(ticket)]() mutable {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        runtime.mainThread().post([this] { runtime.log().log("the slow work answered"); });
+        ticket.finish();
+    });
+    const Ran ran = run("expect no-log \"the slow work answered\"\nframes 1\nexpect log \"the slow work answered\"\n");
+    worker.join();
+    EXPECT_EQ(ran.summary.failed, 0) << ran.output;
+    EXPECT_EQ(ran.summary.passed, 2) << ran.output;
+}
+
+TEST_F(ScenarioRunnerTest, TheLocalClockIsSetAndMovedOnOrBack) {
+    const Ran ran =
+        run("clock set 2026-12-31T23:59:30\n"
+            "clock advance 45\n"
+            "frames 60\n"
+            "clock advance -86400\n"
+            "clock set 9999-12-31T23:59:59\n"
+            "clock advance 1\n");
+    EXPECT_EQ(ran.summary.failed, 1) << ran.output;
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("clock advance 45  ->  the local clock reads 2027-01-01T00:00:15"));
+    // It stands still while frames run: a day back is the day before, to the second.
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("-86400  ->  the local clock reads 2026-12-31T00:00:15"));
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("9999-12-31T23:59:59 moved by 1 s is outside the years 0 to 9999"));
+    EXPECT_EQ(runtime.service<LocalClock>().now(), (LocalDateTime{9999, 12, 31, 23, 59, 59}));
+}
+
+TEST_F(ScenarioRunnerTest, RunTimeStateIsReadAndChangesNothing) {
+    recorder->invoke("Ping", 5.0f);
+    const Ran ran =
+        run("expect state time.scale == 1\n"
+            "timescale 0.01\n"
+            "expect state time.scale == 0.01\n"
+            "frames 3\n"
+            "expect state time.frames == 3\n"
+            "print state time.clock\n"
+            "expect state audio.paused == false\n"
+            "expect state ads.onScreen == false\n"
+            "expect state #car Recorder.invoking.Ping == true\n"
+            "expect state name:Loner Recorder.invoking.Ping == false\n"
+            "expect state #car Recorder.enabled == false\n"
+            "print state #window Recorder.enabled\n");
+    EXPECT_EQ(ran.summary.passed, 7) << ran.output;
+    EXPECT_EQ(ran.summary.failed, 2) << ran.output;
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("print state time.clock  ->  time.clock = 0.0005"));
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("Recorder.enabled of /Car is true, expected false"));
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("/Canvas/Window has no Recorder component"));
+    // Reading the advert state did not start the advertising facade.
+    EXPECT_EQ(runtime.findService<MobileAdsSDKManager>(), nullptr);
+    EXPECT_TRUE(recorder->isInvoking("Ping"));
+}
+
 TEST_F(ScenarioRunnerTest, CommandsActOnTheGame) {
     const Ran ran =
         run("key set int Sfx 1\n"
@@ -119,6 +187,7 @@ protected:
     ExpectTest() {
         runtime.prefs().setFloat("SV", 0.5f);
         runtime.log().log("Level 3 started");
+        runtime.log().log("Level-up shown");
     }
 };
 
@@ -150,6 +219,16 @@ INSTANTIATE_TEST_SUITE_P(
         ExpectCase{"expect log \"Level 3\"", K::Passed, "logged: Level 3 started"},
         ExpectCase{"expect log \"Level 4\"", K::Failed, "no log line contains \"Level 4\""},
         ExpectCase{"expect no-log \"Level 3\"", K::Failed, "logged: Level 3 started"},
+        ExpectCase{"expect log \"Level\" count 2", K::Passed, "2 lines contain \"Level\"; the newest: Level-up shown"},
+        ExpectCase{"expect log \"Level 3 s\" count 2", K::Failed,
+                   "1 line contains \"Level 3 s\"; expected exactly 2; the newest: Level 3 started"},
+        ExpectCase{"expect log \"Level 4\" count 0", K::Passed, "0 lines contain \"Level 4\""},
+        ExpectCase{"expect log \"Level\" at least 3", K::Failed, "2 lines contain \"Level\"; expected at least 3"},
+        ExpectCase{"expect log \"Level\" at most 2", K::Passed, "2 lines contain \"Level\""},
+        ExpectCase{"expect log \"Level\" at most 1", K::Failed, "expected at most 1"},
+        ExpectCase{"wait until log \"Level 3\"", K::Done, "logged after 0 frames: Level 3 started"},
+        ExpectCase{"wait until log \"Level 9\" timeout 0.5", K::Failed,
+                   "no log line contains \"Level 9\" after 0.5 s (30 frames)"},
         ExpectCase{"expect scene 0", K::Failed, "scene -1 \"test\" is active"},
         ExpectCase{"print #car Recorder.label", K::Done, "Recorder.label of /Car = \"player\""},
         ExpectCase{"call #ghost Recorder.Ping", K::Failed,
@@ -194,6 +273,29 @@ TEST_F(ButtonTest, PressRunsTheBindingsAsThePlayersPressWould) {
     EXPECT_EQ(ran.summary.failed, 0) << ran.output;
     EXPECT_THAT(ran.output, ::testing::HasSubstr("\"click\" was not played; played so far: nothing"));
     EXPECT_THAT(ran.output, ::testing::HasSubstr("\"horn\" was not played; played so far: click"));
+}
+
+TEST_F(ButtonTest, ASoundIsCountedEachTimeItIsHeard) {
+    const Ran ran =
+        run("expect sound click count 0\n"
+            "press #pause\n"
+            "press #pause\n"
+            "expect sound click count 2\n"
+            "expect sound click at least 3\n"
+            "expect sound click at most 2\n"
+            "expect sound horn count 0\n");
+    EXPECT_EQ(ran.summary.passed, 4) << ran.output;
+    EXPECT_EQ(ran.summary.failed, 1) << ran.output;
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("\"click\" was played 2 times; expected at least 3"));
+}
+
+TEST_F(ScenarioRunnerTest, WaitUntilLogRunsFramesUntilTheLineIsLogged) {
+    // A timed call two seconds of game time in that fails, and logs why: the wait ends in
+    // the frame that logs it.
+    scene.find("Loner")->getComponent<Recorder>()->invoke("HideTarget", 2.0f);
+    const Ran ran = run("wait until log \"HideTarget\" timeout 5\nexpect log \"HideTarget\" count 1\n");
+    EXPECT_EQ(ran.summary.failed, 0) << ran.output;
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("logged after 120 frames"));
 }
 
 TEST_F(ButtonTest, APressThatCannotHappenSaysWhy) {

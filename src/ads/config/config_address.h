@@ -3,12 +3,14 @@
 // whose path is exactly "/config". Anything else is refused before a connection is made,
 // so that a damaged setting or command line cannot point the game at another resource.
 // Addresses carrying a user name or password are refused too: a secret has no place in
-// a setting that is logged.
+// a setting that is logged. The address itself is read by the engine's WebAddress.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/platform/web_address.h"
 
 namespace kerbside {
 
@@ -22,9 +24,6 @@ struct ConfigAddress {
     std::string origin() const;
     std::string text() const { return origin() + path; }
 };
-
-// An address as it may be written to the log: a refused one may hold anything.
-std::string printableAddress(std::string_view text);
 
 // The address, or nullopt with `why` saying what is wrong with it.
 std::optional<ConfigAddress> parseConfigAddress(std::string_view url, std::string& why);

@@ -2,8 +2,11 @@
 
 #include <httplib.h>
 
+#include <condition_variable>
+
 #include "ads/config/config_cache.h"
 #include "ads/config/config_parser.h"
+#include "engine/core/background_work.h"
 #include "engine/core/runtime.h"
 
 namespace kerbside {
@@ -25,9 +28,45 @@ struct Download {
     std::string error;
 };
 
+// The client's own time-outs bound each wait for data, so a server that sends its headers
+// a byte a second would never trip them. This cuts the connection at the deadline of the
+// whole exchange, whatever is being read then. The client takes a stop only once its
+// request is in flight, so one asked for just before that is asked for again.
+class ExchangeDeadline {
+public:
+    ExchangeDeadline(httplib::Client& client, Clock::time_point deadline)
+        : watchdog_([this, &client, deadline] {
+              std::unique_lock lock(mutex_);
+              if (over_.wait_until(lock, deadline, [this] { return finished_; })) return;
+              while (!finished_) {
+                  lock.unlock();
+                  client.stop();
+                  lock.lock();
+                  over_.wait_for(lock, std::chrono::milliseconds(20), [this] { return finished_; });
+              }
+          }) {}
+    ~ExchangeDeadline() {
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        over_.notify_all();
+        watchdog_.join();
+    }
+    ExchangeDeadline(const ExchangeDeadline&) = delete;
+    ExchangeDeadline& operator=(const ExchangeDeadline&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable over_;
+    bool finished_ = false;
+    std::thread watchdog_;  // last, so that it starts once the rest exists
+};
+
 Download download(httplib::Client& client, const ConfigAddress& address, std::chrono::milliseconds timeout) {
     Download result;
     const auto deadline = Clock::now() + timeout;
+    const ExchangeDeadline cutOff(client, deadline);
     int status = 0;
     auto res = client.Get(
         address.path, httplib::Headers{{"Accept", "application/json"}},
@@ -99,12 +138,17 @@ bool ConfigFetcher::start(const ConfigAddress& address, std::chrono::millisecond
     if (worker_.joinable()) worker_.join();  // the last one has finished: busy_ is clear
     busy_ = true;
     cancel_ = std::make_shared<Cancel>();
-    worker_ = std::thread(&ConfigFetcher::run, this, address, timeout, std::move(cacheDir), std::move(done));
+    // A headless run waits for this before its next frame, so the answer comes at a fixed
+    // point of the run.
+    BackgroundWork::Ticket ticket =
+        runtime_.service<BackgroundWork>().begin("the advert configuration fetch from " + address.text());
+    worker_ = std::thread(&ConfigFetcher::run, this, address, timeout, std::move(cacheDir), std::move(done),
+                          std::move(ticket));
     return true;
 }
 
 void ConfigFetcher::run(ConfigAddress address, std::chrono::milliseconds timeout, std::filesystem::path cacheDir,
-                        std::function<void(ConfigOutcome)> done) {
+                        std::function<void(ConfigOutcome)> done, BackgroundWork::Ticket ticket) {
     ConfigOutcome outcome;
     {
         httplib::Client client(address.origin());
@@ -144,6 +188,7 @@ void ConfigFetcher::run(ConfigAddress address, std::chrono::milliseconds timeout
     // fetch; that start joins this thread first, so this outcome is queued before its.
     busy_ = false;
     runtime_.mainThread().post([done = std::move(done), outcome = std::move(outcome)]() mutable { done(std::move(outcome)); });
+    ticket.finish();  // only now: the answer is in the queue for the next frame
 }
 
 }  // namespace kerbside

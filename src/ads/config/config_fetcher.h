@@ -2,10 +2,11 @@
 // ConfigFetcher: gets the configuration off the main thread. One worker thread per fetch
 // asks the server, reads and checks the answer, keeps a good one on disk and, when the
 // answer is not good, reads the kept one back instead; the outcome reaches the main
-// thread through the runtime's main-thread queue. The frame never waits on the network.
+// thread through the runtime's main-thread queue. The frame never waits on the network;
+// a headless run waits for the fetch (its BackgroundWork ticket) before its next frame.
 //
-// The time-out bounds the connection and every wait for data; a server that trickles its
-// answer is cut off at the first byte that arrives after the time-out. Destroying the
+// The time-out bounds the whole exchange, from the connection to the last byte: a server
+// that trickles its headers or its answer is cut off when it runs out. Destroying the
 // fetcher cancels a fetch under way and waits for its thread (a name look-up or a
 // connection still being made cannot be interrupted, and may hold it up to the time-out).
 
@@ -22,6 +23,7 @@
 #include "ads/config/ads_config.h"
 #include "ads/config/config_address.h"
 #include "ads/config/config_problem.h"
+#include "engine/core/background_work.h"
 
 namespace kerbside {
 
@@ -54,7 +56,7 @@ public:
 private:
     struct Cancel;
     void run(ConfigAddress address, std::chrono::milliseconds timeout, std::filesystem::path cacheDir,
-             std::function<void(ConfigOutcome)> done);
+             std::function<void(ConfigOutcome)> done, BackgroundWork::Ticket ticket);
 
     Runtime& runtime_;
     std::atomic<bool> busy_{false};

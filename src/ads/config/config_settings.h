@@ -1,10 +1,11 @@
 #pragma once
 // The run's settings for the advertising configuration: where it comes from, where the
-// last good one is kept, and how long a fetch may take. The program sets them from its
+// last good one is kept, how long a fetch may take, and the mediation's seed. The program sets them from its
 // command line (--ads-config URL, --data-dir) before the menu starts the facade.
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ struct AdsConfigSettings {
     // The data directory; the last good configuration is kept there. Empty: kept in memory only.
     std::filesystem::path cacheDir;
     std::chrono::milliseconds timeout = kDefaultTimeout;
+    // Seeds the facade's percent mediation when it is made: a headless run fixes it, so
+    // that the network each advert goes to is the same on every run. Unset: a random draw.
+    std::optional<std::uint32_t> mediationSeed;
 };
 
 AdsConfigSettings& adsConfigSettings(Runtime& runtime);

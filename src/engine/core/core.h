@@ -6,6 +6,7 @@
 // TimedSequence (schedule/), the math of the engine's axes, and the engine log.
 
 #include "engine/core/asset.h"
+#include "engine/core/background_work.h"
 #include "engine/core/component.h"
 #include "engine/core/dispatch.h"
 #include "engine/core/handle.h"

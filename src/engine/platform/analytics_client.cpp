@@ -16,6 +16,7 @@
 #include "engine/platform/guid_text.h"
 #include "engine/platform/http_endpoint.h"
 #include "engine/platform/service_files.h"
+#include "engine/platform/web_address.h"
 
 namespace kerbside {
 
@@ -154,7 +155,7 @@ bool AnalyticsClient::setEndpoint(const std::string& url) {
     if (endpoint && !endpoint->secure && !endpoint->local())
         problem = "the application key would cross the network unencrypted; use https";
     if (!endpoint || !problem.empty()) {
-        state_->log.error("analytics: the collector address \"" + url + "\" is refused: " + problem);
+        state_->log.error("analytics: the collector address \"" + printableAddress(url) + "\" is refused: " + problem);
         return false;
     }
     std::lock_guard lock(state_->mutex);

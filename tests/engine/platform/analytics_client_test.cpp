@@ -185,13 +185,13 @@ TEST(AnalyticsClientSettings, BadEndpointsAndKeysAreRefusedWithTheReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {"ftp://collector.example/events", "does not start with http:// or https://"},
-        {"https://", "has no host"},
-        {"https://collector example/events", "space or a control character"},
+        {"ftp://collector.example/events", "the scheme \"ftp\" is not http or https"},
+        {"https://", "the host is empty"},
+        {"https://collector example/events", "a space, a control character"},
         {"https://collector.example:0/events", "port is not a number from 1 to 65535"},
         {"https://collector.example:99999/events", "port is not a number from 1 to 65535"},
         {"https://user:secret@collector.example/events", "user name or password"},
-        {"https://collector_example/events", "its host holds '_'"},
+        {"https://collector;example/events", "the host \"collector;example\" holds ';'"},
         {"http://collector.example/events", "would cross the network unencrypted; use https"},
     };
     Runtime runtime;
@@ -204,6 +204,9 @@ TEST(AnalyticsClientSettings, BadEndpointsAndKeysAreRefusedWithTheReason) {
     EXPECT_TRUE(client.setEndpoint("https://collector.example/v1/events?app=kerbside"));
     EXPECT_TRUE(client.setEndpoint("http://[::1]:8080"));
     EXPECT_TRUE(client.setEndpoint("http://LOCALHOST:8080/events"));
+    // Schemes are case-insensitive: the collector's address is read as the configuration's is.
+    EXPECT_TRUE(client.setEndpoint("HTTPS://Collector.Example/v1/events"));
+    EXPECT_TRUE(runtime.log().contains("analytics: events go to https://collector.example/v1/events"));
 
     for (const char* key : {"", "0f8fad5b-d9cb-469f-a165-70867728950", "0f8fad5bxd9cb-469f-a165-70867728950e",
                             "0f8fad5b-d9cb-469f-a165-70867728950g"}) {

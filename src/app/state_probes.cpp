@@ -1,0 +1,139 @@
+#include "app/state_probes.h"
+
+#include "ads/base_mobile_ads_sdk_manager.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/reflect/type_registry.h"
+#include "engine/core/runtime.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "frontend/local_clock.h"
+
+namespace kerbside {
+
+namespace {
+
+struct RunWide {
+    std::string_view name;
+    nlohmann::json (*read)(Runtime&);
+};
+
+// Services are looked up, never made: looking must not change the run.
+const RunWide kRunWide[] = {
+    {"time.scale", [](Runtime& r) -> nlohmann::json { return r.time().timeScale(); }},
+    {"time.clock", [](Runtime& r) -> nlohmann::json { return r.time().time(); }},
+    {"time.unscaled", [](Runtime& r) -> nlohmann::json { return r.time().unscaledTime(); }},
+    {"time.frames", [](Runtime& r) -> nlohmann::json { return r.time().frameCount(); }},
+    {"audio.paused",
+     [](Runtime& r) -> nlohmann::json {
+         const AudioSystem* audio = r.findService<AudioSystem>();
+         return audio && audio->paused();
+     }},
+    {"audio.advertMuted",
+     [](Runtime& r) -> nlohmann::json {
+         const AudioSystem* audio = r.findService<AudioSystem>();
+         return audio && audio->advertMuted();
+     }},
+    {"ads.onScreen",
+     [](Runtime& r) -> nlohmann::json {
+         const MobileAdsSDKManager* ads = r.findService<MobileAdsSDKManager>();
+         return ads && ads->isAdOnScreen();
+     }},
+    {"clock.local",
+     [](Runtime& r) -> nlohmann::json {
+         const LocalClock* clock = r.findService<LocalClock>();
+         // Before a script or the menu asks for it, the clock is the device's, which changes.
+         if (!clock) return "the device's time";
+         return formatPlayDate(clock->now());
+     }},
+};
+
+struct OfComponent {
+    std::string_view component;
+    std::string_view name;
+    nlohmann::json (*read)(Component&);
+};
+
+template <class T, class F>
+nlohmann::json as(Component& c, F read) {
+    return read(static_cast<T&>(c));
+}
+
+const OfComponent kOfComponent[] = {
+    {"VehicleController", "speed",
+     [](Component& c) -> nlohmann::json { return as<VehicleController>(c, [](auto& v) { return v.speed(); }); }},
+    {"VehicleController", "gear",
+     [](Component& c) -> nlohmann::json { return as<VehicleController>(c, [](auto& v) { return v.gear(); }); }},
+    {"VehicleController", "rpm",
+     [](Component& c) -> nlohmann::json { return as<VehicleController>(c, [](auto& v) { return v.rpm(); }); }},
+    {"VehicleController", "engineRunning",
+     [](Component& c) -> nlohmann::json {
+         return as<VehicleController>(c, [](auto& v) { return v.engineRunning(); });
+     }},
+    {"VehicleController", "released",
+     [](Component& c) -> nlohmann::json { return as<VehicleController>(c, [](auto& v) { return v.released(); }); }},
+    {"VehicleController", "damage",
+     [](Component& c) -> nlohmann::json { return as<VehicleController>(c, [](auto& v) { return v.damage(); }); }},
+    {"VehicleController", "hardHits",
+     [](Component& c) -> nlohmann::json { return as<VehicleController>(c, [](auto& v) { return v.hardHits(); }); }},
+    {"VehicleController", "steerAngle",
+     [](Component& c) -> nlohmann::json {
+         return as<VehicleController>(c, [](auto& v) { return v.steerAngle(); });
+     }},
+};
+
+// Every component type has these.
+constexpr std::string_view kEnabled = "enabled";
+constexpr std::string_view kInvoking = "invoking.";
+
+const RunWide* findRunWide(std::string_view name) {
+    for (const RunWide& s : kRunWide)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const OfComponent* findOfComponent(std::string_view component, std::string_view name) {
+    for (const OfComponent& s : kOfComponent)
+        if (s.component == component && s.name == name) return &s;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string runWideStateNames() {
+    std::string out;
+    for (const RunWide& s : kRunWide) out += (out.empty() ? "" : ", ") + std::string(s.name);
+    return out;
+}
+
+std::string componentStateNames(std::string_view component) {
+    std::string out = std::string(kEnabled) + ", " + std::string(kInvoking) + "OPERATION";
+    for (const OfComponent& s : kOfComponent)
+        if (s.component == component) out += ", " + std::string(s.name);
+    return out;
+}
+
+std::optional<std::string> stateNameProblem(const StateName& state, const TypeRegistry* types) {
+    if (state.component.empty()) {
+        if (findRunWide(state.name)) return std::nullopt;
+        return "there is no run-wide state \"" + state.name + "\" (there is: " + runWideStateNames() + ")";
+    }
+    const TypeInfo* type = types ? types->find(state.component) : nullptr;
+    if (types && !type) return "there is no component type \"" + state.component + "\"";
+    if (state.name == kEnabled || findOfComponent(state.component, state.name)) return std::nullopt;
+    if (state.name.starts_with(kInvoking) && state.name.size() > kInvoking.size()) {
+        const std::string op = state.name.substr(kInvoking.size());
+        if (type && !type->operation(op))
+            return state.component + " has no operation \"" + op + "\" to be waiting for";
+        return std::nullopt;
+    }
+    return state.component + " has no state \"" + state.name + "\" (it has: " + componentStateNames(state.component) +
+           ")";
+}
+
+nlohmann::json readState(Runtime& runtime, const StateName& state, Component* component) {
+    if (state.component.empty()) return findRunWide(state.name)->read(runtime);
+    if (state.name == kEnabled) return component->enabled();
+    if (state.name.starts_with(kInvoking)) return component->isInvoking(state.name.substr(kInvoking.size()));
+    return findOfComponent(state.component, state.name)->read(*component);
+}
+
+}  // namespace kerbside
