@@ -24,8 +24,10 @@ float approach(float current, float goal, double factor) {
 
 }  // namespace
 
+// Every reference must be filled in, and the showcase has one car per car index.
 void Tempgarage::reflect(TypeBuilder<Tempgarage>& t) {
-    t.field("Cars", &Tempgarage::Cars);
+    t.requireReferences();
+    t.field("Cars", &Tempgarage::Cars).count(keys::kCarCount);
     t.field("carvalue", &Tempgarage::carvalue);
     t.field("clipplayer", &Tempgarage::clipplayer);
     t.field("startsound", &Tempgarage::startsound);

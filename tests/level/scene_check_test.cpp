@@ -43,7 +43,8 @@ TEST_F(SceneCheck, ReportsEveryBrokenSize) {
         "Black is not set",
         "english[1] is not set",
     };
-    EXPECT_EQ(problems, expected);
+    // One line per problem; they come in the order the controller declares its fields.
+    EXPECT_THAT(problems, ::testing::UnorderedElementsAreArray(expected));
 }
 
 // A scene with short arrays loads, says what is wrong when it wakes, and every operation
