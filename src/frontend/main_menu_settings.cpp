@@ -4,11 +4,11 @@
 // controls and the gearbox are the driving scene's business.
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/reflect/field_refs.h"
 #include "engine/core/runtime.h"
 #include "engine/render/quality_settings.h"
 #include "engine/vehicle/vehicle_settings.h"
 #include "frontend/main_menu.h"
-#include "frontend/scene_refs.h"
 #include "state/saved_keys.h"
 
 namespace kerbside {
@@ -26,49 +26,44 @@ void MainMenu::applySavedSettings() {
     VehicleSettings& vehicle = runtime().service<VehicleSettings>();
 
     float sensitivity = keys::get(prefs, keys::SV);
-    if (Slider* slider = refs::get(*this, SSlider, "SSlider")) {
+    if (Slider* slider = refs::get(*this, SSlider)) {
         slider->setValueWithoutNotify(sensitivity);
         sensitivity = slider->value();
     }
-    show(Cars, "Cars");
+    show(Cars);
     vehicle.setTiltSensitivity(gyroVar * sensitivity);
     vehicle.setButtonSensitivity(UBVar * sensitivity);
 
-    auto marks = [&](int chosen, std::initializer_list<std::pair<ObjectRef*, const char*>> choices) {
+    auto marks = [&](int chosen, std::initializer_list<ObjectRef*> choices) {
         int n = 1;
-        for (const auto& [mark, name] : choices) refs::setActive(*this, *mark, n++ == chosen, name);
+        for (ObjectRef* mark : choices) refs::setActive(*this, *mark, n++ == chosen);
     };
 
     const std::int32_t graphics = keys::get(prefs, keys::Graphics);
     if (graphics >= keys::kGraphicsLow && graphics <= keys::kGraphicsHigh) {
         constexpr int presets[] = {kLowPreset, kMediumPreset, kHighPreset};
         runtime().service<QualitySettings>().setQualityLevel(presets[graphics - 1]);
-        marks(graphics, {{&LowQualityLight, "LowQualityLight"},
-                         {&MediumQualityLight, "MediumQualityLight"},
-                         {&highQualityLight, "highQualityLight"}});
+        marks(graphics, {&LowQualityLight, &MediumQualityLight, &highQualityLight});
     }
 
     const std::int32_t controls = keys::get(prefs, keys::Controls);
     if (controls >= 1 && controls <= 3) {
         vehicle.setSteeringWheel(controls == 1);
         vehicle.setTilt(controls == 3);
-        marks(controls, {{&SteeringSelected, "SteeringSelected"},
-                         {&ButtonSelected, "ButtonSelected"},
-                         {&TiltSelected, "TiltSelected"}});
+        marks(controls, {&SteeringSelected, &ButtonSelected, &TiltSelected});
     }
 
     const std::string side = keys::get(prefs, keys::DrivingSide);
-    if (side == "L" || side == "R") marks(side == "L" ? 1 : 2, {{&LHS, "LHS"}, {&RHS, "RHS"}});
+    if (side == "L" || side == "R") marks(side == "L" ? 1 : 2, {&LHS, &RHS});
 
     const std::int32_t sfx = keys::get(prefs, keys::Sfx);
     if (sfx == 0 || sfx == 1) {
         runtime().service<AudioSystem>().setPaused(sfx == 0);
-        marks(sfx == 0 ? 1 : 2, {{&sfxofflight, "sfxofflight"}, {&sfxonlight, "sfxonlight"}});
+        marks(sfx == 0 ? 1 : 2, {&sfxofflight, &sfxonlight});
     }
 
     const std::int32_t gearbox = keys::get(prefs, keys::SAG);
-    if (gearbox == 0 || gearbox == 1)
-        marks(gearbox == 0 ? 1 : 2, {{&AutoLight, "AutoLight"}, {&SemiAutoLight, "SemiAutoLight"}});
+    if (gearbox == 0 || gearbox == 1) marks(gearbox == 0 ? 1 : 2, {&AutoLight, &SemiAutoLight});
 }
 
 void MainMenu::HighGraphics() {
@@ -112,7 +107,7 @@ void MainMenu::TiltControls() {
 
 // Called whenever the slider moves; no click, or dragging would chatter.
 void MainMenu::SensitivityValue() {
-    Slider* slider = refs::get(*this, SSlider, "SSlider");
+    Slider* slider = refs::get(*this, SSlider);
     if (!slider) return;
     const float position = slider->value();
     runtime().service<VehicleSettings>().setTiltSensitivity(gyroVar * position);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/reflect/field_check.h"
+#include "engine/core/reflect/field_refs.h"
 #include "engine/audio/audio.h"
 #include "engine/ui/ui.h"
 #include "support/headless.h"
@@ -196,6 +197,22 @@ TEST_F(FieldModelTest, AFieldWithASetterIsWrittenThroughIt) {
 
     SceneObject& copy = runtime.instantiate(gauge->gameObject());
     EXPECT_FLOAT_EQ(copy.getComponent<Image>()->fillAmount(), 0.25f);
+}
+
+// Log lines name a field by where it lives in its component, so no call site spells it.
+TEST_F(FieldModelTest, MissingReferencesAreLoggedUnderTheirReflectedNames) {
+    Board& b = wholeBoard();
+    b.panel = {};
+    EXPECT_EQ(refs::get(b, b.panel), nullptr);
+    EXPECT_TRUE(logged("Board on /Board: panel refers to nothing (not set in the scene, or destroyed); skipped"));
+    EXPECT_EQ(refs::element(b, b.slots, 3), nullptr);
+    EXPECT_TRUE(logged("Board on /Board: slots[3] is beyond the array, which has 3 entries; skipped"));
+    EXPECT_EQ(refs::at(b, b.whichGroup, -1), nullptr);
+    EXPECT_TRUE(logged("Board on /Board: whichGroup[-1] is beyond the array"));
+    const Handle<SceneObject> local;
+    EXPECT_EQ(refs::get(b, local), nullptr);
+    EXPECT_TRUE(logged("Board on /Board: a field Board does not reflect refers to nothing"));
+    EXPECT_EQ(refs::fieldName(b, &b.volume), "volume");
 }
 
 }  // namespace
