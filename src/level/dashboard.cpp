@@ -15,7 +15,7 @@ namespace kerbside {
 
 void MyGameManager::EngineStartFunction() {
     engineOn = !engineOn;
-    setShown(KERBSIDE_FIELD(enginebuttonlight), engineOn);
+    setShown(enginebuttonlight, engineOn);
     if (!engineOn) return;  // a released car stays free
     SceneObject* car = PlayerCar.get();
     Rigidbody* body = car ? car->getComponent<Rigidbody>() : nullptr;
@@ -32,18 +32,18 @@ void MyGameManager::seatbeltFucntion() {
     }
     seatbelton = !seatbelton;
     if (!seatbelton) {
-        setShown(KERBSIDE_FIELD(seatbeltlight), false);
+        setShown(seatbeltlight, false);
         if (ismultiplayer) return;
-        setShown(KERBSIDE_FIELD(SeatBeltOFF), true);
+        setShown(SeatBeltOFF, true);
         startSequence(OFFRules(3.1f));
         loseCash(50);
         mistake();
         return;
     }
-    setShown(KERBSIDE_FIELD(seatbeltlight), true);
+    setShown(seatbeltlight, true);
     if (!seatbeltonFirstTime) return;
     if (!ismultiplayer) {
-        setShown(KERBSIDE_FIELD(SeatBeltOn), true);
+        setShown(SeatBeltOn, true);
         startSequence(OFFRules(3));
         addCash(250);
     }
@@ -52,27 +52,27 @@ void MyGameManager::seatbeltFucntion() {
 
 void MyGameManager::GasArrowShower() {
     if (!engineOn) {
-        setShown(KERBSIDE_FIELD(GasArrow), true);
+        setShown(GasArrow, true);
         SeatBeltbool = true;
     } else if (!seatbelton) {
-        setShown(KERBSIDE_FIELD(SeatBeltArrow), true);
+        setShown(SeatBeltArrow, true);
     }
 }
 
 void MyGameManager::SeatBeltArrowShower() {
-    if (!seatbelton && SeatBeltbool && engineOn) setShown(KERBSIDE_FIELD(SeatBeltArrow), true);
+    if (!seatbelton && SeatBeltbool && engineOn) setShown(SeatBeltArrow, true);
 }
 
 void MyGameManager::LeftOnFunction() {
     IndicatorTimer = 0;
     LeftON = !LeftON;
     if (!LeftON) {
-        setShown(KERBSIDE_FIELD(LeftLight), false);
+        setShown(LeftLight, false);
         indicatorBool2 = false;
         return;
     }
-    setShown(KERBSIDE_FIELD(LeftLight), true);
-    setShown(KERBSIDE_FIELD(RightLight), false);
+    setShown(LeftLight, true);
+    setShown(RightLight, false);
     RightON = false;
     indicatorBool3 = false;
     indicatorBool2 = true;
@@ -83,12 +83,12 @@ void MyGameManager::RightonFunction() {
     IndicatorTimer = 0;
     RightON = !RightON;
     if (!RightON) {
-        setShown(KERBSIDE_FIELD(RightLight), false);
+        setShown(RightLight, false);
         indicatorBool3 = false;
         return;
     }
-    setShown(KERBSIDE_FIELD(RightLight), true);
-    setShown(KERBSIDE_FIELD(LeftLight), false);
+    setShown(RightLight, true);
+    setShown(LeftLight, false);
     LeftON = false;
     indicatorBool2 = false;
     indicatorBool3 = true;
@@ -107,11 +107,11 @@ void MyGameManager::IndicatorBoolEnablerFunc() {
 
 void MyGameManager::hazardFunction() {
     hazardon = !hazardon;
-    setShown(KERBSIDE_FIELD(hazardlight), hazardon);
+    setShown(hazardlight, hazardon);
 }
 
 void MyGameManager::Horn() {
-    playOnCamera(KERBSIDE_FIELD(horn));
+    playOnCamera(horn);
 }
 
 void MyGameManager::SemiAutomatic() {
@@ -119,7 +119,7 @@ void MyGameManager::SemiAutomatic() {
         car->semiAutomatic = true;
     else
         configError("there is no player car to give the semi-automatic gearbox");
-    setShown(KERBSIDE_FIELD(Gear), true);
+    setShown(Gear, true);
 }
 
 void MyGameManager::SemiAutomaticOFF() {
@@ -127,7 +127,7 @@ void MyGameManager::SemiAutomaticOFF() {
         car->semiAutomatic = false;
     else
         configError("there is no player car to give the automatic gearbox");
-    setShown(KERBSIDE_FIELD(Gear), false);
+    setShown(Gear, false);
 }
 
 }  // namespace kerbside

@@ -55,7 +55,7 @@ void MyGameManager::indicatorTurnCheck(float steerDegrees, float seconds) {
     if (!(IndicatorTimer > 0.4f)) return;
     if (IndicatorSide == 2) {
         indicatorBool3 = false;
-        setShown(KERBSIDE_FIELD(IndicatorUsed), true);
+        setShown(IndicatorUsed, true);
         startSequence(OFFRules(36));
         RightonFunction();
         if (VehicleDashboardButton* button = RightIndicator.get())
@@ -64,7 +64,7 @@ void MyGameManager::indicatorTurnCheck(float steerDegrees, float seconds) {
             configError("RightIndicator is not set; the car's indicator lamps are not switched");
     } else if (IndicatorSide == 1) {
         indicatorBool2 = false;
-        setShown(KERBSIDE_FIELD(IndicatorUsed), true);
+        setShown(IndicatorUsed, true);
         startSequence(OFFRules(36));
         LeftOnFunction();
         if (VehicleDashboardButton* button = LeftIndicator.get())

@@ -90,8 +90,8 @@ void MyGameManager::awake() {
     wakeLanguage();
     if (keys::get(runtime().prefs(), keys::Multi) == 1) {
         ismultiplayer = true;
-        setShown(KERBSIDE_FIELD(MulCanvas), true);
-        setShown(KERBSIDE_FIELD(lobbybutton), true);
+        setShown(MulCanvas, true);
+        setShown(lobbybutton, true);
     }
     wakeDamageBars();
 }
@@ -121,8 +121,8 @@ void MyGameManager::wakeLanguage() {
 void MyGameManager::wakeDamageBars() {
     for (std::size_t i = 0; i < damagebars.size(); ++i) {
         const auto index = static_cast<std::int32_t>(i);
-        setEntryShown(KERBSIDE_FIELD(damagebars), index, true);
-        if (index > damageValue) setEntryShown(KERBSIDE_FIELD(damagebars), index, false);
+        setEntryShown(damagebars, index, true);
+        if (index > damageValue) setEntryShown(damagebars, index, false);
     }
 }
 
@@ -132,7 +132,7 @@ void MyGameManager::start() {
     resetDashboard();
     carValue = keys::get(prefs, keys::WhichCar);
     LevelValue = keys::get(prefs, keys::WhichLevel);
-    setEntryShown(KERBSIDE_FIELD(Levels), LevelValue, true);
+    setEntryShown(Levels, LevelValue, true);
     if (!ismultiplayer) showMistakesPanel();
     spawnCar();
     placeCar();
@@ -164,12 +164,12 @@ void MyGameManager::resetDashboard() {
 
 void MyGameManager::showMistakesPanel() {
     MistakesBool = isMistakeLevel(LevelValue) && !MistakeCount;
-    setShown(KERBSIDE_FIELD(MistakesObject), MistakesBool);
+    setShown(MistakesObject, MistakesBool);
 }
 
 void MyGameManager::spawnCar() {
-    SceneObject* original = entry(KERBSIDE_FIELD(cars), carValue);
-    SceneObject* spawn = entry(KERBSIDE_FIELD(SpawnPoint), LevelValue);
+    SceneObject* original = entry(cars, carValue);
+    SceneObject* spawn = entry(SpawnPoint, LevelValue);
     if (!original || !spawn) {
         configError("no car is spawned for car " + std::to_string(carValue) + " on level " +
                     std::to_string(LevelValue));
@@ -191,12 +191,12 @@ void MyGameManager::spawnCar() {
 
 void MyGameManager::placeCar() {
     if (ismultiplayer) {
-        setEntryShown(KERBSIDE_FIELD(Levels), LevelValue, false);
-        setShown(KERBSIDE_FIELD(DirectionArrow), false);
+        setEntryShown(Levels, LevelValue, false);
+        setShown(DirectionArrow, false);
         return;
     }
     SceneObject* car = PlayerCar.get();
-    SceneObject* spawn = entry(KERBSIDE_FIELD(SpawnPoint), LevelValue);
+    SceneObject* spawn = entry(SpawnPoint, LevelValue);
     if (car && spawn) {
         const Vec3 own = car->transform().eulerAngles();
         car->transform().setEulerAngles({own.x, spawn->transform().eulerAngles().y, own.z});
@@ -209,8 +209,8 @@ void MyGameManager::placeCar() {
 }
 
 void MyGameManager::enterFreeDriving() {
-    setEntryShown(KERBSIDE_FIELD(Levels), LevelValue, false);
-    setShown(KERBSIDE_FIELD(DirectionArrow), false);
+    setEntryShown(Levels, LevelValue, false);
+    setShown(DirectionArrow, false);
     // No rule applies for the rest of the level: the detector hears nothing from now on.
     if (SceneObject* car = PlayerCar.get()) {
         if (const TypeInfo* rules = runtime().types().find("DrivingRules")) {
@@ -220,33 +220,32 @@ void MyGameManager::enterFreeDriving() {
             }
         }
     }
-    setShown(KERBSIDE_FIELD(MistakesObject), false);
+    setShown(MistakesObject, false);
 }
 
 void MyGameManager::showSignsTrafficPedestrians() {
     const std::int32_t last =
         std::min<std::int32_t>(LevelValue, static_cast<std::int32_t>(TrafficSigns.size()) - 1);
-    for (std::int32_t i = 0; i <= last; ++i) setEntryShown(KERBSIDE_FIELD(TrafficSigns), i, true);
+    for (std::int32_t i = 0; i <= last; ++i) setEntryShown(TrafficSigns, i, true);
     if (LevelValue > last)
         configError("TrafficSigns has " + std::to_string(TrafficSigns.size()) + " groups; level " +
                     std::to_string(LevelValue) + " shows only those");
 
-    auto groupOf = [&](const std::vector<std::int32_t>& byLevel,
-                       std::string_view field) -> const std::int32_t* {
+    auto groupOf = [&](const std::vector<std::int32_t>& byLevel) -> const std::int32_t* {
         if (LevelValue >= 0 && static_cast<std::size_t>(LevelValue) < byLevel.size())
             return &byLevel[static_cast<std::size_t>(LevelValue)];
-        configError(std::string(field) + "[" + std::to_string(LevelValue) + "] is outside the " +
+        configError(fieldName(&byLevel) + "[" + std::to_string(LevelValue) + "] is outside the " +
                     std::to_string(byLevel.size()) + " entries the scene gives; no group is switched on");
         return nullptr;
     };
-    if (const std::int32_t* g = groupOf(KERBSIDE_FIELD(whichTrafficOn))) {
-        if (SceneObject* group = entry(KERBSIDE_FIELD(Traffics), *g)) {
+    if (const std::int32_t* g = groupOf(whichTrafficOn)) {
+        if (SceneObject* group = entry(Traffics, *g)) {
             group->setActive(true);
             if (bool* flag = trafficFlag(*this, *g)) *flag = true;
         }
     }
-    if (const std::int32_t* q = groupOf(KERBSIDE_FIELD(whichpedestrianOn))) {
-        if (SceneObject* group = entry(KERBSIDE_FIELD(Pedestrians), *q)) {
+    if (const std::int32_t* q = groupOf(whichpedestrianOn)) {
+        if (SceneObject* group = entry(Pedestrians, *q)) {
             group->setActive(true);
             if (bool* flag = pedestrianFlag(*this, *q)) *flag = true;
         }
@@ -288,38 +287,38 @@ void MyGameManager::showSettingsMarks() {
     PreferenceStore& prefs = runtime().prefs();
     const std::int32_t graphics = keys::get(prefs, keys::Graphics);
     if (graphics >= 1 && graphics <= 3) {
-        setShown(KERBSIDE_FIELD(LowQualityLight), graphics == 1);
-        setShown(KERBSIDE_FIELD(MediumQualityLight), graphics == 2);
-        setShown(KERBSIDE_FIELD(highQualityLight), graphics == 3);
+        setShown(LowQualityLight, graphics == 1);
+        setShown(MediumQualityLight, graphics == 2);
+        setShown(highQualityLight, graphics == 3);
     }
     const std::int32_t controls = keys::get(prefs, keys::Controls);
     if (controls >= 1 && controls <= 3) {
-        setShown(KERBSIDE_FIELD(SteeringSelected), controls == 1);
-        setShown(KERBSIDE_FIELD(ButtonSelected), controls == 2);
-        setShown(KERBSIDE_FIELD(TiltSelected), controls == 3);
+        setShown(SteeringSelected, controls == 1);
+        setShown(ButtonSelected, controls == 2);
+        setShown(TiltSelected, controls == 3);
     }
     const std::string side = keys::get(prefs, keys::DrivingSide);
     if (side == "L" || side == "R") {
-        setShown(KERBSIDE_FIELD(LHS), side == "L");
-        setShown(KERBSIDE_FIELD(RHS), side == "R");
+        setShown(LHS, side == "L");
+        setShown(RHS, side == "R");
     }
     const std::int32_t sfx = keys::get(prefs, keys::Sfx);
     if (sfx == 0 || sfx == 1) {
         runtime().service<AudioSystem>().setPaused(sfx == 0);
-        setShown(KERBSIDE_FIELD(sfxofflight), sfx == 0);
-        setShown(KERBSIDE_FIELD(sfxonlight), sfx == 1);
+        setShown(sfxofflight, sfx == 0);
+        setShown(sfxonlight, sfx == 1);
     }
 }
 
 void MyGameManager::showGearboxMarks() {
     const std::int32_t sag = keys::get(runtime().prefs(), keys::SAG);
     if (sag != 0 && sag != 1) return;
-    setShown(KERBSIDE_FIELD(AutoLight), sag == 0);
-    setShown(KERBSIDE_FIELD(SemiAutoLight), sag == 1);
+    setShown(AutoLight, sag == 0);
+    setShown(SemiAutoLight, sag == 1);
 }
 
 void MyGameManager::OFFBLACK() {
-    setShown(KERBSIDE_FIELD(Black), false);
+    setShown(Black, false);
 }
 
 void MyGameManager::TransmissionDecision() {

@@ -20,13 +20,13 @@ void countDown(std::int32_t& counter) {
 
 }  // namespace
 
-void MyGameManager::showVerdict(const ObjectRef& panel, std::string_view field, float rule) {
-    setShown(panel, field, true);
+void MyGameManager::showVerdict(const ObjectRef& panel, float rule) {
+    setShown(panel, true);
     startSequence(OFFRules(rule));
 }
 
 void MyGameManager::buzzer() {
-    playOnCamera(KERBSIDE_FIELD(Buzzer));
+    playOnCamera(Buzzer);
 }
 
 void MyGameManager::mistake() {
@@ -36,7 +36,7 @@ void MyGameManager::mistake() {
 void MyGameManager::DoubleLineFunction() {
     if (!DoubleLineVarBool) return;  // one crossing over several zones counts once
     buzzer();
-    showVerdict(KERBSIDE_FIELD(DoubleLineVar), 1);
+    showVerdict(DoubleLineVar, 1);
     DoubleLineVarBool = false;
     loseCash(20);
     mistake();
@@ -44,7 +44,7 @@ void MyGameManager::DoubleLineFunction() {
 
 void MyGameManager::StopFunctionStay() {
     StopSignBool = true;
-    showVerdict(KERBSIDE_FIELD(StopVarCorrect), 2.1f);
+    showVerdict(StopVarCorrect, 2.1f);
     addCash(100);
 }
 
@@ -54,14 +54,14 @@ void MyGameManager::StopFunctionExit() {
         return;
     }
     buzzer();
-    showVerdict(KERBSIDE_FIELD(StopVarFine), 2);
+    showVerdict(StopVarFine, 2);
     loseCash(20);
     mistake();
 }
 
 void MyGameManager::YieldFunctionStay() {
     YieldSignBool = true;
-    showVerdict(KERBSIDE_FIELD(YieldCorrect), 6);
+    showVerdict(YieldCorrect, 6);
     addCash(100);
 }
 
@@ -71,90 +71,90 @@ void MyGameManager::YieldFunctionExit() {
         return;
     }
     buzzer();
-    showVerdict(KERBSIDE_FIELD(YieldFine), 6.1f);
+    showVerdict(YieldFine, 6.1f);
     loseCash(20);
     mistake();
 }
 
 void MyGameManager::GreenLightFunc() {
-    showVerdict(KERBSIDE_FIELD(GreenLight), 4);
+    showVerdict(GreenLight, 4);
     addCash(100);
 }
 
 void MyGameManager::RedLightFunc() {
     buzzer();
-    showVerdict(KERBSIDE_FIELD(RedLight), 4.1f);
+    showVerdict(RedLight, 4.1f);
     loseCash(20);
     mistake();
 }
 
 void MyGameManager::EnterFromHere() {
-    showVerdict(KERBSIDE_FIELD(DNECorrect), 7);
+    showVerdict(DNECorrect, 7);
     addCash(100);
 }
 
 void MyGameManager::DonotEnter() {
-    showVerdict(KERBSIDE_FIELD(DNEFine), 7.1f);
+    showVerdict(DNEFine, 7.1f);
     loseCash(20);
     mistake();
 }
 
 void MyGameManager::UTFFunc() {
-    showVerdict(KERBSIDE_FIELD(UTF), 8);
+    showVerdict(UTF, 8);
     addCash(100);
 }
 
 void MyGameManager::UTNFFunc() {
-    showVerdict(KERBSIDE_FIELD(UTNF), 8.1f);
+    showVerdict(UTNF, 8.1f);
     loseCash(20);
     mistake();
 }
 
 void MyGameManager::RTFUnnc() {
-    showVerdict(KERBSIDE_FIELD(RT), 9);
+    showVerdict(RT, 9);
     addCash(100);
 }
 
 void MyGameManager::NRTFUnnc() {
-    showVerdict(KERBSIDE_FIELD(NRT), 9.1f);
+    showVerdict(NRT, 9.1f);
     loseCash(20);
     mistake();
 }
 
 void MyGameManager::RSFFunct() {
-    showVerdict(KERBSIDE_FIELD(RoadSignFollowed), 11);
+    showVerdict(RoadSignFollowed, 11);
     addCash(100);
 }
 
 void MyGameManager::RSNFFunct() {
-    showVerdict(KERBSIDE_FIELD(RoadSignnotFollowed), 11.1f);
+    showVerdict(RoadSignnotFollowed, 11.1f);
     loseCash(20);
     mistake();
 }
 
 void MyGameManager::OverSpeedFunction() {
     buzzer();
-    showVerdict(KERBSIDE_FIELD(OverSpeeding), 23);
+    showVerdict(OverSpeeding, 23);
     loseCash(40);
     mistake();
 }
 
 void MyGameManager::Accident() {
     buzzer();
-    setShown(KERBSIDE_FIELD(AccidentVar), true);
+    setShown(AccidentVar, true);
     countDamage();
     startSequence(OFFRules(5));
     loseCash(250);
 }
 
 void MyGameManager::Mistakes() {
-    if (MistakesValue >= 0) setEntryShown(KERBSIDE_FIELD(MistakesBars), MistakesValue, false);
+    if (MistakesValue >= 0) setEntryShown(MistakesBars, MistakesValue, false);
     countDown(MistakesValue);
     if (MistakesValue < 0) ReviveCallerMistakes();
 }
 
 void MyGameManager::countDamage() {
-    if (damageValue >= 0) setEntryShown(KERBSIDE_FIELD(damagebars), damageValue, false);
+    if (damageValue >= 0) setEntryShown(damagebars, damageValue, false);
     countDown(damageValue);
     if (damageValue < 0) ReviveCallerDamage();
 }

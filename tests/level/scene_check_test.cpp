@@ -83,6 +83,7 @@ TEST_F(SceneCheck, ShortSceneRunsAndSaysWhy) {
     m.startSequence(m.OFFRules(30));
     simulate(1.0);
     EXPECT_TRUE(logged("ParkInstruction[21] is outside the 5 entries"));
+    EXPECT_FALSE(logged("does not reflect")) << "every field a log line names is found by its reflected name";
 }
 
 TEST_F(SceneCheck, DamagedSaveCannotWriteAStrayLevel) {
