@@ -171,9 +171,11 @@ TEST_F(FieldModelTest, TheWakeCheckReportsWhatTheComponentWouldRunInto) {
 // setter: an image's fill is clamped however it is written.
 TEST_F(FieldModelTest, AFieldWithASetterIsWrittenThroughIt) {
     runtime.types().ensure<Image>();
+    runtime.types().ensure<AudioSource>();
     const std::string text = R"({"format": "kerbside-scene/1", "objects": [
         {"name": "Gauge", "components": [{"type": "Image", "fields": {"fillAmount": 1.5}}]},
-        {"name": "Empty", "components": [{"type": "Image", "fields": {"fillAmount": -3}}]}]})";
+        {"name": "Empty", "components": [{"type": "Image", "fields": {"fillAmount": -3}}]},
+        {"name": "Radio", "components": [{"type": "AudioSource", "fields": {"volume": 3, "playOnAwake": false}}]}]})";
     ParseResult parsed = parseSceneText(text, "gauges.json", runtime.types());
     ASSERT_TRUE(parsed.document) << parsed.error;
     std::string error;
@@ -181,6 +183,7 @@ TEST_F(FieldModelTest, AFieldWithASetterIsWrittenThroughIt) {
     Image* gauge = runtime.activeScene()->find("Gauge")->getComponent<Image>();
     EXPECT_FLOAT_EQ(gauge->fillAmount(), 1);
     EXPECT_FLOAT_EQ(runtime.activeScene()->find("Empty")->getComponent<Image>()->fillAmount(), 0);
+    EXPECT_FLOAT_EQ(runtime.activeScene()->find("Radio")->getComponent<AudioSource>()->volume(), 1);
 
     const FieldInfo& fill = *gauge->typeInfo().field("fillAmount");
     EXPECT_EQ(fill.address, nullptr) << "reached through its getter, not its member";

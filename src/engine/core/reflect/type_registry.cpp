@@ -30,50 +30,6 @@ const OperationInfo* TypeInfo::operation(std::string_view name) const {
     return nullptr;
 }
 
-FieldDeclaration& FieldDeclaration::required() {
-    field_.limits.required = true;
-    return *this;
-}
-
-FieldDeclaration& FieldDeclaration::optional() {
-    field_.limits.required = false;
-    return *this;
-}
-
-FieldDeclaration& FieldDeclaration::count(std::size_t entries) {
-    field_.limits.count = entries;
-    return *this;
-}
-
-FieldDeclaration& FieldDeclaration::count(std::size_t entries, std::string because) {
-    field_.limits.count = entries;
-    field_.limits.indexedBecause = std::move(because);
-    return *this;
-}
-
-FieldDeclaration& FieldDeclaration::countOf(std::string other, std::string because) {
-    field_.limits.countOf = std::move(other);
-    field_.limits.indexedBecause = std::move(because);
-    return *this;
-}
-
-FieldDeclaration& FieldDeclaration::indexes(std::string other, std::string noun) {
-    field_.limits.indexes = std::move(other);
-    field_.limits.indexNoun = std::move(noun);
-    return *this;
-}
-
-FieldDeclaration& FieldDeclaration::range(double min, double max) {
-    field_.limits.min = min;
-    field_.limits.max = max;
-    return *this;
-}
-
-FieldDeclaration& FieldDeclaration::namedFrom(long first) {
-    field_.limits.namedFrom = first;
-    return *this;
-}
-
 namespace reflect_detail {
 
 namespace {

@@ -65,36 +65,10 @@ private:
     std::vector<OperationInfo> operations_;
 };
 
-// The limits of the field just declared, set one after another:
-//   t.field("Levels", &M::Levels).count(40, "one per level 0 to 39");
-// A limit that does not suit the field (a count on a number, an index into a field the
-// type does not have) is a mistake in the code: registering the type throws.
-class FieldDeclaration {
-public:
-    FieldDeclaration(FieldInfo& field) : field_(field) {}
-
-    // A reference that must be filled in; for an array, every entry, and at least one.
-    FieldDeclaration& required();
-    // Lifts required() for a field of a type whose references are all required.
-    FieldDeclaration& optional();
-    // The built scene's array holds exactly `entries` entries.
-    FieldDeclaration& count(std::size_t entries);
-    // ... and the component indexes every one of them: a shorter array is reported with
-    // `because` when its scene wakes.
-    FieldDeclaration& count(std::size_t entries, std::string because);
-    // One entry per entry of the array field `other` of the same type, which the
-    // component indexes in step with it.
-    FieldDeclaration& countOf(std::string other, std::string because);
-    // Each entry is an index into the array field `other` ("whichTrafficOn[7] is group 10").
-    FieldDeclaration& indexes(std::string other, std::string noun);
-    // The number, or each number of the array, lies within [min, max].
-    FieldDeclaration& range(double min, double max);
-    // Entry i refers to an object named first + i.
-    FieldDeclaration& namedFrom(long first);
-
-private:
-    FieldInfo& field_;
-};
+template <class T>
+class TypeBuilder;
+template <class T>
+class FieldDeclaration;
 
 namespace reflect_detail {
 // Throws std::logic_error naming the type and field when a declared limit does not suit it.
@@ -121,7 +95,7 @@ public:
     // A field read and written as the member itself.
     template <class M, class C>
         requires std::is_base_of_v<C, T>
-    FieldDeclaration field(std::string name, M C::*member) {
+    FieldDeclaration<T> field(std::string name, M C::*member) {
         using Codec = FieldCodec<M>;
         FieldInfo& f = add<M>(std::move(name));
         f.read = [member, name = f.name](Component& c, const nlohmann::json& value, FieldContext& ctx) {
@@ -135,14 +109,14 @@ public:
             Codec::copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, remap);
         };
         f.address = [member](const Component& c) -> const void* { return &(static_cast<const T&>(c).*member); };
-        return FieldDeclaration(f);
+        return FieldDeclaration<T>(*this, f);
     }
 
     // A field that scene files, scripts and instantiate reach through the component's
     // getter and setter, so that the setter's rules (a clamp, a refusal) hold for them too.
     template <class G, class S, class CG, class CS>
         requires std::is_base_of_v<CG, T> && std::is_base_of_v<CS, T>
-    FieldDeclaration field(std::string name, G (CG::*getter)() const, void (CS::*setter)(S)) {
+    FieldDeclaration<T> field(std::string name, G (CG::*getter)() const, void (CS::*setter)(S)) {
         using V = std::remove_cvref_t<G>;
         static_assert(std::is_same_v<V, std::remove_cvref_t<S>>, "the getter and setter must agree on the type");
         using Codec = FieldCodec<V>;
@@ -163,7 +137,7 @@ public:
             Codec::copy(v, (static_cast<const T&>(src).*getter)(), remap);
             (to.*setter)(std::move(v));
         };
-        return FieldDeclaration(f);
+        return FieldDeclaration<T>(*this, f);
     }
 
     // Operations: member functions taking nothing or one argument, returning nothing or a
@@ -226,6 +200,77 @@ private:
     }
     TypeInfo& info_;
     bool requireReferences_ = false;
+};
+
+// The limits of the field just declared, set one after another:
+//   t.field("Levels", &M::Levels).count(40, "one per level 0 to 39");
+// A limit that does not suit the field (a count on a number, an index into a field the
+// type does not have) is a mistake in the code: registering the type throws. The next
+// field or operation may follow in the same chain.
+template <class T>
+class FieldDeclaration {
+public:
+    FieldDeclaration(TypeBuilder<T>& type, FieldInfo& field) : type_(type), field_(field) {}
+
+    // A reference that must be filled in; for an array, every entry, and at least one.
+    FieldDeclaration& required() {
+        field_.limits.required = true;
+        return *this;
+    }
+    // Lifts required() for a field of a type whose references are all required.
+    FieldDeclaration& optional() {
+        field_.limits.required = false;
+        return *this;
+    }
+    // The built scene's array holds exactly `entries` entries.
+    FieldDeclaration& count(std::size_t entries) {
+        field_.limits.count = entries;
+        return *this;
+    }
+    // ... and the component indexes every one of them: a shorter array is reported with
+    // `because` when its scene wakes.
+    FieldDeclaration& count(std::size_t entries, std::string because) {
+        field_.limits.count = entries;
+        field_.limits.indexedBecause = std::move(because);
+        return *this;
+    }
+    // One entry per entry of the array field `other` of the same type, which the
+    // component indexes in step with it.
+    FieldDeclaration& countOf(std::string other, std::string because) {
+        field_.limits.countOf = std::move(other);
+        field_.limits.indexedBecause = std::move(because);
+        return *this;
+    }
+    // Each entry is an index into the array field `other` ("whichTrafficOn[7] is group 10").
+    FieldDeclaration& indexes(std::string other, std::string noun) {
+        field_.limits.indexes = std::move(other);
+        field_.limits.indexNoun = std::move(noun);
+        return *this;
+    }
+    // The number, or each number of the array, lies within [min, max].
+    FieldDeclaration& range(double min, double max) {
+        field_.limits.min = min;
+        field_.limits.max = max;
+        return *this;
+    }
+    // Entry i refers to an object named first + i.
+    FieldDeclaration& namedFrom(long first) {
+        field_.limits.namedFrom = first;
+        return *this;
+    }
+
+    template <class... A>
+    auto field(A&&... args) {
+        return type_.field(std::forward<A>(args)...);
+    }
+    template <class... A>
+    TypeBuilder<T>& op(A&&... args) {
+        return type_.op(std::forward<A>(args)...);
+    }
+
+private:
+    TypeBuilder<T>& type_;
+    FieldInfo& field_;  // valid until the next field of the type is declared
 };
 
 template <class T>
