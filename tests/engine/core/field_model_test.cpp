@@ -75,6 +75,26 @@ TEST(FieldModel, EveryFieldHasAKindAndTheNameScenesWrite) {
     EXPECT_EQ(source.field("clip")->typeName, "asset:clip");
 }
 
+// Declarations written as one chain, as the older types write them.
+struct Chained : Component {
+    static constexpr const char* kTypeName = "Chained";
+    static void reflect(TypeBuilder<Chained>& t) {
+        t.field("list", &Chained::list).count(2).field("number", &Chained::number).op("Reset", &Chained::Reset);
+    }
+    void Reset() { number = 0; }
+    std::vector<int> list;
+    int number = 0;
+};
+
+TEST(FieldModel, DeclarationsChain) {
+    Runtime runtime;
+    const TypeInfo& chained = runtime.types().ensure<Chained>();
+    ASSERT_EQ(chained.fields().size(), 2u);
+    EXPECT_EQ(chained.field("list")->limits.count, 2u);
+    EXPECT_FALSE(chained.field("number")->limits.count);
+    EXPECT_NE(chained.operation("Reset"), nullptr);
+}
+
 TEST(FieldModel, RequireReferencesCoversOnlyTheReferencesAfterIt) {
     Runtime runtime;
     const TypeInfo& board = runtime.types().ensure<Board>();
