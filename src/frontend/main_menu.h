@@ -240,9 +240,9 @@ class MainMenu : public Component {
     void step(const char* what, F&& run);
 
     // Windows and sounds.
-    void show(const ObjectRef& window, std::string_view field);
-    void hide(const ObjectRef& window, std::string_view field);
-    void playEffect(const std::shared_ptr<AudioClip>& clip, std::string_view field);
+    void show(const ObjectRef& window);
+    void hide(const ObjectRef& window);
+    void playEffect(const std::shared_ptr<AudioClip>& clip);
     void brakeLightsOff();
     void launchPrepare();
 

@@ -6,10 +6,10 @@
 #include <array>
 #include <limits>
 
+#include "engine/core/reflect/field_refs.h"
 #include "engine/core/runtime.h"
 #include "frontend/local_clock.h"
 #include "frontend/main_menu.h"
-#include "frontend/scene_refs.h"
 #include "state/saved_keys.h"
 
 namespace kerbside {
@@ -55,10 +55,9 @@ Handle<Text>& MainMenu::claimedLabel(int day) {
 }
 
 void MainMenu::markClaimed(int day) {
-    const std::string n = std::to_string(day);
-    if (Text* label = refs::get(*this, claimLabel(day), "Claim" + n)) label->gameObject().setActive(false);
-    if (Text* label = refs::get(*this, claimedLabel(day), "Claimed" + n)) label->gameObject().setActive(true);
-    if (Button* button = refs::get(*this, claimButton(day), "ClaimButton" + n)) button->interactable = false;
+    if (Text* label = refs::get(*this, claimLabel(day))) label->gameObject().setActive(false);
+    if (Text* label = refs::get(*this, claimedLabel(day))) label->gameObject().setActive(true);
+    if (Button* button = refs::get(*this, claimButton(day))) button->interactable = false;
 }
 
 void MainMenu::dayCheck() {
@@ -94,8 +93,7 @@ void MainMenu::ClaimHandler() {
     if (n < 1 || n > kDays) return;  // position 0, or a damaged one: day 1 stays claimable
     for (int day = 0; day < n; ++day) markClaimed(day);
     if (n < kDays)
-        if (Button* next = refs::get(*this, claimButton(n), "ClaimButton" + std::to_string(n)))
-            next->interactable = true;
+        if (Button* next = refs::get(*this, claimButton(n))) next->interactable = true;
 }
 
 void MainMenu::ClaimHandler2() {
@@ -107,17 +105,16 @@ void MainMenu::ClaimHandler2() {
 void MainMenu::claim(int day) {
     const DayReward& reward = kLadder[static_cast<std::size_t>(day)];
     AANextFunc();
-    const std::string n = std::to_string(day);
-    if (Text* label = refs::get(*this, claimLabel(day), "Claim" + n)) label->gameObject().setActive(false);
-    if (Text* label = refs::get(*this, claimedLabel(day), "Claimed" + n)) label->gameObject().setActive(true);
+    if (Text* label = refs::get(*this, claimLabel(day))) label->gameObject().setActive(false);
+    if (Text* label = refs::get(*this, claimedLabel(day))) label->gameObject().setActive(true);
     if (reward.cash > 0) addCash(reward.cash);
     if (reward.gold > 0) addGold(reward.gold);
     ClaimValue = day + 1;
     keys::set(runtime().prefs(), keys::ClaimValue, ClaimValue);
-    if (Button* button = refs::get(*this, claimButton(day), "ClaimButton" + n)) button->interactable = false;
+    if (Button* button = refs::get(*this, claimButton(day))) button->interactable = false;
     if (reward.car >= 0) {
         runtime().prefs().setInt(*keys::carKey(reward.car), 1);
-        if (std::int32_t* owned = refs::at(*this, CarStatus, reward.car, "CarStatus")) *owned = 1;
+        if (std::int32_t* owned = refs::at(*this, CarStatus, reward.car)) *owned = 1;
         CarDecisionFunc();
     }
     FromDailyReward();

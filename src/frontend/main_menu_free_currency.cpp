@@ -146,7 +146,7 @@ void MainMenu::More() {
 }
 
 void MainMenu::checkInternetFunc() {
-    show(CheckInternet, "CheckInternet");
+    show(CheckInternet);
 }
 
 }  // namespace kerbside

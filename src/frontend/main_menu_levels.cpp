@@ -4,11 +4,11 @@
 
 #include <charconv>
 
+#include "engine/core/reflect/field_refs.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/event_system.h"
 #include "frontend/front_end_run.h"
 #include "frontend/main_menu.h"
-#include "frontend/scene_refs.h"
 #include "state/saved_keys.h"
 
 namespace kerbside {
@@ -35,8 +35,8 @@ void MainMenu::levelLocks() {
     // every button usable and every lock shown.
     for (int k = 0; k + 1 < keys::kLevelCount; ++k) {
         if (runtime().prefs().getInt(*keys::levelKey(k)) == 1) {
-            if (SceneObject* lock = refs::element(*this, LevelLocks, k, "LevelLocks")) lock->setActive(false);
-        } else if (Button* button = refs::element(*this, LevelButtons, k, "LevelButtons")) {
+            if (SceneObject* lock = refs::element(*this, LevelLocks, k)) lock->setActive(false);
+        } else if (Button* button = refs::element(*this, LevelButtons, k)) {
             button->interactable = false;
         }
     }
@@ -67,15 +67,15 @@ void MainMenu::LevelValueFunc() {
         return;
     }
     if (!showRulePage(*level)) return;
-    hide(LevelWindow, "LevelWindow");
-    show(RuleDefine, "RuleDefine");
+    hide(LevelWindow);
+    show(RuleDefine);
     whichruledefine[static_cast<std::size_t>(LevelValue)]->setActive(true);
     invoke("ONNEXT", 1);
 }
 
 // The launch button waits a second so that the rule page is read, not tapped through.
 void MainMenu::ONNEXT() {
-    show(NextButtoninRuleDefine, "NextButtoninRuleDefine");
+    show(NextButtoninRuleDefine);
 }
 
 void MainMenu::brakeLightsOff() {
@@ -83,7 +83,7 @@ void MainMenu::brakeLightsOff() {
         if (carbrakelights[i])
             carbrakelights[i]->disableKeyword("_EMISSION");
         else
-            refs::reportBadIndex(*this, "carbrakelights", static_cast<long long>(i), carbrakelights.size());
+            refs::reportBadIndex(*this, &carbrakelights, static_cast<long long>(i), carbrakelights.size());
     }
 }
 
@@ -95,7 +95,7 @@ void MainMenu::launchPrepare() {
 void MainMenu::LoadLevel() {
     onetime(runtime()) = false;
     launchPrepare();
-    show(LoadingImage, "LoadingImage");
+    show(LoadingImage);
     keys::set(runtime().prefs(), keys::WhichLevel, LevelValue);
     LoadLevelAsyncGame();
 }
@@ -104,7 +104,7 @@ void MainMenu::FreeModeBuy() {
     AANextFunc();
     launchPrepare();
     keys::set(runtime().prefs(), keys::FreeModeValue, 1);
-    show(LoadingImage, "LoadingImage");
+    show(LoadingImage);
     // A free drive uses lesson 5's town set-up; the driving scene drops the rules.
     keys::set(runtime().prefs(), keys::WhichLevel, 5);
     LoadLevelAsyncGame();
@@ -114,7 +114,7 @@ void MainMenu::MultiplayerMode() {
     AANextFunc();
     launchPrepare();
     keys::set(runtime().prefs(), keys::Multi, 1);
-    show(LoadingImage, "LoadingImage");
+    show(LoadingImage);
     LoadLevelAsyncGame();
 }
 
@@ -127,8 +127,8 @@ void MainMenu::LevelvalueFunc2() {
     // "Next" of a finished lesson raised "WhichLevel"; after the last lesson there is no
     // page to open, and the player simply lands on the main menu.
     if (!showRulePage(keys::get(runtime().prefs(), keys::WhichLevel))) return;
-    show(RuleDefine, "RuleDefine");
-    hide(MainMenuWindow, "MainMenuWindow");
+    show(RuleDefine);
+    hide(MainMenuWindow);
     whichruledefine[static_cast<std::size_t>(LevelValue)]->setActive(true);
     invoke("ONNEXT", 1);
 }
@@ -136,7 +136,7 @@ void MainMenu::LevelvalueFunc2() {
 void MainMenu::checkGrahpichToOpenScene() {
     if (keys::get(runtime().prefs(), keys::ShowChooseGraphic, 0) != 0) return;
     keys::set(runtime().prefs(), keys::ShowChooseGraphic, 1);
-    show(GraphicsWindow, "GraphicsWindow");
+    show(GraphicsWindow);
     isFromcheckGrahpichToOpenScene = true;
 }
 

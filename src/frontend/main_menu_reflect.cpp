@@ -1,12 +1,23 @@
 #include "frontend/main_menu.h"
 
+#include "state/saved_keys.h"
+
 // The menu as the scene editor and the button bindings see it: every field in the
 // editor's order (run-time state included, so that scenario scripts can read it) and
-// every operation a button, a ScheduledCall or a script may call by name.
+// every operation a button, a ScheduledCall or a script may call by name. Every
+// reference must be filled in; the counts are what the front end is built with: a page
+// per level, a button and a lock per level after the first (named by their level), a
+// status, price, brake light and name plate per car.
 
 namespace kerbside {
 
+namespace {
+constexpr std::size_t kLevels = keys::kLevelCount;
+constexpr std::size_t kCars = keys::kCarCount;
+}  // namespace
+
 void MainMenu::reflect(TypeBuilder<MainMenu>& t) {
+    t.requireReferences();
     t.field("Cars", &MainMenu::Cars);
     t.field("carpower", &MainMenu::carpower);
     t.field("carspeed", &MainMenu::carspeed);
@@ -27,7 +38,7 @@ void MainMenu::reflect(TypeBuilder<MainMenu>& t) {
     t.field("UBVar", &MainMenu::UBVar);
     t.field("LevelValue", &MainMenu::LevelValue);
     t.field("RuleDefine", &MainMenu::RuleDefine);
-    t.field("whichruledefine", &MainMenu::whichruledefine);
+    t.field("whichruledefine", &MainMenu::whichruledefine).count(kLevels);
     t.field("NextButtoninRuleDefine", &MainMenu::NextButtoninRuleDefine);
     t.field("MDollarText", &MainMenu::MDollarText);
     t.field("MGoldText", &MainMenu::MGoldText);
@@ -45,13 +56,13 @@ void MainMenu::reflect(TypeBuilder<MainMenu>& t) {
     t.field("DRGoldText", &MainMenu::DRGoldText);
     t.field("Totalcash", &MainMenu::Totalcash);
     t.field("TotalGold", &MainMenu::TotalGold);
-    t.field("LevelButtons", &MainMenu::LevelButtons);
-    t.field("LevelLocks", &MainMenu::LevelLocks);
+    t.field("LevelButtons", &MainMenu::LevelButtons).count(kLevels - 1).namedFrom(1);
+    t.field("LevelLocks", &MainMenu::LevelLocks).count(kLevels - 1);
     t.field("LoadingImage", &MainMenu::LoadingImage);
-    t.field("CarStatus", &MainMenu::CarStatus);
+    t.field("CarStatus", &MainMenu::CarStatus).count(kCars);
     t.field("BuyParent", &MainMenu::BuyParent);
     t.field("BuyButton", &MainMenu::BuyButton);
-    t.field("CarPrice", &MainMenu::CarPrice);
+    t.field("CarPrice", &MainMenu::CarPrice).count(kCars);
     t.field("MainMenuWindow", &MainMenu::MainMenuWindow);
     t.field("GarageWindow", &MainMenu::GarageWindow);
     t.field("SocialWindow", &MainMenu::SocialWindow);
@@ -97,13 +108,13 @@ void MainMenu::reflect(TypeBuilder<MainMenu>& t) {
     t.field("GermanLight", &MainMenu::GermanLight);
     t.field("JapanLight", &MainMenu::JapanLight);
     t.field("whichLanguage", &MainMenu::whichLanguage);
-    t.field("Descriptions", &MainMenu::Descriptions);
-    t.field("English", &MainMenu::English);
-    t.field("Chinese", &MainMenu::Chinese);
-    t.field("French", &MainMenu::French);
-    t.field("Spanish", &MainMenu::Spanish);
-    t.field("German", &MainMenu::German);
-    t.field("Japensese", &MainMenu::Japensese);
+    t.field("Descriptions", &MainMenu::Descriptions).count(kLevels);
+    t.field("English", &MainMenu::English).count(kLevels);
+    t.field("Chinese", &MainMenu::Chinese).count(kLevels);
+    t.field("French", &MainMenu::French).count(kLevels);
+    t.field("Spanish", &MainMenu::Spanish).count(kLevels);
+    t.field("German", &MainMenu::German).count(kLevels);
+    t.field("Japensese", &MainMenu::Japensese).count(kLevels);
     t.field("tempCarValue", &MainMenu::tempCarValue);
     t.field("Music", &MainMenu::Music);
     t.field("EffectPlayer", &MainMenu::EffectPlayer);
@@ -127,7 +138,7 @@ void MainMenu::reflect(TypeBuilder<MainMenu>& t) {
     t.field("AdnotAvailable", &MainMenu::AdnotAvailable);
     t.field("CheckInternet", &MainMenu::CheckInternet);
     t.field("isdailyrewardready", &MainMenu::isdailyrewardready);
-    t.field("carbrakelights", &MainMenu::carbrakelights);
+    t.field("carbrakelights", &MainMenu::carbrakelights).count(kCars);
     t.field("lighttimer", &MainMenu::lighttimer);
     t.field("one", &MainMenu::one);
     t.field("two", &MainMenu::two);
@@ -138,7 +149,7 @@ void MainMenu::reflect(TypeBuilder<MainMenu>& t) {
     t.field("Tut4", &MainMenu::Tut4);
     t.field("Tut5", &MainMenu::Tut5);
     t.field("StopFlashing", &MainMenu::StopFlashing);
-    t.field("nameplaces", &MainMenu::nameplaces);
+    t.field("nameplaces", &MainMenu::nameplaces).count(kCars);
     t.field("isFromcheckGrahpichToOpenScene", &MainMenu::isFromcheckGrahpichToOpenScene);
 
     t.op("MenuStarted", &MainMenu::MenuStarted);

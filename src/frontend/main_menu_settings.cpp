@@ -4,33 +4,33 @@
 // controls and the gearbox are the driving scene's business. The rules themselves are
 // the game's one set (state/player_settings.h), shared with the driving scene.
 
+#include "engine/core/reflect/field_refs.h"
 #include "engine/core/runtime.h"
 #include "frontend/main_menu.h"
-#include "frontend/scene_refs.h"
 #include "state/player_settings.h"
 #include "state/saved_keys.h"
 
 namespace kerbside {
 
 void MainMenu::applySavedSettings() {
-    show(Cars, "Cars");
-    settings::applySavedSensitivity(runtime(), refs::get(*this, SSlider, "SSlider"), gyroVar, UBVar);
+    show(Cars);
+    settings::applySavedSensitivity(runtime(), refs::get(*this, SSlider), gyroVar, UBVar);
 
     const settings::SettingsScreen screen{
-        .lowQuality = {LowQualityLight, "LowQualityLight"},
-        .mediumQuality = {MediumQualityLight, "MediumQualityLight"},
-        .highQuality = {highQualityLight, "highQualityLight"},
-        .steeringWheel = {SteeringSelected, "SteeringSelected"},
-        .buttons = {ButtonSelected, "ButtonSelected"},
-        .tilt = {TiltSelected, "TiltSelected"},
-        .leftHand = {LHS, "LHS"},
-        .rightHand = {RHS, "RHS"},
-        .soundOff = {sfxofflight, "sfxofflight"},
-        .soundOn = {sfxonlight, "sfxonlight"},
-        .automatic = {AutoLight, "AutoLight"},
-        .semiAutomatic = {SemiAutoLight, "SemiAutoLight"},
+        .lowQuality = {LowQualityLight},
+        .mediumQuality = {MediumQualityLight},
+        .highQuality = {highQualityLight},
+        .steeringWheel = {SteeringSelected},
+        .buttons = {ButtonSelected},
+        .tilt = {TiltSelected},
+        .leftHand = {LHS},
+        .rightHand = {RHS},
+        .soundOff = {sfxofflight},
+        .soundOn = {sfxonlight},
+        .automatic = {AutoLight},
+        .semiAutomatic = {SemiAutoLight},
         .setShown = [this](const settings::Mark& mark,
-                           bool shown) { refs::setActive(*this, mark.object, shown, mark.field); },
+                           bool shown) { refs::setActive(*this, mark.object, shown); },
     };
     settings::applySavedSettings(runtime(), screen, settings::Scope::Everything);
     settings::showSavedGearbox(runtime(), screen);
@@ -68,7 +68,7 @@ void MainMenu::TiltControls() {
 
 // Called whenever the slider moves; no click, or dragging would chatter.
 void MainMenu::SensitivityValue() {
-    if (Slider* slider = refs::get(*this, SSlider, "SSlider"))
+    if (Slider* slider = refs::get(*this, SSlider))
         settings::chooseSensitivity(runtime(), slider->value(), gyroVar, UBVar);
 }
 

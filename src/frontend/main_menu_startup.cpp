@@ -7,6 +7,7 @@
 #include "ads/analytics/leaderboard_manager.h"
 #include "ads/base_mobile_ads_sdk_manager.h"
 #include "engine/core/bound_callback.h"
+#include "engine/core/reflect/field_refs.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/platform/platform_service.h"
@@ -16,7 +17,6 @@
 #include "frontend/local_clock.h"
 #include "frontend/main_menu.h"
 #include "frontend/menu_service_settings.h"
-#include "frontend/scene_refs.h"
 #include "frontend/tempgarage.h"
 #include "state/saved_keys.h"
 
@@ -50,7 +50,7 @@ void MainMenu::awake() {
         // The scene is built with the English texts; they are what English switches back to.
         English.assign(static_cast<std::size_t>(keys::kLevelCount), "");
         for (int i = 0; i < keys::kLevelCount; ++i)
-            if (Text* text = refs::element(*this, Descriptions, i, "Descriptions")) English[i] = text->text;
+            if (Text* text = refs::element(*this, Descriptions, i)) English[i] = text->text;
     });
     step("wake: brake lights", [&] { brakeLightsOff(); });
     // Every drive from the menu is a normal lesson in car 18 unless a mode button says
@@ -114,8 +114,8 @@ void MainMenu::firstLaunchDefaults() {
     keys::set(prefs, keys::Car0, *keys::Car0.firstRun);
     keys::set(prefs, keys::ClaimValue, *keys::ClaimValue.firstRun);
     keys::set(prefs, keys::SAG, *keys::SAG.firstRun);
-    show(PRivacy, "PRivacy");
-    show(LangugaePanel, "LangugaePanel");
+    show(PRivacy);
+    show(LangugaePanel);
     isdailyrewardready = true;
 }
 

@@ -1,122 +1,122 @@
 // The menu's windows and the moves between them, the effect sounds, the cash and gold
 // displays, and the game-services screens.
 
+#include "engine/core/reflect/field_refs.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/game_services.h"
 #include "engine/platform/platform_service.h"
 #include "frontend/main_menu.h"
-#include "frontend/scene_refs.h"
 
 namespace kerbside {
 
-void MainMenu::show(const ObjectRef& window, std::string_view field) {
-    refs::setActive(*this, window, true, field);
+void MainMenu::show(const ObjectRef& window) {
+    refs::setActive(*this, window, true);
 }
-void MainMenu::hide(const ObjectRef& window, std::string_view field) {
-    refs::setActive(*this, window, false, field);
+void MainMenu::hide(const ObjectRef& window) {
+    refs::setActive(*this, window, false);
 }
 
-void MainMenu::playEffect(const std::shared_ptr<AudioClip>& clip, std::string_view field) {
-    AudioSource* player = refs::get(*this, EffectPlayer, "EffectPlayer");
+void MainMenu::playEffect(const std::shared_ptr<AudioClip>& clip) {
+    AudioSource* player = refs::get(*this, EffectPlayer);
     if (!player) return;
     if (!clip) {
-        refs::reportMissing(*this, field);
+        refs::reportMissing(*this, &clip);
         return;
     }
     player->playOneShot(clip);
 }
 
 void MainMenu::AASwooshFunc() {
-    playEffect(Swoosh, "Swoosh");
+    playEffect(Swoosh);
 }
 void MainMenu::AANextFunc() {
-    playEffect(Next, "Next");
+    playEffect(Next);
 }
 void MainMenu::AAbaloonpopFunc() {
-    playEffect(BaloonPop, "BaloonPop");
+    playEffect(BaloonPop);
 }
 
 void MainMenu::MenuToGarage() {
-    show(GarageWindow, "GarageWindow");
-    hide(MainMenuWindow, "MainMenuWindow");
+    show(GarageWindow);
+    hide(MainMenuWindow);
 }
 
 void MainMenu::GarageToMenu() {
-    show(MainMenuWindow, "MainMenuWindow");
-    hide(GarageWindow, "GarageWindow");
+    show(MainMenuWindow);
+    hide(GarageWindow);
 }
 
 void MainMenu::ToSetting(int val) {
-    show(SettingWindow, "SettingWindow");
-    hide(MainMenuWindow, "MainMenuWindow");
-    hide(GarageWindow, "GarageWindow");
-    hide(ModeWindow, "ModeWindow");
-    hide(LevelWindow, "LevelWindow");
-    hide(FreeCashWindow, "FreeCashWindow");
+    show(SettingWindow);
+    hide(MainMenuWindow);
+    hide(GarageWindow);
+    hide(ModeWindow);
+    hide(LevelWindow);
+    hide(FreeCashWindow);
     tosettingValue = val;
 }
 
 // The settings are reached on the way to a drive, so they always lead on to the modes.
 void MainMenu::FromSetting() {
-    show(ModeWindow, "ModeWindow");
-    hide(SettingWindow, "SettingWindow");
+    show(ModeWindow);
+    hide(SettingWindow);
 }
 
 void MainMenu::ToSocial(int val) {
-    show(SocialWindow, "SocialWindow");
-    hide(MainMenuWindow, "MainMenuWindow");
-    hide(GarageWindow, "GarageWindow");
-    hide(ModeWindow, "ModeWindow");
-    hide(LevelWindow, "LevelWindow");
-    hide(FreeCashWindow, "FreeCashWindow");
+    show(SocialWindow);
+    hide(MainMenuWindow);
+    hide(GarageWindow);
+    hide(ModeWindow);
+    hide(LevelWindow);
+    hide(FreeCashWindow);
     toSocialValue = val;
 }
 
 void MainMenu::FromSocial() {
     switch (toSocialValue) {
         case 1:
-            show(MainMenuWindow, "MainMenuWindow");
+            show(MainMenuWindow);
             break;
         case 2:
-            show(GarageWindow, "GarageWindow");
+            show(GarageWindow);
             break;
         case 3:
-            show(ModeWindow, "ModeWindow");
+            show(ModeWindow);
             break;
         case 4:
-            show(LevelWindow, "LevelWindow");
+            show(LevelWindow);
             break;
         case 6:
-            show(FreeCashWindow, "FreeCashWindow");
+            show(FreeCashWindow);
             break;
         default:
             break;  // the button that opened the window named no window to return to
     }
-    hide(SocialWindow, "SocialWindow");
+    hide(SocialWindow);
     toSocialValue = 0;
 }
 
 void MainMenu::ToDailReward() {
-    show(DailyrewardWindow, "DailyrewardWindow");
-    hide(MainMenuWindow, "MainMenuWindow");
+    show(DailyrewardWindow);
+    hide(MainMenuWindow);
     AASwooshFunc();
 }
 
 void MainMenu::FromDailyReward() {
-    show(MainMenuWindow, "MainMenuWindow");
-    hide(DailyrewardWindow, "DailyrewardWindow");
+    show(MainMenuWindow);
+    hide(DailyrewardWindow);
     AASwooshFunc();
 }
 
 void MainMenu::ToExit() {
-    show(ExitWindow, "ExitWindow");
-    hide(MainMenuWindow, "MainMenuWindow");
+    show(ExitWindow);
+    hide(MainMenuWindow);
     AASwooshFunc();
 }
 
 void MainMenu::FromExit() {
-    show(MainMenuWindow, "MainMenuWindow");
-    hide(ExitWindow, "ExitWindow");
+    show(MainMenuWindow);
+    hide(ExitWindow);
     AASwooshFunc();
 }
 
@@ -125,93 +125,93 @@ void MainMenu::Exit() {
 }
 
 void MainMenu::ToFreeCash() {
-    show(FreeCashWindow, "FreeCashWindow");
-    hide(GarageWindow, "GarageWindow");
+    show(FreeCashWindow);
+    hide(GarageWindow);
     AASwooshFunc();
 }
 
 void MainMenu::FromFreeCash() {
-    show(GarageWindow, "GarageWindow");
-    hide(FreeCashWindow, "FreeCashWindow");
+    show(GarageWindow);
+    hide(FreeCashWindow);
     AASwooshFunc();
 }
 
 void MainMenu::ToMode() {
-    show(ModeWindow, "ModeWindow");
-    hide(MainMenuWindow, "MainMenuWindow");
+    show(ModeWindow);
+    hide(MainMenuWindow);
     AASwooshFunc();
     checkGrahpichToOpenScene();
 }
 
 void MainMenu::FromMode() {
-    show(MainMenuWindow, "MainMenuWindow");
-    hide(ModeWindow, "ModeWindow");
+    show(MainMenuWindow);
+    hide(ModeWindow);
     AASwooshFunc();
 }
 
 void MainMenu::ToLevel() {
-    show(LevelWindow, "LevelWindow");
-    hide(ModeWindow, "ModeWindow");
+    show(LevelWindow);
+    hide(ModeWindow);
     AASwooshFunc();
 }
 
 void MainMenu::FromLevels() {
-    show(ModeWindow, "ModeWindow");
-    hide(LevelWindow, "LevelWindow");
+    show(ModeWindow);
+    hide(LevelWindow);
     AASwooshFunc();
 }
 
 void MainMenu::ToLanguage() {
-    show(languageWindow, "languageWindow");
-    hide(SettingWindow, "SettingWindow");
+    show(languageWindow);
+    hide(SettingWindow);
     AASwooshFunc();
 }
 
 void MainMenu::FromLanguage() {
-    show(SettingWindow, "SettingWindow");
-    hide(languageWindow, "languageWindow");
+    show(SettingWindow);
+    hide(languageWindow);
     AASwooshFunc();
 }
 
 void MainMenu::ToSound() {
-    show(SoundWindow, "SoundWindow");
-    hide(SettingWindow, "SettingWindow");
+    show(SoundWindow);
+    hide(SettingWindow);
     AASwooshFunc();
 }
 
 void MainMenu::FromSound() {
-    show(SettingWindow, "SettingWindow");
-    hide(SoundWindow, "SoundWindow");
+    show(SettingWindow);
+    hide(SoundWindow);
     AASwooshFunc();
 }
 
 void MainMenu::ToControls() {
-    show(ControlsWindow, "ControlsWindow");
-    hide(SettingWindow, "SettingWindow");
+    show(ControlsWindow);
+    hide(SettingWindow);
     AASwooshFunc();
 }
 
 void MainMenu::FromControls() {
-    show(SettingWindow, "SettingWindow");
-    hide(ControlsWindow, "ControlsWindow");
+    show(SettingWindow);
+    hide(ControlsWindow);
     AASwooshFunc();
 }
 
 void MainMenu::ToPedals() {
-    show(PedaluWindow, "PedaluWindow");
-    hide(SettingWindow, "SettingWindow");
+    show(PedaluWindow);
+    hide(SettingWindow);
     AASwooshFunc();
 }
 
 void MainMenu::FromPedals() {
-    show(SettingWindow, "SettingWindow");
-    hide(PedaluWindow, "PedaluWindow");
+    show(SettingWindow);
+    hide(PedaluWindow);
     AASwooshFunc();
 }
 
 void MainMenu::ToGraphics() {
-    show(GraphicsWindow, "GraphicsWindow");
-    hide(SettingWindow, "SettingWindow");
+    show(GraphicsWindow);
+    hide(SettingWindow);
     AASwooshFunc();
 }
 
@@ -221,25 +221,21 @@ void MainMenu::FromGraphics() {
     if (isFromcheckGrahpichToOpenScene)
         isFromcheckGrahpichToOpenScene = false;
     else
-        show(SettingWindow, "SettingWindow");
-    hide(GraphicsWindow, "GraphicsWindow");
+        show(SettingWindow);
+    hide(GraphicsWindow);
     AASwooshFunc();
 }
 
 void MainMenu::CashAdjustments() {
     const std::string cash = std::to_string(Totalcash);
     const std::string gold = std::to_string(TotalGold);
-    const std::pair<Handle<Text>*, const char*> cashDisplays[] = {
-        {&MDollarText, "MDollarText"},   {&GDollarText, "GDollarText"}, {&LDollarText, "LDollarText"},
-        {&MMDollarText, "MMDollarText"}, {&SDollarText, "SDollarText"}, {&FCDollarText, "FCDollarText"},
-        {&DRDollarText, "DRDollarText"}};
-    const std::pair<Handle<Text>*, const char*> goldDisplays[] = {
-        {&MGoldText, "MGoldText"},   {&GGoldText, "GGoldText"}, {&LGoldText, "LGoldText"},
-        {&MMGoldText, "MMGoldText"}, {&SGoldText, "SGoldText"}, {&FCGoldText, "FCGoldText"},
-        {&DRGoldText, "DRGoldText"}};
+    const Handle<Text>* cashDisplays[] = {&MDollarText, &GDollarText,  &LDollarText, &MMDollarText,
+                                          &SDollarText, &FCDollarText, &DRDollarText};
+    const Handle<Text>* goldDisplays[] = {&MGoldText, &GGoldText,  &LGoldText, &MMGoldText,
+                                          &SGoldText, &FCGoldText, &DRGoldText};
     for (std::size_t i = 0; i < std::size(cashDisplays); ++i) {
-        if (Text* text = refs::get(*this, *cashDisplays[i].first, cashDisplays[i].second)) text->text = cash;
-        if (Text* text = refs::get(*this, *goldDisplays[i].first, goldDisplays[i].second)) text->text = gold;
+        if (Text* text = refs::get(*this, *cashDisplays[i])) text->text = cash;
+        if (Text* text = refs::get(*this, *goldDisplays[i])) text->text = gold;
     }
 }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/reflect/field_refs.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "frontend/front_end_run.h"
 #include "frontend/main_menu.h"
-#include "frontend/scene_refs.h"
 #include "state/saved_keys.h"
 
 namespace kerbside {
@@ -24,8 +24,10 @@ float approach(float current, float goal, double factor) {
 
 }  // namespace
 
+// Every reference must be filled in, and the showcase has one car per car index.
 void Tempgarage::reflect(TypeBuilder<Tempgarage>& t) {
-    t.field("Cars", &Tempgarage::Cars);
+    t.requireReferences();
+    t.field("Cars", &Tempgarage::Cars).count(keys::kCarCount);
     t.field("carvalue", &Tempgarage::carvalue);
     t.field("clipplayer", &Tempgarage::clipplayer);
     t.field("startsound", &Tempgarage::startsound);
@@ -66,23 +68,23 @@ bool& Tempgarage::isnewsession(Runtime& runtime) {
     return runtime.service<FrontEndRun>().isnewsession;
 }
 
-void Tempgarage::show(const ObjectRef& object, bool active, const char* field) {
-    refs::setActive(*this, object, active, field);
+void Tempgarage::show(const ObjectRef& object, bool active) {
+    refs::setActive(*this, object, active);
 }
 
 void Tempgarage::start() {
     PreferenceStore& prefs = runtime().prefs();
     if (keys::get(prefs, keys::FTTTTTTTT) != 0)
-        show(Nameobj, false, "Nameobj");
+        show(Nameobj, false);
     else
         keys::set(prefs, keys::myname, "");
     carvalue = keys::get(prefs, keys::WhichCar);
 
     // What the frame step animates is checked once here rather than every frame.
-    refs::get(*this, fadingobj, "fadingobj");
-    refs::get(*this, Music, "Music");
-    refs::get(*this, Headline, "Headline");
-    refs::get(*this, EngineProgessbar, "EngineProgessbar");
+    refs::get(*this, fadingobj);
+    refs::get(*this, Music);
+    refs::get(*this, Headline);
+    refs::get(*this, EngineProgessbar);
 
     if (isnewsession(runtime())) {
         // The scene opens on the engine-start screen with the menu hidden.
@@ -93,7 +95,7 @@ void Tempgarage::start() {
         // Back from a lesson: the menu at once, with its music rising.
         if (Music) Music->play();
         volumeUp = true;
-        show(StartWindow, false, "StartWindow");
+        show(StartWindow, false);
         handOver();
     }
     Step4();
@@ -116,16 +118,16 @@ void Tempgarage::update() {
 }
 
 void Tempgarage::startEngine() {
-    if (AudioSource* player = refs::get(*this, clipplayer, "clipplayer")) {
+    if (AudioSource* player = refs::get(*this, clipplayer)) {
         if (startsound)
             player->playOneShot(startsound);
         else
-            refs::reportMissing(*this, "startsound");
+            refs::reportMissing(*this, &startsound);
     }
     invoke("Step1", kEngineToTitles);
     ProgressBool = true;
     // The engine starts once: the button lets taps through from now on.
-    if (Image* button = refs::get(*this, EngineButton, "EngineButton")) button->raycastTarget = false;
+    if (Image* button = refs::get(*this, EngineButton)) button->raycastTarget = false;
 }
 
 void Tempgarage::EngineStar() {
@@ -137,10 +139,10 @@ void Tempgarage::EngineStar() {
         startEngine();
         return;
     }
-    const InputField* entry = refs::get(*this, Name, "Name");
+    const InputField* entry = refs::get(*this, Name);
     const std::string name = entry ? entry->text() : std::string();
     if (name.empty()) {
-        show(Error, true, "Error");
+        show(Error, true);
         return;
     }
     startEngine();
@@ -150,39 +152,39 @@ void Tempgarage::EngineStar() {
 
 void Tempgarage::Step1() {
     if (Music) Music->play();
-    show(StartWindow, false, "StartWindow");
-    show(CompanyWindow, true, "CompanyWindow");
+    show(StartWindow, false);
+    show(CompanyWindow, true);
     volumeUp = true;
     invoke("Step2", kTitleCard);
 }
 
 void Tempgarage::Step2() {
-    show(Splash, true, "Splash");
-    show(CompanyWindow, false, "CompanyWindow");
+    show(Splash, true);
+    show(CompanyWindow, false);
     invoke("Step3", kTitleCard);
 }
 
 void Tempgarage::Step3() {
-    show(Splash, false, "Splash");
-    show(description, true, "description");
+    show(Splash, false);
+    show(description, true);
     invoke("Step4", kTitleCard);
 }
 
 void Tempgarage::Step4() {
-    show(description, false, "description");
-    if (KeyframeAnimation* camera = refs::get(*this, ActionCamera, "ActionCamera")) camera->setEnabled(true);
+    show(description, false);
+    if (KeyframeAnimation* camera = refs::get(*this, ActionCamera)) camera->setEnabled(true);
     runtime().setTimeScale(kSlowMotion);
     startfading = true;
 }
 
 void Tempgarage::handOver() {
-    show(NewUIPArent, true, "NewUIPArent");
-    show(MovieCam, false, "MovieCam");
-    show(cinematicEffect, false, "cinematicEffect");
-    if (Camera* camera = refs::get(*this, MainCamera, "MainCamera")) camera->setEnabled(true);
+    show(NewUIPArent, true);
+    show(MovieCam, false);
+    show(cinematicEffect, false);
+    if (Camera* camera = refs::get(*this, MainCamera)) camera->setEnabled(true);
     runtime().setTimeScale(1);
     IsMenuStarted = true;
-    show(SecondScript, true, "SecondScript");
+    show(SecondScript, true);
 }
 
 void Tempgarage::TapTocontinue() {
@@ -191,7 +193,7 @@ void Tempgarage::TapTocontinue() {
     if (IsMenuStarted) return;
     handOver();
     introPlaying_ = false;
-    if (MainMenu* menu = refs::get(*this, mmobj, "mmobj")) menu->MenuStarted();
+    if (MainMenu* menu = refs::get(*this, mmobj)) menu->MenuStarted();
 }
 
 }  // namespace kerbside

@@ -88,7 +88,7 @@ class Tempgarage : public Component {
     static constexpr float kHeadlineRestart = 3341.95f;
 
   private:
-    void show(const ObjectRef& object, bool active, const char* field);
+    void show(const ObjectRef& object, bool active);
     void startEngine();
     void handOver();
 

@@ -19,23 +19,12 @@ using Ref = MyGameManager::ObjectRef MyGameManager::*;
 
 struct ControlSet {
     Ref gas, brake, tiltBrake, left, right, steering;
-    const char* names[6];
 };
 
-const ControlSet kLeftSide{&MyGameManager::Gas1,
-                           &MyGameManager::Brake1,
-                           &MyGameManager::Brake3,
-                           &MyGameManager::Left1,
-                           &MyGameManager::Right1,
-                           &MyGameManager::Steering1,
-                           {"Gas1", "Brake1", "Brake3", "Left1", "Right1", "Steering1"}};
-const ControlSet kRightSide{&MyGameManager::Gas2,
-                            &MyGameManager::Brake2,
-                            &MyGameManager::Brake4,
-                            &MyGameManager::Left2,
-                            &MyGameManager::Right2,
-                            &MyGameManager::Steering2,
-                            {"Gas2", "Brake2", "Brake4", "Left2", "Right2", "Steering2"}};
+const ControlSet kLeftSide{&MyGameManager::Gas1,  &MyGameManager::Brake1, &MyGameManager::Brake3,
+                           &MyGameManager::Left1, &MyGameManager::Right1, &MyGameManager::Steering1};
+const ControlSet kRightSide{&MyGameManager::Gas2,  &MyGameManager::Brake2, &MyGameManager::Brake4,
+                            &MyGameManager::Left2, &MyGameManager::Right2, &MyGameManager::Steering2};
 
 // Which roles of a set a steering choice shows, in the set's order.
 struct Layout {
@@ -59,13 +48,13 @@ void MyGameManager::LeftOrRightManual() {
         const ControlSet& other = side == "L" ? kRightSide : kLeftSide;
         const Ref otherRefs[] = {other.gas,  other.brake, other.tiltBrake,
                                  other.left, other.right, other.steering};
-        for (int i = 0; i < 6; ++i) setShown(this->*otherRefs[i], other.names[i], false);
+        for (int i = 0; i < 6; ++i) setShown(this->*otherRefs[i], false);
 
         const Ref refs[] = {chosen.gas,  chosen.brake, chosen.tiltBrake,
                             chosen.left, chosen.right, chosen.steering};
         const bool shown[] = {layout.gas,  layout.brake, layout.tiltBrake,
                               layout.left, layout.right, layout.steering};
-        for (int i = 0; i < 6; ++i) setShown(this->*refs[i], chosen.names[i], shown[i]);
+        for (int i = 0; i < 6; ++i) setShown(this->*refs[i], shown[i]);
 
         if (VehicleMobileControls* binder = ControlsBinder.get()) {
             binder->gas = this->*chosen.gas;

@@ -16,7 +16,7 @@ namespace kerbside {
 
 void MyGameManager::EngineStartFunction() {
     engineOn = !engineOn;
-    setShown(KERBSIDE_FIELD(enginebuttonlight), engineOn);
+    setShown(enginebuttonlight, engineOn);
     if (!engineOn) return;  // a released car stays free
     SceneObject* car = PlayerCar.get();
     Rigidbody* body = car ? car->getComponent<Rigidbody>() : nullptr;
@@ -33,12 +33,12 @@ void MyGameManager::seatbeltFucntion() {
     }
     seatbelton = !seatbelton;
     if (!seatbelton) {
-        setShown(KERBSIDE_FIELD(seatbeltlight), false);
+        setShown(seatbeltlight, false);
         if (ismultiplayer) return;
         giveVerdict(Verdict::SeatBeltOff);
         return;
     }
-    setShown(KERBSIDE_FIELD(seatbeltlight), true);
+    setShown(seatbeltlight, true);
     if (!seatbeltonFirstTime) return;
     if (!ismultiplayer) giveVerdict(Verdict::SeatBeltOn);
     seatbeltonFirstTime = false;
@@ -46,27 +46,27 @@ void MyGameManager::seatbeltFucntion() {
 
 void MyGameManager::GasArrowShower() {
     if (!engineOn) {
-        setShown(KERBSIDE_FIELD(GasArrow), true);
+        setShown(GasArrow, true);
         SeatBeltbool = true;
     } else if (!seatbelton) {
-        setShown(KERBSIDE_FIELD(SeatBeltArrow), true);
+        setShown(SeatBeltArrow, true);
     }
 }
 
 void MyGameManager::SeatBeltArrowShower() {
-    if (!seatbelton && SeatBeltbool && engineOn) setShown(KERBSIDE_FIELD(SeatBeltArrow), true);
+    if (!seatbelton && SeatBeltbool && engineOn) setShown(SeatBeltArrow, true);
 }
 
 void MyGameManager::LeftOnFunction() {
     IndicatorTimer = 0;
     LeftON = !LeftON;
     if (!LeftON) {
-        setShown(KERBSIDE_FIELD(LeftLight), false);
+        setShown(LeftLight, false);
         indicatorBool2 = false;
         return;
     }
-    setShown(KERBSIDE_FIELD(LeftLight), true);
-    setShown(KERBSIDE_FIELD(RightLight), false);
+    setShown(LeftLight, true);
+    setShown(RightLight, false);
     RightON = false;
     indicatorBool3 = false;
     indicatorBool2 = true;
@@ -77,12 +77,12 @@ void MyGameManager::RightonFunction() {
     IndicatorTimer = 0;
     RightON = !RightON;
     if (!RightON) {
-        setShown(KERBSIDE_FIELD(RightLight), false);
+        setShown(RightLight, false);
         indicatorBool3 = false;
         return;
     }
-    setShown(KERBSIDE_FIELD(RightLight), true);
-    setShown(KERBSIDE_FIELD(LeftLight), false);
+    setShown(RightLight, true);
+    setShown(LeftLight, false);
     LeftON = false;
     indicatorBool2 = false;
     indicatorBool3 = true;
@@ -101,11 +101,11 @@ void MyGameManager::IndicatorBoolEnablerFunc() {
 
 void MyGameManager::hazardFunction() {
     hazardon = !hazardon;
-    setShown(KERBSIDE_FIELD(hazardlight), hazardon);
+    setShown(hazardlight, hazardon);
 }
 
 void MyGameManager::Horn() {
-    playOnCamera(KERBSIDE_FIELD(horn));
+    playOnCamera(horn);
 }
 
 void MyGameManager::SemiAutomatic() {
@@ -113,7 +113,7 @@ void MyGameManager::SemiAutomatic() {
         car->semiAutomatic = true;
     else
         configError("there is no player car to give the semi-automatic gearbox");
-    setShown(KERBSIDE_FIELD(Gear), true);
+    setShown(Gear, true);
 }
 
 void MyGameManager::SemiAutomaticOFF() {
@@ -121,7 +121,7 @@ void MyGameManager::SemiAutomaticOFF() {
         car->semiAutomatic = false;
     else
         configError("there is no player car to give the automatic gearbox");
-    setShown(KERBSIDE_FIELD(Gear), false);
+    setShown(Gear, false);
 }
 
 }  // namespace kerbside

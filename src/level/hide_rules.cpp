@@ -17,9 +17,9 @@ TimedSequence MyGameManager::hideLater(const VerdictRow* row) {
     co_await wait(waitTime);
     if (!row) co_return;
     if (row->panel)
-        setShown(this->*(row->panel), row->field, false);
+        setShown(this->*(row->panel), false);
     else
-        setEntryShown(ParkInstruction, row->field, row->instruction, false);
+        setEntryShown(ParkInstruction, row->instruction, false);
     switch (row->after) {
         case AfterHiding::ResetWaitTime:
             waitTime = 2;

@@ -21,20 +21,17 @@ using M = MyGameManager;
 // In "WLanguage" order: English, Chinese, French, Spanish, Russian, Arabic.
 struct Language {
     M::ObjectRef M::*mark;
-    const char* markName;
     M::ObjectList M::*objects;
-    const char* objectsName;
     std::vector<std::string> M::*texts;
-    const char* textsName;
 };
 
 const std::array<Language, 6> kLanguages{{
-    {&M::englishLight, "englishLight", &M::english, "english", &M::EnglishSTT, "EnglishSTT"},
-    {&M::chineseLigth, "chineseLigth", &M::chinese, "chinese", &M::ChineseSTT, "ChineseSTT"},
-    {&M::frenchLight, "frenchLight", &M::french, "french", &M::FrenchSTT, "FrenchSTT"},
-    {&M::spanishLight, "spanishLight", &M::spanish, "spanish", &M::SpanishSTT, "SpanishSTT"},
-    {&M::russianLight, "russianLight", &M::russian, "russian", &M::RussianSTT, "RussianSTT"},
-    {&M::arabicLight, "arabicLight", &M::arabic, "arabic", &M::ArabicSTT, "ArabicSTT"},
+    {&M::englishLight, &M::english, &M::EnglishSTT},
+    {&M::chineseLigth, &M::chinese, &M::ChineseSTT},
+    {&M::frenchLight, &M::french, &M::FrenchSTT},
+    {&M::spanishLight, &M::spanish, &M::SpanishSTT},
+    {&M::russianLight, &M::russian, &M::RussianSTT},
+    {&M::arabicLight, &M::arabic, &M::ArabicSTT},
 }};
 
 }  // namespace
@@ -42,14 +39,14 @@ const std::array<Language, 6> kLanguages{{
 void MyGameManager::chooseLanguage(int language) {
     const Language& chosen = kLanguages[static_cast<std::size_t>(language)];
     for (std::size_t n = 0; n < kLanguages.size(); ++n)
-        setShown(this->*kLanguages[n].mark, kLanguages[n].markName, n == static_cast<std::size_t>(language));
+        setShown(this->*kLanguages[n].mark, n == static_cast<std::size_t>(language));
 
     const std::vector<std::string>& texts = this->*chosen.texts;
     for (std::size_t k = 0; k < ScoreTellerText.size(); ++k) {
         const std::string where = "ScoreTellerText[" + std::to_string(k) + "]";
         if (k >= texts.size()) {
-            configError(std::string(chosen.textsName) + " has no entry " + std::to_string(k) + " for " +
-                        where + "; it keeps its text");
+            configError(fieldName(&texts) + " has no entry " + std::to_string(k) + " for " + where +
+                        "; it keeps its text");
         } else if (Text* widget = ScoreTellerText[k].get()) {
             widget->text = texts[k];
         } else {
@@ -61,8 +58,7 @@ void MyGameManager::chooseLanguage(int language) {
     for (std::size_t n = 0; n < kLanguages.size(); ++n) {
         const ObjectList& objects = this->*kLanguages[n].objects;
         for (std::size_t i = 0; i < objects.size(); ++i)
-            setEntryShown(objects, kLanguages[n].objectsName, static_cast<std::int32_t>(i),
-                          n == static_cast<std::size_t>(language));
+            setEntryShown(objects, static_cast<std::int32_t>(i), n == static_cast<std::size_t>(language));
     }
     keys::set(runtime().prefs(), keys::WLanguage, static_cast<std::int32_t>(language));
 }

@@ -4,8 +4,9 @@
 // traffic and pedestrian group a level switches on exists, the fixed-size arrays have
 // their sizes (4 displays of the drive, 6 mistake bars, 3 damage bars, 27 instruction
 // panels), every language has a text for each shared widget, and no editor reference is
-// left unset. The controller logs each problem when its scene wakes; the town builder
-// can refuse a scene that has any.
+// left unset. All of it is declared with the controller's fields
+// (my_game_manager_reflect.cpp) and worked out by checkFieldLimits; the controller logs
+// each problem when its scene wakes, and the scene builder refuses a town that has any.
 
 #include <string>
 #include <vector>

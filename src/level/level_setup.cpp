@@ -66,20 +66,20 @@ bool* trafficFlag(MyGameManager& m, std::int32_t group) {
 // The settings window's marks, each shown or hidden as the controller's helpers do.
 settings::SettingsScreen settingsScreen(MyGameManager& m) {
     return {
-        .lowQuality = {m.LowQualityLight, "LowQualityLight"},
-        .mediumQuality = {m.MediumQualityLight, "MediumQualityLight"},
-        .highQuality = {m.highQualityLight, "highQualityLight"},
-        .steeringWheel = {m.SteeringSelected, "SteeringSelected"},
-        .buttons = {m.ButtonSelected, "ButtonSelected"},
-        .tilt = {m.TiltSelected, "TiltSelected"},
-        .leftHand = {m.LHS, "LHS"},
-        .rightHand = {m.RHS, "RHS"},
-        .soundOff = {m.sfxofflight, "sfxofflight"},
-        .soundOn = {m.sfxonlight, "sfxonlight"},
-        .automatic = {m.AutoLight, "AutoLight"},
-        .semiAutomatic = {m.SemiAutoLight, "SemiAutoLight"},
+        .lowQuality = {m.LowQualityLight},
+        .mediumQuality = {m.MediumQualityLight},
+        .highQuality = {m.highQualityLight},
+        .steeringWheel = {m.SteeringSelected},
+        .buttons = {m.ButtonSelected},
+        .tilt = {m.TiltSelected},
+        .leftHand = {m.LHS},
+        .rightHand = {m.RHS},
+        .soundOff = {m.sfxofflight},
+        .soundOn = {m.sfxonlight},
+        .automatic = {m.AutoLight},
+        .semiAutomatic = {m.SemiAutoLight},
         .setShown = [&m](const settings::Mark& mark,
-                         bool shown) { m.setShown(mark.object, mark.field, shown); },
+                         bool shown) { m.setShown(mark.object, shown); },
     };
 }
 
@@ -109,8 +109,8 @@ void MyGameManager::awake() {
     wakeLanguage();
     if (keys::get(runtime().prefs(), keys::Multi) == 1) {
         ismultiplayer = true;
-        setShown(KERBSIDE_FIELD(MulCanvas), true);
-        setShown(KERBSIDE_FIELD(lobbybutton), true);
+        setShown(MulCanvas, true);
+        setShown(lobbybutton, true);
     }
     wakeDamageBars();
 }
@@ -140,8 +140,8 @@ void MyGameManager::wakeLanguage() {
 void MyGameManager::wakeDamageBars() {
     for (std::size_t i = 0; i < damagebars.size(); ++i) {
         const auto index = static_cast<std::int32_t>(i);
-        setEntryShown(KERBSIDE_FIELD(damagebars), index, true);
-        if (index > damageValue) setEntryShown(KERBSIDE_FIELD(damagebars), index, false);
+        setEntryShown(damagebars, index, true);
+        if (index > damageValue) setEntryShown(damagebars, index, false);
     }
 }
 
@@ -151,7 +151,7 @@ void MyGameManager::start() {
     resetDashboard();
     carValue = keys::get(prefs, keys::WhichCar);
     LevelValue = keys::get(prefs, keys::WhichLevel);
-    setEntryShown(KERBSIDE_FIELD(Levels), LevelValue, true);
+    setEntryShown(Levels, LevelValue, true);
     if (!ismultiplayer) showMistakesPanel();
     spawnCar();
     placeCar();
@@ -183,12 +183,12 @@ void MyGameManager::resetDashboard() {
 
 void MyGameManager::showMistakesPanel() {
     MistakesBool = isMistakeLevel(LevelValue) && !MistakeCount;
-    setShown(KERBSIDE_FIELD(MistakesObject), MistakesBool);
+    setShown(MistakesObject, MistakesBool);
 }
 
 void MyGameManager::spawnCar() {
-    SceneObject* original = entry(KERBSIDE_FIELD(cars), carValue);
-    SceneObject* spawn = entry(KERBSIDE_FIELD(SpawnPoint), LevelValue);
+    SceneObject* original = entry(cars, carValue);
+    SceneObject* spawn = entry(SpawnPoint, LevelValue);
     if (!original || !spawn) {
         configError("no car is spawned for car " + std::to_string(carValue) + " on level " +
                     std::to_string(LevelValue));
@@ -210,12 +210,12 @@ void MyGameManager::spawnCar() {
 
 void MyGameManager::placeCar() {
     if (ismultiplayer) {
-        setEntryShown(KERBSIDE_FIELD(Levels), LevelValue, false);
-        setShown(KERBSIDE_FIELD(DirectionArrow), false);
+        setEntryShown(Levels, LevelValue, false);
+        setShown(DirectionArrow, false);
         return;
     }
     SceneObject* car = PlayerCar.get();
-    SceneObject* spawn = entry(KERBSIDE_FIELD(SpawnPoint), LevelValue);
+    SceneObject* spawn = entry(SpawnPoint, LevelValue);
     if (car && spawn) {
         const Vec3 own = car->transform().eulerAngles();
         car->transform().setEulerAngles({own.x, spawn->transform().eulerAngles().y, own.z});
@@ -228,8 +228,8 @@ void MyGameManager::placeCar() {
 }
 
 void MyGameManager::enterFreeDriving() {
-    setEntryShown(KERBSIDE_FIELD(Levels), LevelValue, false);
-    setShown(KERBSIDE_FIELD(DirectionArrow), false);
+    setEntryShown(Levels, LevelValue, false);
+    setShown(DirectionArrow, false);
     // No rule applies for the rest of the level: the detector hears nothing from now on.
     if (SceneObject* car = PlayerCar.get()) {
         if (const TypeInfo* rules = runtime().types().find("DrivingRules")) {
@@ -239,33 +239,32 @@ void MyGameManager::enterFreeDriving() {
             }
         }
     }
-    setShown(KERBSIDE_FIELD(MistakesObject), false);
+    setShown(MistakesObject, false);
 }
 
 void MyGameManager::showSignsTrafficPedestrians() {
     const std::int32_t last =
         std::min<std::int32_t>(LevelValue, static_cast<std::int32_t>(TrafficSigns.size()) - 1);
-    for (std::int32_t i = 0; i <= last; ++i) setEntryShown(KERBSIDE_FIELD(TrafficSigns), i, true);
+    for (std::int32_t i = 0; i <= last; ++i) setEntryShown(TrafficSigns, i, true);
     if (LevelValue > last)
         configError("TrafficSigns has " + std::to_string(TrafficSigns.size()) + " groups; level " +
                     std::to_string(LevelValue) + " shows only those");
 
-    auto groupOf = [&](const std::vector<std::int32_t>& byLevel,
-                       std::string_view field) -> const std::int32_t* {
+    auto groupOf = [&](const std::vector<std::int32_t>& byLevel) -> const std::int32_t* {
         if (LevelValue >= 0 && static_cast<std::size_t>(LevelValue) < byLevel.size())
             return &byLevel[static_cast<std::size_t>(LevelValue)];
-        configError(std::string(field) + "[" + std::to_string(LevelValue) + "] is outside the " +
+        configError(fieldName(&byLevel) + "[" + std::to_string(LevelValue) + "] is outside the " +
                     std::to_string(byLevel.size()) + " entries the scene gives; no group is switched on");
         return nullptr;
     };
-    if (const std::int32_t* g = groupOf(KERBSIDE_FIELD(whichTrafficOn))) {
-        if (SceneObject* group = entry(KERBSIDE_FIELD(Traffics), *g)) {
+    if (const std::int32_t* g = groupOf(whichTrafficOn)) {
+        if (SceneObject* group = entry(Traffics, *g)) {
             group->setActive(true);
             if (bool* flag = trafficFlag(*this, *g)) *flag = true;
         }
     }
-    if (const std::int32_t* q = groupOf(KERBSIDE_FIELD(whichpedestrianOn))) {
-        if (SceneObject* group = entry(KERBSIDE_FIELD(Pedestrians), *q)) {
+    if (const std::int32_t* q = groupOf(whichpedestrianOn)) {
+        if (SceneObject* group = entry(Pedestrians, *q)) {
             group->setActive(true);
             if (bool* flag = pedestrianFlag(*this, *q)) *flag = true;
         }
@@ -305,7 +304,7 @@ void MyGameManager::showGearboxMarks() {
 }
 
 void MyGameManager::OFFBLACK() {
-    setShown(KERBSIDE_FIELD(Black), false);
+    setShown(Black, false);
 }
 
 void MyGameManager::TransmissionDecision() {

@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/reflect/field_refs.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
@@ -20,29 +21,31 @@ void MyGameManager::configError(std::string_view what) {
     runtime().log().error("MyGameManager (" + gameObject().path() + "): " + std::string(what));
 }
 
-void MyGameManager::setShown(const ObjectRef& object, std::string_view field, bool shown) {
+std::string MyGameManager::fieldName(const void* field) const {
+    return refs::fieldName(*this, field);
+}
+
+void MyGameManager::setShown(const ObjectRef& object, bool shown) {
     if (SceneObject* o = object.get()) {
         o->setActive(shown);
         return;
     }
-    configError(std::string(field) + " is not set; it cannot be " + (shown ? "shown" : "hidden"));
+    configError(fieldName(&object) + " is not set; it cannot be " + (shown ? "shown" : "hidden"));
 }
 
-SceneObject* MyGameManager::entry(const ObjectList& list, std::string_view field, std::int32_t index) {
+SceneObject* MyGameManager::entry(const ObjectList& list, std::int32_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
-        configError(std::string(field) + "[" + std::to_string(index) + "] is outside the " +
+        configError(fieldName(&list) + "[" + std::to_string(index) + "] is outside the " +
                     std::to_string(list.size()) + " entries the scene gives; the step is skipped");
         return nullptr;
     }
     SceneObject* o = list[static_cast<std::size_t>(index)].get();
-    if (!o)
-        configError(std::string(field) + "[" + std::to_string(index) + "] is not set; the step is skipped");
+    if (!o) configError(fieldName(&list) + "[" + std::to_string(index) + "] is not set; the step is skipped");
     return o;
 }
 
-void MyGameManager::setEntryShown(const ObjectList& list, std::string_view field, std::int32_t index,
-                                  bool shown) {
-    if (SceneObject* o = entry(list, field, index)) o->setActive(shown);
+void MyGameManager::setEntryShown(const ObjectList& list, std::int32_t index, bool shown) {
+    if (SceneObject* o = entry(list, index)) o->setActive(shown);
 }
 
 void MyGameManager::addCash(std::int32_t amount) {
@@ -56,15 +59,15 @@ void MyGameManager::loseCash(std::int32_t amount) {
     CurrentCash = static_cast<std::int32_t>(std::max<std::int64_t>(rest, 0));
 }
 
-void MyGameManager::playOnCamera(const std::shared_ptr<AudioClip>& clip, std::string_view field) {
+void MyGameManager::playOnCamera(const std::shared_ptr<AudioClip>& clip) {
     VehicleCamera* camera = CarCamObj.get();
     AudioSource* source = camera ? camera->audioSource() : nullptr;
     if (!source) {
-        configError("CarCamObj has no audio source to play " + std::string(field) + " on");
+        configError("CarCamObj has no audio source to play " + fieldName(&clip) + " on");
         return;
     }
     if (!clip) {
-        configError(std::string(field) + " is not set; nothing is played");
+        configError(fieldName(&clip) + " is not set; nothing is played");
         return;
     }
     source->playOneShot(clip);

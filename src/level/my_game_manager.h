@@ -350,14 +350,18 @@ class MyGameManager : public Component {
     // largest score an int holds.
     void addCash(std::int32_t amount);
     void loseCash(std::int32_t amount);
+    // The helpers below take the controller's own fields (setShown(Black, true)) and name
+    // them in their log lines by their reflected names.
     // Plays `clip` once through the chase camera's audio source.
-    void playOnCamera(const std::shared_ptr<AudioClip>& clip, std::string_view field);
-    // Shows or hides `object`; an unset reference is logged with `field` and skipped.
-    void setShown(const ObjectRef& object, std::string_view field, bool shown);
-    // Entry `index` of `list`, or null (logged with `field` and the index) when the index
-    // is outside the list or the entry is unset.
-    SceneObject* entry(const ObjectList& list, std::string_view field, std::int32_t index);
-    void setEntryShown(const ObjectList& list, std::string_view field, std::int32_t index, bool shown);
+    void playOnCamera(const std::shared_ptr<AudioClip>& clip);
+    // Shows or hides `object`; an unset reference is logged and skipped.
+    void setShown(const ObjectRef& object, bool shown);
+    // Entry `index` of `list`, or null (logged with the field and the index) when the
+    // index is outside the list or the entry is unset.
+    SceneObject* entry(const ObjectList& list, std::int32_t index);
+    void setEntryShown(const ObjectList& list, std::int32_t index, bool shown);
+    // The reflected name of the controller's field at `field`.
+    std::string fieldName(const void* field) const;
     // A configuration error of the scene: "MyGameManager (<path>): <what>".
     void configError(std::string_view what);
 
@@ -395,11 +399,10 @@ class MyGameManager : public Component {
     // ---- road rules (src/rules) --------------------------------------------------------
 
     void showInstruction(std::int32_t panel, float seconds);
-    void toggleGroup(bool& flag, const ObjectList& groups, std::string_view field, std::int32_t group);
-    void openReviveWindow(const char* caller, const ObjectRef& offer, std::string_view field,
-                          const char* placement);
+    void toggleGroup(bool& flag, const ObjectList& groups, std::int32_t group);
+    void openReviveWindow(const char* caller, const ObjectRef& offer, const char* placement);
     void resumeAfterRevive();
-    void closeReviveWindow(const ObjectRef& offer, std::string_view field);
+    void closeReviveWindow(const ObjectRef& offer);
     void reportCompletion();
     void grantCash(std::int32_t amount);
     void showRewardNotice();
@@ -412,8 +415,5 @@ constexpr bool isMistakeLevel(std::int32_t level) {
     if (level <= 29) return ((0x20820820u >> level) & 1u) != 0;
     return level >= 34;
 }
-
-// Names a field once for the logging helpers: setShown(KERBSIDE_FIELD(Black), true).
-#define KERBSIDE_FIELD(member) member, #member
 
 }  // namespace kerbside

@@ -16,17 +16,27 @@
 #include "engine/vehicle/vehicle_mobile_controls.h"
 #include "engine/vehicle/vehicle_wheel.h"
 #include "level/my_game_manager.h"
+#include "state/saved_keys.h"
 
 namespace kerbside {
 
 namespace {
 
+constexpr std::size_t kLevels = keys::kLevelCount;
+constexpr std::size_t kCars = keys::kCarCount;
+constexpr const char* kPerLevel = "one per level 0 to 39";
+constexpr const char* kTextPerWidget = "a text for each of ScoreTellerText's widgets";
+
+// Every reference must be filled in; a count with a reason is one the controller indexes
+// all of (checkLevelScene reports a shorter array), a bare count is what the town is
+// built with.
 void reflectEditorFields(TypeBuilder<MyGameManager>& t) {
     using M = MyGameManager;
-    t.field("cars", &M::cars);
-    t.field("SpawnPoint", &M::SpawnPoint);
-    t.field("Levels", &M::Levels);
-    t.field("TrafficSigns", &M::TrafficSigns);
+    t.requireReferences();
+    t.field("cars", &M::cars).count(kCars, "one template per car 0 to 18");
+    t.field("SpawnPoint", &M::SpawnPoint).count(kLevels, kPerLevel);
+    t.field("Levels", &M::Levels).count(kLevels, kPerLevel);
+    t.field("TrafficSigns", &M::TrafficSigns).count(kLevels, kPerLevel);
     t.field("CarCamObj", &M::CarCamObj);
     t.field("enginebuttonlight", &M::enginebuttonlight);
     t.field("seatbeltlight", &M::seatbeltlight);
@@ -47,7 +57,7 @@ void reflectEditorFields(TypeBuilder<MyGameManager>& t) {
     t.field("AccidentVar", &M::AccidentVar);
     t.field("YieldCorrect", &M::YieldCorrect);
     t.field("YieldFine", &M::YieldFine);
-    t.field("ParkInstruction", &M::ParkInstruction);
+    t.field("ParkInstruction", &M::ParkInstruction).count(27, "the 27 instruction panels");
     t.field("DNECorrect", &M::DNECorrect);
     t.field("DNEFine", &M::DNEFine);
     t.field("UTF", &M::UTF);
@@ -62,12 +72,12 @@ void reflectEditorFields(TypeBuilder<MyGameManager>& t) {
     t.field("Passwithcaretraffic", &M::Passwithcaretraffic);
     t.field("TestTraffic", &M::TestTraffic);
     t.field("tas4", &M::tas4);
-    t.field("LaneStopper", &M::LaneStopper);
-    t.field("Traffics", &M::Traffics);
-    t.field("whichTrafficOn", &M::whichTrafficOn);
-    t.field("Pedestrians", &M::Pedestrians);
-    t.field("whichpedestrianOn", &M::whichpedestrianOn);
-    t.field("PedAtSpot", &M::PedAtSpot);
+    t.field("LaneStopper", &M::LaneStopper).count(6);
+    t.field("Traffics", &M::Traffics).count(10);
+    t.field("whichTrafficOn", &M::whichTrafficOn).count(kLevels, kPerLevel).indexes("Traffics", "group");
+    t.field("Pedestrians", &M::Pedestrians).count(4);
+    t.field("whichpedestrianOn", &M::whichpedestrianOn).count(kLevels, kPerLevel).indexes("Pedestrians", "group");
+    t.field("PedAtSpot", &M::PedAtSpot).count(7);
     t.field("ParkingSign", &M::ParkingSign);
     t.field("ParkingSignBack", &M::ParkingSignBack);
     t.field("Gas1", &M::Gas1);
@@ -84,7 +94,7 @@ void reflectEditorFields(TypeBuilder<MyGameManager>& t) {
     t.field("Steering2", &M::Steering2);
     t.field("Black", &M::Black);
     t.field("ControlsBinder", &M::ControlsBinder);
-    t.field("damagebars", &M::damagebars);
+    t.field("damagebars", &M::damagebars).count(M::damageValueConst + 1, "three damage bars");
     t.field("FailWindow", &M::FailWindow);
     t.field("ReviveDamage", &M::ReviveDamage);
     t.field("ReviveMistakes", &M::ReviveMistakes);
@@ -123,22 +133,22 @@ void reflectEditorFields(TypeBuilder<MyGameManager>& t) {
     t.field("spanishLight", &M::spanishLight);
     t.field("russianLight", &M::russianLight);
     t.field("arabicLight", &M::arabicLight);
-    t.field("english", &M::english);
-    t.field("chinese", &M::chinese);
-    t.field("french", &M::french);
-    t.field("spanish", &M::spanish);
-    t.field("russian", &M::russian);
-    t.field("arabic", &M::arabic);
+    t.field("english", &M::english).count(kLevels);
+    t.field("chinese", &M::chinese).count(kLevels);
+    t.field("french", &M::french).count(kLevels);
+    t.field("spanish", &M::spanish).count(kLevels);
+    t.field("russian", &M::russian).count(kLevels);
+    t.field("arabic", &M::arabic).count(kLevels);
     t.field("ScoreTellerText", &M::ScoreTellerText);
-    t.field("EnglishSTT", &M::EnglishSTT);
-    t.field("ChineseSTT", &M::ChineseSTT);
-    t.field("FrenchSTT", &M::FrenchSTT);
-    t.field("SpanishSTT", &M::SpanishSTT);
-    t.field("RussianSTT", &M::RussianSTT);
-    t.field("ArabicSTT", &M::ArabicSTT);
-    t.field("MistakesBars", &M::MistakesBars);
+    t.field("EnglishSTT", &M::EnglishSTT).countOf("ScoreTellerText", kTextPerWidget);
+    t.field("ChineseSTT", &M::ChineseSTT).countOf("ScoreTellerText", kTextPerWidget);
+    t.field("FrenchSTT", &M::FrenchSTT).countOf("ScoreTellerText", kTextPerWidget);
+    t.field("SpanishSTT", &M::SpanishSTT).countOf("ScoreTellerText", kTextPerWidget);
+    t.field("RussianSTT", &M::RussianSTT).countOf("ScoreTellerText", kTextPerWidget);
+    t.field("ArabicSTT", &M::ArabicSTT).countOf("ScoreTellerText", kTextPerWidget);
+    t.field("MistakesBars", &M::MistakesBars).count(6, "six mistake bars");
     t.field("MistakesObject", &M::MistakesObject);
-    t.field("DamageStatsother", &M::DamageStatsother);
+    t.field("DamageStatsother", &M::DamageStatsother).count(4, "the four displays the windows hide");
     t.field("Info", &M::Info);
     t.field("GasArrow", &M::GasArrow);
     t.field("SeatBeltArrow", &M::SeatBeltArrow);

@@ -26,7 +26,7 @@ constexpr std::int32_t kLastLevel = 39;
 }  // namespace
 
 void MyGameManager::showDisplaysOfTheDrive(bool shown) {
-    for (std::int32_t i = 0; i < 4; ++i) setEntryShown(KERBSIDE_FIELD(DamageStatsother), i, shown);
+    for (std::int32_t i = 0; i < 4; ++i) setEntryShown(DamageStatsother, i, shown);
 }
 
 void MyGameManager::Pause() {
@@ -39,20 +39,20 @@ void MyGameManager::Pause() {
     setFarClip(kWindowFarClip);
     BaseMobileAdsSDKManager::Instance(runtime()).ActionInter(
         "pause", boundTo<bool>(*this, "the pause advert's close", [](bool) {}));
-    if (isMistakeLevel(LevelValue)) setShown(KERBSIDE_FIELD(MistakesObject), false);
+    if (isMistakeLevel(LevelValue)) setShown(MistakesObject, false);
     showDisplaysOfTheDrive(false);
-    if (ismultiplayer) setShown(KERBSIDE_FIELD(MulCanvas), false);
+    if (ismultiplayer) setShown(MulCanvas, false);
 }
 
 void MyGameManager::Resume() {
     runtime().setTimeScale(1);
     if (keys::get(runtime().prefs(), keys::Sfx) == 1) runtime().service<AudioSystem>().setPaused(false);
-    setShown(KERBSIDE_FIELD(Info), false);
+    setShown(Info, false);
     TransmissionDecision();
     setFarClip(TempCamFarValue);
-    if (isMistakeLevel(LevelValue) && MistakesBool) setShown(KERBSIDE_FIELD(MistakesObject), true);
+    if (isMistakeLevel(LevelValue) && MistakesBool) setShown(MistakesObject, true);
     showDisplaysOfTheDrive(true);
-    if (ismultiplayer) setShown(KERBSIDE_FIELD(MulCanvas), true);
+    if (ismultiplayer) setShown(MulCanvas, true);
 }
 
 void MyGameManager::loadBuild(int buildIndex) {
@@ -60,13 +60,13 @@ void MyGameManager::loadBuild(int buildIndex) {
 }
 
 void MyGameManager::Restart() {
-    setShown(KERBSIDE_FIELD(LoadingImage), true);
+    setShown(LoadingImage, true);
     loadBuild(runtime().scenes().activeBuildIndex());
 }
 
 void MyGameManager::MainMenu() {
-    if (ismultiplayer) setShown(KERBSIDE_FIELD(MulCanvas), false);
-    setShown(KERBSIDE_FIELD(LoadingImage), true);
+    if (ismultiplayer) setShown(MulCanvas, false);
+    setShown(LoadingImage, true);
     loadBuild(kMenuBuild);
 }
 
@@ -80,7 +80,7 @@ void MyGameManager::Next() {
     const std::int32_t presses = keys::get(prefs, keys::ComAdCounter);
     if (presses < std::numeric_limits<std::int32_t>::max()) keys::set(prefs, keys::ComAdCounter, presses + 1);
     if (keys::get(prefs, keys::ComAdCounter) == 1) keys::set(prefs, keys::ComAdCounter, 0);
-    setShown(KERBSIDE_FIELD(LoadingImage), true);
+    setShown(LoadingImage, true);
     const std::int32_t stored = keys::get(prefs, keys::WhichLevel);
     if (stored < std::numeric_limits<std::int32_t>::max()) {
         keys::set(prefs, keys::WhichLevel, stored + 1);
@@ -116,7 +116,7 @@ void MyGameManager::PrivacyPolicy() {}
 void MyGameManager::Website() {}
 
 void MyGameManager::checkInternetFunc() {
-    setShown(KERBSIDE_FIELD(CheckInternet), true);
+    setShown(CheckInternet, true);
 }
 
 }  // namespace kerbside

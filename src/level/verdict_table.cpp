@@ -17,39 +17,39 @@ constexpr auto kMistake = Counts::Mistake;
 constexpr auto kKeep = AfterHiding::Nothing;
 constexpr auto kReset = AfterHiding::ResetWaitTime;
 
-constexpr VerdictRow verdict(Verdict v, M::ObjectRef M::*panel, const char* field, std::int32_t cash,
-                             bool buzzer, Counts counts, AfterHiding after = kKeep) {
-    return {static_cast<std::int32_t>(v), panel, field, kPanelField, cash, buzzer, counts, after};
+constexpr VerdictRow verdict(Verdict v, M::ObjectRef M::*panel, std::int32_t cash, bool buzzer, Counts counts,
+                             AfterHiding after = kKeep) {
+    return {static_cast<std::int32_t>(v), panel, kPanelField, cash, buzzer, counts, after};
 }
 constexpr VerdictRow instruction(std::int32_t number, std::int32_t entry) {
-    return {number, nullptr, "ParkInstruction", entry, 0, false, kNoCount, kReset};
+    return {number, nullptr, entry, 0, false, kNoCount, kReset};
 }
 
 // In rule-number order. There is no rule 10: the third instruction panel is 10.1.
 constexpr std::array kRows{
-    verdict(Verdict::DoubleLine, &M::DoubleLineVar, "DoubleLineVar", -20, true, kMistake,
+    verdict(Verdict::DoubleLine, &M::DoubleLineVar, -20, true, kMistake,
             AfterHiding::RearmDoubleLine),
-    verdict(Verdict::StopFine, &M::StopVarFine, "StopVarFine", -20, true, kMistake),
-    verdict(Verdict::StopCorrect, &M::StopVarCorrect, "StopVarCorrect", 100, false, kNoCount),
-    verdict(Verdict::SeatBeltOn, &M::SeatBeltOn, "SeatBeltOn", 250, false, kNoCount),
-    verdict(Verdict::SeatBeltOff, &M::SeatBeltOFF, "SeatBeltOFF", -50, false, kMistake),
-    verdict(Verdict::GreenLight, &M::GreenLight, "GreenLight", 100, false, kNoCount),
-    verdict(Verdict::RedLight, &M::RedLight, "RedLight", -20, true, kMistake),
-    verdict(Verdict::Accident, &M::AccidentVar, "AccidentVar", -250, true, Counts::Damage),
-    verdict(Verdict::YieldCorrect, &M::YieldCorrect, "YieldCorrect", 100, false, kNoCount),
-    verdict(Verdict::YieldFine, &M::YieldFine, "YieldFine", -20, true, kMistake),
-    verdict(Verdict::Enter, &M::DNECorrect, "DNECorrect", 100, false, kNoCount),
-    verdict(Verdict::DoNotEnter, &M::DNEFine, "DNEFine", -20, false, kMistake),
-    verdict(Verdict::UTurn, &M::UTF, "UTF", 100, false, kNoCount),
-    verdict(Verdict::UTurnFine, &M::UTNF, "UTNF", -20, false, kMistake),
+    verdict(Verdict::StopFine, &M::StopVarFine, -20, true, kMistake),
+    verdict(Verdict::StopCorrect, &M::StopVarCorrect, 100, false, kNoCount),
+    verdict(Verdict::SeatBeltOn, &M::SeatBeltOn, 250, false, kNoCount),
+    verdict(Verdict::SeatBeltOff, &M::SeatBeltOFF, -50, false, kMistake),
+    verdict(Verdict::GreenLight, &M::GreenLight, 100, false, kNoCount),
+    verdict(Verdict::RedLight, &M::RedLight, -20, true, kMistake),
+    verdict(Verdict::Accident, &M::AccidentVar, -250, true, Counts::Damage),
+    verdict(Verdict::YieldCorrect, &M::YieldCorrect, 100, false, kNoCount),
+    verdict(Verdict::YieldFine, &M::YieldFine, -20, true, kMistake),
+    verdict(Verdict::Enter, &M::DNECorrect, 100, false, kNoCount),
+    verdict(Verdict::DoNotEnter, &M::DNEFine, -20, false, kMistake),
+    verdict(Verdict::UTurn, &M::UTF, 100, false, kNoCount),
+    verdict(Verdict::UTurnFine, &M::UTNF, -20, false, kMistake),
     instruction(82, 1),
-    verdict(Verdict::RightTurn, &M::RT, "RT", 100, false, kNoCount),
-    verdict(Verdict::RightTurnFine, &M::NRT, "NRT", -20, false, kMistake),
+    verdict(Verdict::RightTurn, &M::RT, 100, false, kNoCount),
+    verdict(Verdict::RightTurnFine, &M::NRT, -20, false, kMistake),
     instruction(92, 2),
     instruction(101, 3),
-    verdict(Verdict::RoadSignFollowed, &M::RoadSignFollowed, "RoadSignFollowed", 100, false, kNoCount,
+    verdict(Verdict::RoadSignFollowed, &M::RoadSignFollowed, 100, false, kNoCount,
             kReset),
-    verdict(Verdict::RoadSignNotFollowed, &M::RoadSignnotFollowed, "RoadSignnotFollowed", -20, false,
+    verdict(Verdict::RoadSignNotFollowed, &M::RoadSignnotFollowed, -20, false,
             kMistake, kReset),
     instruction(120, 4),
     instruction(130, 5),
@@ -62,7 +62,7 @@ constexpr std::array kRows{
     instruction(200, 12),
     instruction(210, 13),
     instruction(220, 14),
-    verdict(Verdict::OverSpeeding, &M::OverSpeeding, "OverSpeeding", -40, true, kMistake),
+    verdict(Verdict::OverSpeeding, &M::OverSpeeding, -40, true, kMistake),
     instruction(240, 15),
     instruction(250, 16),
     instruction(260, 17),
@@ -75,7 +75,7 @@ constexpr std::array kRows{
     instruction(330, 24),
     instruction(340, 25),
     instruction(350, 26),
-    verdict(Verdict::IndicatorUsed, &M::IndicatorUsed, "IndicatorUsed", 100, false, kNoCount, kReset),
+    verdict(Verdict::IndicatorUsed, &M::IndicatorUsed, 100, false, kNoCount, kReset),
 };
 
 // Each rule number once, in rising order, and each instruction panel 1 to 26 once.

@@ -55,9 +55,8 @@ enum class AfterHiding {
 struct VerdictRow {
     std::int32_t number;  // tenths: 21 is rule 2.1
     // The panel: a field of the controller, or (panel null) entry `instruction` of
-    // ParkInstruction. `field` names it in configuration errors.
+    // ParkInstruction.
     Handle<SceneObject> MyGameManager::*panel;
-    const char* field;
     std::int32_t instruction;
     // The verdict that shows the panel: the change of the cash score (a loss stops at
     // 0), the buzzer, and what it counts. Instruction panels give nothing.

@@ -25,7 +25,7 @@ void countDown(std::int32_t& counter) {
 void MyGameManager::giveVerdict(Verdict verdict) {
     const VerdictRow& row = verdictRow(verdict);
     if (row.buzzer) buzzer();
-    setShown(this->*row.panel, row.field, true);
+    setShown(this->*row.panel, true);
     // The damage is counted before the panel's hide sequence starts: the revive offer it
     // may open comes first.
     if (row.counts == Counts::Damage) countDamage();
@@ -38,7 +38,7 @@ void MyGameManager::giveVerdict(Verdict verdict) {
 }
 
 void MyGameManager::buzzer() {
-    playOnCamera(KERBSIDE_FIELD(Buzzer));
+    playOnCamera(Buzzer);
 }
 
 void MyGameManager::mistake() {
@@ -126,13 +126,13 @@ void MyGameManager::Accident() {
 }
 
 void MyGameManager::Mistakes() {
-    if (MistakesValue >= 0) setEntryShown(KERBSIDE_FIELD(MistakesBars), MistakesValue, false);
+    if (MistakesValue >= 0) setEntryShown(MistakesBars, MistakesValue, false);
     countDown(MistakesValue);
     if (MistakesValue < 0) ReviveCallerMistakes();
 }
 
 void MyGameManager::countDamage() {
-    if (damageValue >= 0) setEntryShown(KERBSIDE_FIELD(damagebars), damageValue, false);
+    if (damageValue >= 0) setEntryShown(damagebars, damageValue, false);
     countDown(damageValue);
     if (damageValue < 0) ReviveCallerDamage();
 }

@@ -148,7 +148,7 @@ void DrivingRules::speedZoneEntered(std::int32_t limit) {
 
 void DrivingRules::parkingCornerEntered() {
     parkingStatus += 1;
-    if (MyGameManager* m = manager()) m->setShown(m->ParkingSignBack, "ParkingSignBack", true);
+    if (MyGameManager* m = manager()) m->setShown(m->ParkingSignBack, true);
     if (OneTime) detachAngleParkingPlane();
 }
 

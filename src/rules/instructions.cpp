@@ -46,7 +46,7 @@ constexpr Instruction kIndicatorI{26, 4};
 }  // namespace
 
 void MyGameManager::showInstruction(std::int32_t panel, float seconds) {
-    setEntryShown(KERBSIDE_FIELD(ParkInstruction), panel, true);
+    setEntryShown(ParkInstruction, panel, true);
     waitTime = seconds;
     startSequence(hideLater(instructionRow(panel)));
 }
@@ -89,9 +89,9 @@ KERBSIDE_INSTRUCTION(IndicatorIFunc, kIndicatorI)
 // enter, and the panel says so until the lesson ends.
 void MyGameManager::InstructionParkingFunctionDonotEnter(std::string name) {
     if (name == "DNEI0")
-        setEntryShown(KERBSIDE_FIELD(ParkInstruction), 0, true);
+        setEntryShown(ParkInstruction, 0, true);
     else if (name == "DNEI1")
-        setEntryShown(KERBSIDE_FIELD(ParkInstruction), 1, true);
+        setEntryShown(ParkInstruction, 1, true);
 }
 
 }  // namespace kerbside

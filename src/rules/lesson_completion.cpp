@@ -30,12 +30,12 @@ constexpr double kWindowSlowdownDelay = 3;
 constexpr double kNoticeSeconds = 3;
 constexpr std::int32_t kFreeCash = 500;
 
-void showNumber(MyGameManager& manager, const Handle<Text>& text, std::string_view field,
-                std::int32_t value) {
+void showNumber(MyGameManager& manager, const Handle<Text>& text, std::int32_t value) {
     if (Text* t = text.get())
         t->text = std::to_string(value);
     else
-        manager.configError(std::string(field) + " is not set; it cannot show " + std::to_string(value));
+        manager.configError(manager.fieldName(&text) + " is not set; it cannot show " +
+                            std::to_string(value));
 }
 
 }  // namespace
@@ -53,8 +53,8 @@ void MyGameManager::CompleteWindow() {
 void MyGameManager::CompleteWindowExecute() {
     runtime().service<AudioSystem>().setPaused(true);
     setFarClip(kWindowFarClip);
-    setShown(KERBSIDE_FIELD(UIPArent), true);
-    setShown(KERBSIDE_FIELD(Completewindow), true);
+    setShown(UIPArent, true);
+    setShown(Completewindow, true);
 
     const LessonPayout payout = lessonPayout(CurrentCash);
     CurrentCash = payout.cash;
@@ -75,7 +75,7 @@ void MyGameManager::CompleteWindowExecute() {
 
     // The window's animation plays at full speed before the town slows down behind it.
     invoke("Time0", kWindowSlowdownDelay);
-    if (isMistakeLevel(LevelValue)) setShown(KERBSIDE_FIELD(MistakesObject), false);
+    if (isMistakeLevel(LevelValue)) setShown(MistakesObject, false);
     showDisplaysOfTheDrive(false);
 }
 
@@ -88,18 +88,18 @@ void MyGameManager::reportCompletion() {
 }
 
 void MyGameManager::CashAdjustment() {
-    showNumber(*this, KERBSIDE_FIELD(CDOllarText), TotalCash);
-    showNumber(*this, KERBSIDE_FIELD(FDOllarText), TotalCash);
-    showNumber(*this, KERBSIDE_FIELD(PDOllarText), TotalCash);
-    showNumber(*this, KERBSIDE_FIELD(CGoldText), TotalGold);
-    showNumber(*this, KERBSIDE_FIELD(FGoldText), TotalGold);
-    showNumber(*this, KERBSIDE_FIELD(PGoldText), TotalGold);
-    showNumber(*this, KERBSIDE_FIELD(CCDollarText), CurrentCash);
-    showNumber(*this, KERBSIDE_FIELD(CCGoldText), CurrentGold);
+    showNumber(*this, CDOllarText, TotalCash);
+    showNumber(*this, FDOllarText, TotalCash);
+    showNumber(*this, PDOllarText, TotalCash);
+    showNumber(*this, CGoldText, TotalGold);
+    showNumber(*this, FGoldText, TotalGold);
+    showNumber(*this, PGoldText, TotalGold);
+    showNumber(*this, CCDollarText, CurrentCash);
+    showNumber(*this, CCGoldText, CurrentGold);
 }
 
 void MyGameManager::GamePlayDoubleCash() {
-    setShown(KERBSIDE_FIELD(Info), false);
+    setShown(Info, false);
     runtime().log().log("======== GamePlayDoubleCash=============");
     BaseMobileAdsSDKManager::Instance(runtime()).ActionReward(
         boundTo<bool, bool>(*this, "the double cash reward", [this](bool success, bool gotReward) {
@@ -109,7 +109,7 @@ void MyGameManager::GamePlayDoubleCash() {
 }
 
 void MyGameManager::GamePlayFreeCash() {
-    setShown(KERBSIDE_FIELD(Info), false);
+    setShown(Info, false);
     runtime().log().log("======== GamePlayFreeCash=============");
     BaseMobileAdsSDKManager::Instance(runtime()).ActionReward(
         boundTo<bool, bool>(*this, "the free cash reward", [this](bool success, bool gotReward) {
@@ -138,7 +138,7 @@ void MyGameManager::grantCash(std::int32_t amount) {
 }
 
 void MyGameManager::showRewardNotice() {
-    setShown(KERBSIDE_FIELD(Info), true);
+    setShown(Info, true);
     invoke("hideInfo", kNoticeSeconds);
 }
 
@@ -147,7 +147,7 @@ void MyGameManager::Time0() {
 }
 
 void MyGameManager::hideInfo() {
-    setShown(KERBSIDE_FIELD(Info), false);
+    setShown(Info, false);
 }
 
 }  // namespace kerbside

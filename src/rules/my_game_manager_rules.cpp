@@ -27,26 +27,25 @@ constexpr std::int32_t kFullMistakes = 5;
 
 }  // namespace
 
-void MyGameManager::openReviveWindow(const char* caller, const ObjectRef& offer, std::string_view field,
-                                     const char* placement) {
+void MyGameManager::openReviveWindow(const char* caller, const ObjectRef& offer, const char* placement) {
     runtime().log().log(caller);
     runtime().service<AudioSystem>().setPaused(true);
     // The town keeps moving behind the window: the time scale stays as it is.
     reviveBool = true;
-    setShown(KERBSIDE_FIELD(UIPArent), true);
-    setShown(KERBSIDE_FIELD(FailWindow), true);
-    setShown(offer, field, true);
+    setShown(UIPArent, true);
+    setShown(FailWindow, true);
+    setShown(offer, true);
     BaseMobileAdsSDKManager::Instance(runtime()).ActionInter(
         placement,
         boundTo<bool>(*this, std::string("the \"") + placement + "\" advert's close", [](bool) {}));
 }
 
 void MyGameManager::ReviveCallerDamage() {
-    openReviveWindow("ReviveCallerDamage", KERBSIDE_FIELD(ReviveDamage), "fail1");
+    openReviveWindow("ReviveCallerDamage", ReviveDamage, "fail1");
 }
 
 void MyGameManager::ReviveCallerMistakes() {
-    openReviveWindow("ReviveCallerMistakes", KERBSIDE_FIELD(ReviveMistakes), "fail2");
+    openReviveWindow("ReviveCallerMistakes", ReviveMistakes, "fail2");
 }
 
 void MyGameManager::LevelFailedFunc() {
@@ -54,16 +53,16 @@ void MyGameManager::LevelFailedFunc() {
     runtime().setTimeScale(kWindowTimeScale);
     setFarClip(kWindowFarClip);
     // The failure window stays up with its restart and menu buttons; only the offers go.
-    setShown(KERBSIDE_FIELD(ReviveMistakes), false);
-    setShown(KERBSIDE_FIELD(ReviveDamage), false);
-    if (isMistakeLevel(LevelValue)) setShown(KERBSIDE_FIELD(MistakesObject), false);
+    setShown(ReviveMistakes, false);
+    setShown(ReviveDamage, false);
+    if (isMistakeLevel(LevelValue)) setShown(MistakesObject, false);
     showDisplaysOfTheDrive(false);
     BaseMobileAdsSDKManager::Instance(runtime()).ActionInter(
         "fail3", boundTo<bool>(*this, "the \"fail3\" advert's close", [](bool) {}));
 }
 
 void MyGameManager::DamageRevive() {
-    setShown(KERBSIDE_FIELD(Info), false);
+    setShown(Info, false);
     runtime().log().log("======== DamageRevive=============");
     BaseMobileAdsSDKManager::Instance(runtime()).ActionReward(
         boundTo<bool, bool>(*this, "the damage revive's reward", [this](bool success, bool gotReward) {
@@ -80,7 +79,7 @@ void MyGameManager::DamageRevive() {
 }
 
 void MyGameManager::MistakesRevive() {
-    setShown(KERBSIDE_FIELD(Info), false);
+    setShown(Info, false);
     runtime().log().log("======== MistakesRevive=============");
     BaseMobileAdsSDKManager::Instance(runtime()).ActionReward(
         boundTo<bool, bool>(*this, "the mistakes revive's reward", [this](bool success, bool gotReward) {
@@ -104,10 +103,10 @@ void MyGameManager::resumeAfterRevive() {
     revivetimer = kReviveSeconds;
 }
 
-void MyGameManager::closeReviveWindow(const ObjectRef& offer, std::string_view field) {
-    setShown(KERBSIDE_FIELD(UIPArent), false);
-    setShown(KERBSIDE_FIELD(FailWindow), false);
-    setShown(offer, field, false);
+void MyGameManager::closeReviveWindow(const ObjectRef& offer) {
+    setShown(UIPArent, false);
+    setShown(FailWindow, false);
+    setShown(offer, false);
     showRewardNotice();
 }
 
@@ -120,8 +119,8 @@ void MyGameManager::GiveDamageReviveReward() {
         configError("PlayerCarScript is not set; the car is not repaired");
     reviveBool = false;
     for (std::int32_t i = 0; static_cast<std::size_t>(i) < damagebars.size(); ++i)
-        setEntryShown(KERBSIDE_FIELD(damagebars), i, i <= damageValue);
-    closeReviveWindow(KERBSIDE_FIELD(ReviveDamage));
+        setEntryShown(damagebars, i, i <= damageValue);
+    closeReviveWindow(ReviveDamage);
 }
 
 // The damage and the car stay as they are: only the mistakes ran out.
@@ -130,8 +129,8 @@ void MyGameManager::GiveMistakesReviveReward() {
     MistakesValue = kFullMistakes;
     reviveBool = false;
     for (std::int32_t i = 0; static_cast<std::size_t>(i) < MistakesBars.size(); ++i)
-        setEntryShown(KERBSIDE_FIELD(MistakesBars), i, true);
-    closeReviveWindow(KERBSIDE_FIELD(ReviveMistakes));
+        setEntryShown(MistakesBars, i, true);
+    closeReviveWindow(ReviveMistakes);
 }
 
 }  // namespace kerbside

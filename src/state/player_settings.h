@@ -7,14 +7,12 @@
 // applied) and where that falls among its own start-up steps.
 //
 // A value that is none of a setting's choices changes nothing: not its state, not its
-// marks. The graphics marks are the exception for a "Graphics" never saved: they show
-// the quality level in force, so a screen never ticks a choice other than the one that
-// runs.
+// marks. A "Graphics" never saved is no choice either: both scenes are built with the
+// three quality marks off, so neither ticks a choice the player never made.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string_view>
 
 #include "engine/core/handle.h"
 
@@ -42,10 +40,9 @@ void chooseSound(Runtime& runtime, bool on);
 
 // ---- a settings screen
 
-// One selection mark, and the scene's field that holds it (named when it is unset).
+// One selection mark: the scene's field that holds it (its owner names it when unset).
 struct Mark {
     const Handle<SceneObject>& object;
-    std::string_view field;
 };
 
 struct SettingsScreen {
@@ -66,8 +63,7 @@ struct SettingsScreen {
 void applySavedSensitivity(Runtime& runtime, Slider* slider, float tiltFactor, float buttonFactor);
 
 enum class Scope {
-    // The menu: the quality level and the steering flags too. With no "Graphics"
-    // saved, the quality level becomes that of the town build the menu then loads.
+    // The menu: the quality level and the steering flags too.
     Everything,
     // The driving scene: marks and the audio pause only.
     MarksAndSound,

@@ -8,7 +8,9 @@
 
 namespace kerbside {
 
+// Every reference must be filled in: a chain with a gap or no arrow leads nowhere.
 void CheckpointSystem::reflect(TypeBuilder<CheckpointSystem>& t) {
+    t.requireReferences();
     t.field("CP", &CheckpointSystem::CP);
     t.field("cpvalue", &CheckpointSystem::cpvalue);
     t.field("ParkingArea", &CheckpointSystem::ParkingArea);

@@ -43,7 +43,8 @@ TEST_F(SceneCheck, ReportsEveryBrokenSize) {
         "Black is not set",
         "english[1] is not set",
     };
-    EXPECT_EQ(problems, expected);
+    // One line per problem; they come in the order the controller declares its fields.
+    EXPECT_THAT(problems, ::testing::UnorderedElementsAreArray(expected));
 }
 
 // A scene with short arrays loads, says what is wrong when it wakes, and every operation
@@ -82,6 +83,7 @@ TEST_F(SceneCheck, ShortSceneRunsAndSaysWhy) {
     m.startSequence(m.OFFRules(30));
     simulate(1.0);
     EXPECT_TRUE(logged("ParkInstruction[21] is outside the 5 entries"));
+    EXPECT_FALSE(logged("does not reflect")) << "every field a log line names is found by its reflected name";
 }
 
 TEST_F(SceneCheck, DamagedSaveCannotWriteAStrayLevel) {

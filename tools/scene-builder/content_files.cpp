@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/json_text.h"
+
 namespace kerbside::builder {
 
 std::optional<Json> ContentFiles::read(const std::string& name, std::string& error) {
@@ -22,26 +24,13 @@ std::optional<Json> ContentFiles::read(const std::string& name, std::string& err
     }
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        Json parsed = Json::parse(text.str());
-        return cache_.emplace(name, std::move(parsed)).first->second;
-    } catch (const Json::parse_error& e) {
-        // Report the byte offset as a line and column, as an editor shows them.
-        const std::string s = text.str();
-        const std::size_t at = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, s.size());
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i < at; ++i) {
-            if (s[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        error = name + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": bad JSON: " +
-                e.what();
+    const std::string whole = text.str();
+    Json parsed;
+    if (const std::optional<JsonTextFault> fault = parseJsonText(whole, parsed)) {
+        error = name + ": " + lineAndColumn(whole, fault->offset) + ": bad JSON: " + fault->message;
         return std::nullopt;
     }
+    return cache_.emplace(name, std::move(parsed)).first->second;
 }
 
 }  // namespace kerbside::builder

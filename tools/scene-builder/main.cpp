@@ -3,8 +3,8 @@
 //   kerbside_scene_builder --content content --recipe frontend/frontend.recipe.json
 //                          --out build/scenes/frontend.json
 //
-// The scene is assembled (recipe.h), checked against the checks file and loaded through
-// the game's own scene loader with every game type registered. Only a scene that passes
+// The scene is assembled (recipe.h), checked against the game's field declarations
+// (scene_checks.h) and loaded through the game's own scene loader with every game type registered. Only a scene that passes
 // everything is written; otherwise every fault is printed and the exit status is 1.
 
 #include <fstream>
@@ -62,7 +62,7 @@ int build(int argc, char** argv) {
     Runtime runtime;
     registerGameTypes(runtime.types());
     const std::string sceneFile = std::filesystem::path(out).filename().string();
-    const std::vector<std::string> faults = builder::checkScene(recipe->scene, recipe->checks, runtime.types());
+    const std::vector<std::string> faults = builder::checkScene(recipe->scene, recipe->controllers, runtime.types());
     for (const std::string& fault : faults) std::cerr << "kerbside_scene_builder: " << sceneFile << ": " << fault << "\n";
     if (!faults.empty()) return 1;
 

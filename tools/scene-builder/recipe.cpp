@@ -51,9 +51,9 @@ std::optional<Recipe> assemble(ContentFiles& files, const std::string& recipeNam
     if (!recipe) return std::nullopt;
     if (!recipe->is_object() ||
         !hasOnly(*recipe, {"format", "scene", "texts", "requiredTexts", "globals", "templates", "objects", "prefabs",
-                           "checks", "about"})) {
+                           "controllers", "about"})) {
         error = recipeName + ": a recipe is an object of format, scene, texts, requiredTexts, globals, templates, "
-                             "objects, prefabs, checks";
+                             "objects, prefabs, controllers";
         return std::nullopt;
     }
     if (member(*recipe, "format", "") != "kerbside-recipe/1") {
@@ -93,12 +93,11 @@ std::optional<Recipe> assemble(ContentFiles& files, const std::string& recipeNam
         }
         out.scene[part] = std::move(*expanded);
     }
-    out.checks = Json::object();
-    if (recipe->contains("checks")) {
-        std::optional<Json> checks = files.read(member(*recipe, "checks", ""), error);
-        if (!checks) return std::nullopt;
-        out.checks = *checks;
+    if (recipe->contains("controllers") && !(*recipe)["controllers"].is_array()) {
+        error = recipeName + ": \"controllers\" must be an array of component type names";
+        return std::nullopt;
     }
+    out.controllers = strings(member(*recipe, "controllers", Json::array()));
     return out;
 }
 

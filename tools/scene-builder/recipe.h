@@ -8,13 +8,14 @@
 //    "globals": {...},                             variables every template sees
 //    "templates": ["frontend/templates.json"],
 //    "objects": [...], "prefabs": [...],           the layout language of expander.h
-//    "checks": "frontend/checks.json"}             scene_checks.h
+//    "controllers": ["MainMenu", "Tempgarage"]}    exactly one of each (scene_checks.h)
 //
 // Names inside are relative to the content folder. The driving town is one more recipe
 // over the same texts and templates.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "content_files.h"
 
@@ -22,7 +23,7 @@ namespace kerbside::builder {
 
 struct Recipe {
     Json scene;   // the scene file's JSON
-    Json checks;  // the checks file's JSON (an empty object when the recipe names none)
+    std::vector<std::string> controllers;  // component types the scene holds exactly one of
 };
 
 std::optional<Recipe> assemble(ContentFiles& files, const std::string& recipeName, std::string& error);

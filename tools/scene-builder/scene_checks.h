@@ -1,16 +1,12 @@
 #pragma once
-// What a built scene must hold beyond what the loader checks: the arrays the game's
-// controllers index must have all their entries, named buttons must carry their numbers,
-// every reference a controller needs must be filled in, every button and slider must do
-// something. The checks are data (a checks file beside the recipe):
-//
-//   {"unique":   ["MainMenu"],                        exactly one in the scene
-//    "complete": ["MainMenu"],                        every object, component and asset
-//                                                     field set, no empty array entry
-//    "optional": {"MainMenu": ["Music"]},             fields "complete" lets stay empty
-//    "arrays":   [{"component": "MainMenu", "field": "LevelButtons", "count": 39}],
-//    "names":    [{"component": "MainMenu", "field": "LevelButtons", "first": 1}],
-//    "widgetsBound": true}                            every Button / Slider has a binding
+// What a built scene must hold beyond what the loader checks, worked out from the game's
+// own field declarations (engine/core/reflect/field_info.h) for every component of the
+// scene: the arrays the game's controllers index have all their entries, the entries
+// that are indices point into their arrays, numbers lie in their ranges, named buttons
+// carry their numbers, every reference a type requires is filled in, and every widget
+// that must do something (a Button's onClick, a Slider's onValueChanged) has a binding.
+// The recipe adds one thing only it knows: which controllers the scene holds exactly
+// one of ("controllers": ["MainMenu", "Tempgarage"]).
 
 #include <string>
 #include <vector>
@@ -24,6 +20,7 @@ class TypeRegistry;
 namespace kerbside::builder {
 
 // Every fault found, each naming the object path, component and field.
-std::vector<std::string> checkScene(const Json& scene, const Json& checks, const TypeRegistry& types);
+std::vector<std::string> checkScene(const Json& scene, const std::vector<std::string>& controllers,
+                                    const TypeRegistry& types);
 
 }  // namespace kerbside::builder

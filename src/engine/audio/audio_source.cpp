@@ -11,15 +11,13 @@ namespace kerbside {
 
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
     t.field("clip", &AudioSource::clip);
-    t.field("volume", &AudioSource::volume_);
+    t.field("volume", &AudioSource::volume, &AudioSource::setVolume).range(0, 1);
     t.field("loop", &AudioSource::loop);
     t.field("playOnAwake", &AudioSource::playOnAwake);
     t.field("mute", &AudioSource::mute);
     t.op("Play", &AudioSource::play);
     t.op("Stop", &AudioSource::stop);
 }
-
-float AudioSource::volume() const { return std::isnan(volume_) ? 1.0f : std::clamp(volume_, 0.0f, 1.0f); }
 
 void AudioSource::setVolume(float volume) {
     if (std::isnan(volume)) {

@@ -26,8 +26,8 @@ public:
     bool playOnAwake = true;
     bool mute = false;
 
-    // Always within 0..1, whatever a file or a script wrote into the field.
-    float volume() const;
+    // Always within 0..1: scene files and scripts set it through setVolume too.
+    float volume() const { return volume_; }
     // Clamped to 0..1; a value that is not a number is refused with an error.
     void setVolume(float volume);
 

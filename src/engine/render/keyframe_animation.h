@@ -35,7 +35,7 @@ struct Keyframe {
 
 template <>
 struct FieldCodec<Keyframe> : CopyByValue<Keyframe> {
-    static std::string typeName() { return "keyframe"; }
+    static FieldType fieldType() { return {FieldKind::Keyframe, FieldKind::Keyframe, {}}; }
     static bool read(Keyframe& out, const nlohmann::json& v, FieldContext& ctx);
     static nlohmann::json write(const Keyframe& k);
 };

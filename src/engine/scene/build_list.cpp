@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
+
 namespace kerbside {
 
 std::optional<std::filesystem::path> BuildList::file(int index) const {
@@ -22,9 +24,14 @@ std::optional<BuildList> BuildList::load(const std::filesystem::path& folder, st
     }
     std::stringstream text;
     text << in.rdbuf();
-    const auto doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = path.string() + ": not valid JSON";
+    const std::string whole = text.str();
+    nlohmann::json doc;
+    if (const std::optional<JsonTextFault> fault = parseJsonText(whole, doc)) {
+        error = path.string() + ": " + lineAndColumn(whole, fault->offset) + ": bad JSON: " + fault->message;
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
+        error = path.string() + ": a build list must be a JSON object";
         return std::nullopt;
     }
     if (doc.value("format", "") != "kerbside-build-list/1") {

@@ -7,6 +7,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "engine/core/json_text.h"
 #include "engine/core/runtime.h"
 #include "engine/scene/scene_text_layout.h"
 
@@ -15,20 +16,6 @@ namespace kerbside {
 namespace {
 
 using nlohmann::json;
-
-// "line 3, column 14" for a byte offset into the text.
-std::string lineAndColumn(std::string_view text, std::size_t byte) {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
 
 std::string describe(const json& object, const std::string& parentPath, std::size_t index, const char* list) {
     if (object.is_object() && object.contains("name") && object["name"].is_string())
@@ -210,19 +197,11 @@ struct Element {
     std::vector<std::pair<std::string, std::string>> ids;
 };
 
-// Parses `text`, naming its position in the whole file when it is wrong.
+// Parses `span` of the file's text, naming the fault's position in the whole file.
 bool parseJson(std::string_view whole, TextSpan span, const std::string& file, json& out, std::string& error) {
-    const std::string_view text = span.of(whole);
-    try {
-        out = json::parse(text.begin(), text.end());
-        return true;
-    } catch (const json::parse_error& e) {
-        const std::size_t at = span.begin + (e.byte == 0 ? 0 : e.byte - 1);
-        error = file + ": " + lineAndColumn(whole, at) + ": bad JSON: " + e.what();
-    } catch (const json::exception& e) {
-        // A number too large for any type ("1e400") has no position to report.
-        error = file + ": bad JSON: " + e.what();
-    }
+    const std::optional<JsonTextFault> fault = parseJsonText(span.of(whole), out);
+    if (!fault) return true;
+    error = file + ": " + lineAndColumn(whole, span.begin + fault->offset) + ": bad JSON: " + fault->message;
     return false;
 }
 

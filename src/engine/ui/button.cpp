@@ -4,7 +4,8 @@ namespace kerbside {
 
 void Button::reflect(TypeBuilder<Button>& t) {
     t.field("interactable", &Button::interactable);
-    t.field("onClick", &Button::onClick);
+    // A built scene's button must do something when pressed.
+    t.field("onClick", &Button::onClick).required();
     t.op("press", &Button::pressOperation);
 }
 

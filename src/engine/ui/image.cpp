@@ -10,10 +10,8 @@ namespace kerbside {
 void Image::reflect(TypeBuilder<Image>& t) {
     reflectGraphic(t);
     t.field("sprite", &Image::sprite);
-    t.field("fillAmount", &Image::fillAmount_);
+    t.field("fillAmount", &Image::fillAmount, &Image::setFillAmount).range(0, 1);
 }
-
-float Image::fillAmount() const { return std::isnan(fillAmount_) ? 1.0f : std::clamp(fillAmount_, 0.0f, 1.0f); }
 
 void Image::setFillAmount(float amount) {
     if (std::isnan(amount)) {

@@ -16,8 +16,8 @@ public:
     // The sprite's name in the content; empty draws a plain rectangle of `color`.
     std::string sprite;
 
-    // Always within 0..1, whatever a scene file or script wrote into the field.
-    float fillAmount() const;
+    // Always within 0..1: scene files and scripts set it through setFillAmount too.
+    float fillAmount() const { return fillAmount_; }
     // Clamped to 0..1; a value that is not a number is refused with an error.
     void setFillAmount(float amount);
 

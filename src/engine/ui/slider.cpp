@@ -14,7 +14,7 @@ void Slider::reflect(TypeBuilder<Slider>& t) {
     t.field("value", &Slider::value_);
     t.field("wholeNumbers", &Slider::wholeNumbers);
     t.field("interactable", &Slider::interactable);
-    t.field("onValueChanged", &Slider::onValueChanged);
+    t.field("onValueChanged", &Slider::onValueChanged).required();
     t.op("setValue", &Slider::setValue);
 }
 

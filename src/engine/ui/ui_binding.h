@@ -61,7 +61,7 @@ bool runBindings(Component& owner, const char* event, const std::vector<UiBindin
 
 template <>
 struct FieldCodec<UiBinding> {
-    static std::string typeName() { return "binding"; }
+    static FieldType fieldType() { return {FieldKind::Binding, FieldKind::Binding, {}}; }
     static bool read(UiBinding& out, const nlohmann::json& v, FieldContext& ctx);
     static nlohmann::json write(const UiBinding& b);
     static void copy(UiBinding& dst, const UiBinding& src, const ObjectRemap& remap);

@@ -123,6 +123,55 @@ TEST_P(BrokenSceneTest, IsRefusedWithOneMessageNamingFileAndPlace) {
     }
 }
 
+// A damaged file is refused with one position, the right one, whether it is parsed in
+// one go or split over threads: the offending character, the end of a truncated file, or
+// the start of a number too large for any type, wherever it stands.
+TEST_F(LoaderTest, DamagedJsonNamesOnePlaceInTheWholeFile) {
+    const std::string head = "{\n  \"format\": \"kerbside-scene/1\",\n  \"objects\": [\n    {\"name\": \"A\"},\n";
+    struct Damage {
+        const char* what;
+        std::string text;
+        std::size_t at;  // the offset the message must name
+        const char* words;
+    };
+    const auto at = [](const std::string& text, const char* mark) { return text.find(mark); };
+    std::vector<Damage> cases;
+    const std::string truncated = head + "    {\"name\": \"B\", \"position\": [1, 2";
+    cases.push_back({"truncated", truncated, truncated.size(), "unexpected end of input"});
+    const std::string token = head + "    {\"name\": \"B\", \"active\": tru }\n  ]\n}\n";
+    cases.push_back({"bad token", token, at(token, "tru }") + 3, "invalid literal"});
+    const std::string position = head + "    {\"name\": \"B\", \"position\": [0, 1e400, 0]}\n  ]\n}\n";
+    cases.push_back({"overflow in a position", position, at(position, "1e400"), "number overflow parsing '1e400'"});
+    const std::string field = head + "    {\"name\": \"C\", \"children\": [{\"name\": \"D\", \"components\": [\n" +
+                              "      {\"type\": \"Recorder\", \"fields\": {\"count\": -2e400}}]}]}\n  ]\n}\n";
+    cases.push_back({"overflow in a nested field", field, at(field, "-2e400"), "number overflow parsing '-2e400'"});
+    const std::string prefab = head + "    {\"name\": \"B\"}\n  ],\n  \"prefabs\": [{\"name\": \"P\", \"scale\": [1e999, 1, 1]}]\n}\n";
+    cases.push_back({"overflow in a prefab", prefab, at(prefab, "1e999"), "number overflow parsing '1e999'"});
+    const std::string top = "{\"format\": \"kerbside-scene/1\",\n \"name\": 7e400,\n \"objects\": []}";
+    cases.push_back({"overflow at the top level", top, at(top, "7e400"), "number overflow parsing '7e400'"});
+
+    for (const Damage& d : cases) {
+        ASSERT_NE(d.at, std::string::npos) << d.what;
+        std::size_t line = 1, column = 1;
+        for (std::size_t i = 0; i < d.at; ++i) {
+            if (d.text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        const std::string place =
+            "town.json: line " + std::to_string(line) + ", column " + std::to_string(column) + ": bad JSON: ";
+        for (std::size_t parallelFrom : {kParallelParseBytes, std::size_t{0}}) {
+            const std::string error = parse(d.text, parallelFrom).error;
+            EXPECT_EQ(error.rfind(place, 0), 0u) << d.what << ": " << error;
+            EXPECT_THAT(error, ::testing::HasSubstr(d.words)) << d.what;
+            EXPECT_EQ(error.find("line", place.size()), std::string::npos) << d.what << " quotes a second place: " << error;
+        }
+    }
+}
+
 // Splitting the file over threads gives the document a single parse gives, including
 // for text the quick scan leaves to the single parse (escaped or repeated keys).
 TEST_F(LoaderTest, SplitParseReadsWhatAWholeParseReads) {

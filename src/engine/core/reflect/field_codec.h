@@ -1,8 +1,8 @@
 #pragma once
 // How each field type is read from a scene file's JSON value, written back (scenario
-// expects, tools) and deep-copied by instantiate. Specialise FieldCodec<T> for a new
-// field type; numbers, text, vectors, colours, enums, object and component references,
-// assets and arrays of any of them are covered here.
+// expects, tools) and deep-copied by instantiate, and which FieldKind it is. Specialise
+// FieldCodec<T> for a new field type; numbers, text, vectors, colours, enums, object and
+// component references, assets and arrays of any of them are covered here.
 
 #include <cmath>
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/core/reflect/field_info.h"
 
 namespace kerbside {
 
@@ -77,7 +78,7 @@ struct CopyByValue {
 
 template <>
 struct FieldCodec<bool> : CopyByValue<bool> {
-    static std::string typeName() { return "bool"; }
+    static FieldType fieldType() { return {FieldKind::Bool, FieldKind::Bool, {}}; }
     static bool read(bool& out, const nlohmann::json& v, FieldContext& ctx) {
         if (v.is_boolean()) out = v.get<bool>();
         else if (v.is_number_integer() && (v.get<std::int64_t>() == 0 || v.get<std::int64_t>() == 1))
@@ -90,7 +91,7 @@ struct FieldCodec<bool> : CopyByValue<bool> {
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> : CopyByValue<T> {
-    static std::string typeName() { return std::is_signed_v<T> ? "int" : "uint"; }
+    static FieldType fieldType() { return {FieldKind::Int, FieldKind::Int, {}}; }
     static bool read(T& out, const nlohmann::json& v, FieldContext& ctx) {
         if (v.is_number_unsigned()) {
             const auto u = v.get<std::uint64_t>();
@@ -120,7 +121,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : CopyByValue<T> {
-    static std::string typeName() { return "float"; }
+    static FieldType fieldType() { return {FieldKind::Float, FieldKind::Float, {}}; }
     static bool read(T& out, const nlohmann::json& v, FieldContext& ctx) {
         if (!v.is_number()) return ctx.fail("expected a number, found " + codec_detail::jsonKind(v));
         const double d = v.get<double>();
@@ -135,7 +136,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : CopyByValu
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> : CopyByValue<T> {
     using Base = std::underlying_type_t<T>;
-    static std::string typeName() { return "enum"; }
+    static FieldType fieldType() { return {FieldKind::Enum, FieldKind::Enum, {}}; }
     static bool read(T& out, const nlohmann::json& v, FieldContext& ctx) {
         Base raw{};
         if (!FieldCodec<Base>::read(raw, v, ctx)) return false;
@@ -147,7 +148,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> : CopyByValue<T> {
 
 template <>
 struct FieldCodec<std::string> : CopyByValue<std::string> {
-    static std::string typeName() { return "string"; }
+    static FieldType fieldType() { return {FieldKind::String, FieldKind::String, {}}; }
     static bool read(std::string& out, const nlohmann::json& v, FieldContext& ctx) {
         if (!v.is_string()) return ctx.fail("expected a string, found " + codec_detail::jsonKind(v));
         out = v.get<std::string>();
@@ -159,7 +160,10 @@ struct FieldCodec<std::string> : CopyByValue<std::string> {
 // Vectors as [x, y] / [x, y, z] / [x, y, z, w].
 template <int N, class V>
 struct VectorCodec : CopyByValue<V> {
-    static std::string typeName() { return "vec" + std::to_string(N); }
+    static FieldType fieldType() {
+        constexpr FieldKind kind = N == 2 ? FieldKind::Vec2 : N == 3 ? FieldKind::Vec3 : FieldKind::Vec4;
+        return {kind, kind, {}};
+    }
     static bool read(V& out, const nlohmann::json& v, FieldContext& ctx) {
         if (!v.is_array() || v.size() != static_cast<std::size_t>(N))
             return ctx.fail("expected an array of " + std::to_string(N) + " numbers");
@@ -186,7 +190,7 @@ struct FieldCodec<Vec4> : VectorCodec<4, Vec4> {};
 // Rotations as Euler degrees [x, y, z].
 template <>
 struct FieldCodec<Quat> : CopyByValue<Quat> {
-    static std::string typeName() { return "rotation"; }
+    static FieldType fieldType() { return {FieldKind::Rotation, FieldKind::Rotation, {}}; }
     static bool read(Quat& out, const nlohmann::json& v, FieldContext& ctx) {
         Vec3 e;
         if (!FieldCodec<Vec3>::read(e, v, ctx)) return false;
@@ -199,14 +203,14 @@ struct FieldCodec<Quat> : CopyByValue<Quat> {
 // Colours as [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
 template <>
 struct FieldCodec<Color> : CopyByValue<Color> {
-    static std::string typeName() { return "color"; }
+    static FieldType fieldType() { return {FieldKind::Color, FieldKind::Color, {}}; }
     static bool read(Color& out, const nlohmann::json& v, FieldContext& ctx);
     static nlohmann::json write(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 };
 
 template <>
 struct FieldCodec<Handle<SceneObject>> {
-    static std::string typeName() { return "object"; }
+    static FieldType fieldType() { return {FieldKind::Object, FieldKind::Object, {}}; }
     static bool read(Handle<SceneObject>& out, const nlohmann::json& v, FieldContext& ctx) {
         if (v.is_null()) {
             out = {};
@@ -228,7 +232,7 @@ struct FieldCodec<Handle<SceneObject>> {
 // object's first component of the field's type.
 template <class C>
 struct FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
-    static std::string typeName() { return std::string("ref:") + C::kTypeName; }
+    static FieldType fieldType() { return {FieldKind::Component, FieldKind::Component, C::kTypeName}; }
     static bool read(Handle<C>& out, const nlohmann::json& v, FieldContext& ctx) {
         if (v.is_null()) {
             out = {};
@@ -255,7 +259,7 @@ struct FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> 
 
 template <AssetType A>
 struct FieldCodec<std::shared_ptr<A>> : CopyByValue<std::shared_ptr<A>> {
-    static std::string typeName() { return std::string("asset:") + A::kAssetKind; }
+    static FieldType fieldType() { return {FieldKind::Asset, FieldKind::Asset, A::kAssetKind}; }
     static bool read(std::shared_ptr<A>& out, const nlohmann::json& v, FieldContext& ctx) {
         if (v.is_null()) {
             out.reset();
@@ -275,7 +279,10 @@ struct FieldCodec<std::shared_ptr<A>> : CopyByValue<std::shared_ptr<A>> {
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
-    static std::string typeName() { return "array<" + FieldCodec<T>::typeName() + ">"; }
+    static FieldType fieldType() {
+        const FieldType entry = FieldCodec<T>::fieldType();
+        return {FieldKind::Array, entry.kind, entry.target};
+    }
     static bool read(std::vector<T>& out, const nlohmann::json& v, FieldContext& ctx) {
         if (!v.is_array()) return ctx.fail("expected an array, found " + codec_detail::jsonKind(v));
         std::vector<T> items(v.size());

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/runtime.h"
 
@@ -28,6 +29,39 @@ const OperationInfo* TypeInfo::operation(std::string_view name) const {
         if (o.name == name) return &o;
     return nullptr;
 }
+
+namespace reflect_detail {
+
+namespace {
+
+bool isNumber(FieldKind kind) { return kind == FieldKind::Int || kind == FieldKind::Float || kind == FieldKind::Enum; }
+
+}  // namespace
+
+void checkDeclarations(const TypeInfo& type) {
+    for (const FieldInfo& f : type.fields()) {
+        const auto wrong = [&](const std::string& why) {
+            throw std::logic_error(type.name() + "." + f.name + ": " + why);
+        };
+        const FieldLimits& l = f.limits;
+        const bool array = f.type.kind == FieldKind::Array;
+        if ((l.count || !l.countOf.empty() || !l.indexes.empty() || l.namedFrom) && !array)
+            wrong("only an array has a count, an index into another array or named entries");
+        if (l.required && !f.type.refers() && !array) wrong("only a reference or an array can be required");
+        if (l.namedFrom && !f.type.refers()) wrong("named entries need references");
+        if ((l.min || l.max) && !isNumber(f.type.element)) wrong("a range needs a number or an array of numbers");
+        if (l.min && l.max && *l.min > *l.max) wrong("the range is empty");
+        if (!l.indexedBecause.empty() && !l.count && l.countOf.empty()) wrong("a reason needs a count");
+        if (!l.indexes.empty() && f.type.element != FieldKind::Int) wrong("only whole numbers index an array");
+        for (const std::string* other : {&l.countOf, &l.indexes}) {
+            if (other->empty()) continue;
+            const FieldInfo* target = type.field(*other);
+            if (!target || target->type.kind != FieldKind::Array) wrong("\"" + *other + "\" is not an array field of the type");
+        }
+    }
+}
+
+}  // namespace reflect_detail
 
 const TypeInfo& TypeRegistry::add(std::unique_ptr<TypeInfo> info) {
     std::unique_lock lock(mutex_);

@@ -4,6 +4,13 @@
 // with the exact names that scene files, bindings and scripts use. The registry is the
 // one place the scene loader, button bindings, ScheduledCall, instantiate (deep copy)
 // and the scenario runner look types, fields and operations up.
+//
+// A field may go through a getter and a setter instead of its member, so that what a
+// scene file or a script writes is kept in range the same way code's writes are:
+//   t.field("fillAmount", &Image::fillAmount, &Image::setFillAmount);
+// and may declare what the content must keep (field_info.h), one line per field:
+//   t.field("SpawnPoint", &M::SpawnPoint).count(40, "one per level 0 to 39");
+//   t.field("whichTrafficOn", &M::whichTrafficOn).count(40, "...").indexes("Traffics", "group");
 
 #include <concepts>
 #include <cstdint>
@@ -20,6 +27,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/reflect/field_codec.h"
+#include "engine/core/reflect/field_info.h"
 
 namespace kerbside {
 
@@ -27,14 +35,6 @@ namespace kerbside {
 using OpArg = std::variant<std::monostate, std::int32_t, float, std::string>;
 enum class ArgKind { None, Int, Float, String };
 std::string_view argKindName(ArgKind kind);
-
-struct FieldInfo {
-    std::string name;
-    std::string typeName;
-    std::function<bool(Component&, const nlohmann::json&, FieldContext&)> read;
-    std::function<nlohmann::json(const Component&)> write;
-    std::function<void(Component&, const Component&, const ObjectRemap&)> copy;
-};
 
 struct OperationInfo {
     std::string name;
@@ -65,6 +65,16 @@ private:
     std::vector<OperationInfo> operations_;
 };
 
+template <class T>
+class TypeBuilder;
+template <class T>
+class FieldDeclaration;
+
+namespace reflect_detail {
+// Throws std::logic_error naming the type and field when a declared limit does not suit it.
+void checkDeclarations(const TypeInfo& type);
+}  // namespace reflect_detail
+
 // Arguments an operation may take: none, or one of these.
 template <class A>
 concept OpArgument = std::same_as<A, int> || std::same_as<A, float> || std::same_as<A, std::string> ||
@@ -75,14 +85,20 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+    // Every reference field declared after this call is required() unless it says
+    // optional(): for the controllers, whose editor fields must all be filled in.
+    TypeBuilder& requireReferences() {
+        requireReferences_ = true;
+        return *this;
+    }
+
+    // A field read and written as the member itself.
     template <class M, class C>
         requires std::is_base_of_v<C, T>
-    TypeBuilder& field(std::string name, M C::*member) {
+    FieldDeclaration<T> field(std::string name, M C::*member) {
         using Codec = FieldCodec<M>;
-        FieldInfo f;
-        f.name = name;
-        f.typeName = Codec::typeName();
-        f.read = [member, name](Component& c, const nlohmann::json& value, FieldContext& ctx) {
+        FieldInfo& f = add<M>(std::move(name));
+        f.read = [member, name = f.name](Component& c, const nlohmann::json& value, FieldContext& ctx) {
             ctx.enterField(name);
             const bool ok = Codec::read(static_cast<T&>(c).*member, value, ctx);
             ctx.leaveField();
@@ -92,8 +108,36 @@ public:
         f.copy = [member](Component& dst, const Component& src, const ObjectRemap& remap) {
             Codec::copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, remap);
         };
-        info_.fields_.push_back(std::move(f));
-        return *this;
+        f.address = [member](const Component& c) -> const void* { return &(static_cast<const T&>(c).*member); };
+        return FieldDeclaration<T>(*this, f);
+    }
+
+    // A field that scene files, scripts and instantiate reach through the component's
+    // getter and setter, so that the setter's rules (a clamp, a refusal) hold for them too.
+    template <class G, class S, class CG, class CS>
+        requires std::is_base_of_v<CG, T> && std::is_base_of_v<CS, T>
+    FieldDeclaration<T> field(std::string name, G (CG::*getter)() const, void (CS::*setter)(S)) {
+        using V = std::remove_cvref_t<G>;
+        static_assert(std::is_same_v<V, std::remove_cvref_t<S>>, "the getter and setter must agree on the type");
+        using Codec = FieldCodec<V>;
+        FieldInfo& f = add<V>(std::move(name));
+        f.read = [getter, setter, name = f.name](Component& c, const nlohmann::json& value, FieldContext& ctx) {
+            T& self = static_cast<T&>(c);
+            V v = (self.*getter)();
+            ctx.enterField(name);
+            const bool ok = Codec::read(v, value, ctx);
+            ctx.leaveField();
+            if (ok) (self.*setter)(std::move(v));
+            return ok;
+        };
+        f.write = [getter](const Component& c) { return Codec::write((static_cast<const T&>(c).*getter)()); };
+        f.copy = [getter, setter](Component& dst, const Component& src, const ObjectRemap& remap) {
+            T& to = static_cast<T&>(dst);
+            V v = (to.*getter)();
+            Codec::copy(v, (static_cast<const T&>(src).*getter)(), remap);
+            (to.*setter)(std::move(v));
+        };
+        return FieldDeclaration<T>(*this, f);
     }
 
     // Operations: member functions taking nothing or one argument, returning nothing or a
@@ -118,6 +162,15 @@ public:
     }
 
 private:
+    template <class V>
+    FieldInfo& add(std::string name) {
+        FieldInfo& f = info_.fields_.emplace_back();
+        f.name = std::move(name);
+        f.type = FieldCodec<V>::fieldType();
+        f.typeName = f.type.name();
+        f.limits.required = requireReferences_ && f.type.refers();
+        return f;
+    }
     template <class A>
     static constexpr ArgKind kindOf() {
         if constexpr (std::same_as<A, int> || std::same_as<A, bool>) return ArgKind::Int;
@@ -146,6 +199,78 @@ private:
         }
     }
     TypeInfo& info_;
+    bool requireReferences_ = false;
+};
+
+// The limits of the field just declared, set one after another:
+//   t.field("Levels", &M::Levels).count(40, "one per level 0 to 39");
+// A limit that does not suit the field (a count on a number, an index into a field the
+// type does not have) is a mistake in the code: registering the type throws. The next
+// field or operation may follow in the same chain.
+template <class T>
+class FieldDeclaration {
+public:
+    FieldDeclaration(TypeBuilder<T>& type, FieldInfo& field) : type_(type), field_(field) {}
+
+    // A reference that must be filled in; for an array, every entry, and at least one.
+    FieldDeclaration& required() {
+        field_.limits.required = true;
+        return *this;
+    }
+    // Lifts required() for a field of a type whose references are all required.
+    FieldDeclaration& optional() {
+        field_.limits.required = false;
+        return *this;
+    }
+    // The built scene's array holds exactly `entries` entries.
+    FieldDeclaration& count(std::size_t entries) {
+        field_.limits.count = entries;
+        return *this;
+    }
+    // ... and the component indexes every one of them: a shorter array is reported with
+    // `because` when its scene wakes.
+    FieldDeclaration& count(std::size_t entries, std::string because) {
+        field_.limits.count = entries;
+        field_.limits.indexedBecause = std::move(because);
+        return *this;
+    }
+    // One entry per entry of the array field `other` of the same type, which the
+    // component indexes in step with it.
+    FieldDeclaration& countOf(std::string other, std::string because) {
+        field_.limits.countOf = std::move(other);
+        field_.limits.indexedBecause = std::move(because);
+        return *this;
+    }
+    // Each entry is an index into the array field `other` ("whichTrafficOn[7] is group 10").
+    FieldDeclaration& indexes(std::string other, std::string noun) {
+        field_.limits.indexes = std::move(other);
+        field_.limits.indexNoun = std::move(noun);
+        return *this;
+    }
+    // The number, or each number of the array, lies within [min, max].
+    FieldDeclaration& range(double min, double max) {
+        field_.limits.min = min;
+        field_.limits.max = max;
+        return *this;
+    }
+    // Entry i refers to an object named first + i.
+    FieldDeclaration& namedFrom(long first) {
+        field_.limits.namedFrom = first;
+        return *this;
+    }
+
+    template <class... A>
+    auto field(A&&... args) {
+        return type_.field(std::forward<A>(args)...);
+    }
+    template <class... A>
+    TypeBuilder<T>& op(A&&... args) {
+        return type_.op(std::forward<A>(args)...);
+    }
+
+private:
+    TypeBuilder<T>& type_;
+    FieldInfo& field_;  // valid until the next field of the type is declared
 };
 
 template <class T>
@@ -167,6 +292,7 @@ public:
             TypeBuilder<T> builder(*info);
             T::reflect(builder);
         }
+        reflect_detail::checkDeclarations(*info);
         return add(std::move(info));
     }
 

@@ -3,10 +3,14 @@
 // A reference the scene left empty (or whose object has been destroyed), or an index
 // beyond an array the scene made too short, is logged as an error naming the
 // component, its object and the field, and only that one action is skipped: the rest
-// of the operation, and of the menu's start-up, still runs.
+// of the operation still runs.
+//
+// The field is passed as itself (refs::get(*this, SSlider)): its name is found in the
+// owner's reflected fields by where it lives, so no call site spells a name out, and
+// the lookup happens only when there is something to report.
 
 #include <cstddef>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -18,21 +22,24 @@ class SceneObject;
 
 namespace kerbside::refs {
 
-void reportMissing(const Component& owner, std::string_view field);
-void reportBadIndex(const Component& owner, std::string_view field, long long index, std::size_t size);
+// The name under which `owner`'s type reflects the member at `field`.
+std::string fieldName(const Component& owner, const void* field);
+
+void reportMissing(const Component& owner, const void* field);
+void reportBadIndex(const Component& owner, const void* field, long long index, std::size_t size);
 
 template <class T>
-T* get(const Component& owner, const Handle<T>& ref, std::string_view field) {
+T* get(const Component& owner, const Handle<T>& ref) {
     T* target = ref.get();
-    if (!target) reportMissing(owner, field);
+    if (!target) reportMissing(owner, &ref);
     return target;
 }
 
 // Entry `index` of an array field: null (logged) when there is no such entry.
 template <class T>
-T* at(const Component& owner, std::vector<T>& list, long long index, std::string_view field) {
+T* at(const Component& owner, std::vector<T>& list, long long index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
-        reportBadIndex(owner, field, index, list.size());
+        reportBadIndex(owner, &list, index, list.size());
         return nullptr;
     }
     return &list[static_cast<std::size_t>(index)];
@@ -40,17 +47,16 @@ T* at(const Component& owner, std::vector<T>& list, long long index, std::string
 
 // The object or component entry `index` of an array of references refers to.
 template <class T>
-T* element(const Component& owner, const std::vector<Handle<T>>& list, long long index,
-           std::string_view field) {
+T* element(const Component& owner, const std::vector<Handle<T>>& list, long long index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
-        reportBadIndex(owner, field, index, list.size());
+        reportBadIndex(owner, &list, index, list.size());
         return nullptr;
     }
     T* target = list[static_cast<std::size_t>(index)].get();
-    if (!target) reportBadIndex(owner, field, index, list.size());
+    if (!target) reportBadIndex(owner, &list, index, list.size());
     return target;
 }
 
-void setActive(const Component& owner, const Handle<SceneObject>& ref, bool active, std::string_view field);
+void setActive(const Component& owner, const Handle<SceneObject>& ref, bool active);
 
 }  // namespace kerbside::refs

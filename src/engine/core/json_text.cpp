@@ -1,0 +1,72 @@
+#include "engine/core/json_text.h"
+
+namespace kerbside {
+
+namespace {
+
+// The parser's words without its "[json.exception.parse_error.101] parse error at line
+// 1, column 5: " prefix, whose position is not the file's.
+std::string withoutPosition(std::string what) {
+    if (const auto close = what.find("] "); what.starts_with("[json.exception.") && close != std::string::npos)
+        what.erase(0, close + 2);
+    if (what.starts_with("parse error"))
+        if (const auto colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
+    return what;
+}
+
+// The document parser, told where the text went wrong instead of throwing.
+template <class Json>
+class PositionedParser : public nlohmann::detail::json_sax_dom_parser<Json> {
+  public:
+    explicit PositionedParser(Json& out) : nlohmann::detail::json_sax_dom_parser<Json>(out, false) {}
+
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& lastToken, const Exception& ex) {
+        JsonTextFault fault;
+        // `position` counts the characters read: for a syntax error the offending one is
+        // the last of them; a number that overflows has been read whole, so its start is
+        // a token's length back.
+        const bool overflow = ex.id == 406;
+        const std::size_t back = overflow ? lastToken.size() : 1;
+        fault.offset = position >= back ? position - back : 0;
+        fault.message = withoutPosition(ex.what());
+        fault_ = std::move(fault);
+        return false;
+    }
+
+    std::optional<JsonTextFault>& fault() { return fault_; }
+
+  private:
+    std::optional<JsonTextFault> fault_;
+};
+
+template <class Json>
+std::optional<JsonTextFault> parse(std::string_view text, Json& out) {
+    PositionedParser<Json> parser(out);
+    if (Json::sax_parse(text.begin(), text.end(), &parser)) return std::nullopt;
+    if (!parser.fault()) return JsonTextFault{text.size(), "the text is not complete JSON"};
+    return std::move(parser.fault());
+}
+
+}  // namespace
+
+std::optional<JsonTextFault> parseJsonText(std::string_view text, nlohmann::json& out) { return parse(text, out); }
+
+std::optional<JsonTextFault> parseJsonText(std::string_view text, nlohmann::ordered_json& out) {
+    return parse(text, out);
+}
+
+std::string lineAndColumn(std::string_view text, std::size_t offset) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace kerbside
