@@ -5,10 +5,15 @@
 // writes textures/<name>.png for every texture, signs.png (every sign face on one
 // sheet, as large as a phone shows them and smaller), meshes.png (every mesh on one
 // sheet) and meshes/<name>.png (each mesh from two sides, flat-shaded, sub-meshes in
-// different colours).
+// different colours). With --scene it draws a built scene instead:
+//
+//   kerbside_art_preview --catalogue ... --out DIR --scene build/ci/scenes/town-high.json
+//                        --area 100 -20 140 20 --pitch 60 --all
 
 #include <filesystem>
 #include <iostream>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <CLI/CLI.hpp>
 
@@ -16,11 +21,32 @@
 #include <stb_image_write.h>
 
 #include "engine/render/art/art_catalogue.h"
-#include "mesh_view.h"
+#include "app/game_types.h"
+#include "engine/core/core.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/scene_loader.h"
+#include "raster.h"
 
 namespace {
 
 using namespace kerbside;
+
+// A colour for each sub-mesh in the order the game's meshes use them (paint, lamps,
+// glass, rubber, ...): enough to tell the parts apart without their materials.
+const std::vector<preview::Paint> kParts = {{{0.85f, 0.85f, 0.82f, 1}, nullptr}, {{0.9f, 0.15f, 0.12f, 1}, nullptr},
+                                            {{0.35f, 0.55f, 0.8f, 1}, nullptr},  {{0.2f, 0.2f, 0.2f, 1}, nullptr},
+                                            {{1.0f, 0.95f, 0.7f, 1}, nullptr},   {{0.95f, 0.95f, 0.95f, 1}, nullptr},
+                                            {{1.0f, 0.6f, 0.1f, 1}, nullptr}};
+
+art::TextureData viewMesh(const art::MeshData& mesh, int size, float yaw) {
+    preview::View view;
+    view.centre = (mesh.bounds.min + mesh.bounds.max) * 0.5f;
+    view.extent = std::max(0.001f, glm::length(mesh.bounds.max - mesh.bounds.min)) * 0.55f;
+    view.yawDegrees = yaw;
+    preview::Raster raster(size, size, view);
+    raster.draw(mesh, glm::mat4(1), kParts);
+    return raster.image();
+}
 
 std::string fileName(std::string name) {
     for (char& c : name)
@@ -48,12 +74,63 @@ void blit(art::TextureData& to, const art::TextureData& from, int x, int y, int 
     }
 }
 
+// Every renderer of a built scene drawn with its materials, over the area asked for.
+int viewScene(art::ArtCatalogue& art, const std::string& sceneFile, const std::vector<float>& area, float yaw, float pitch,
+              int size, bool all, const std::filesystem::path& out) {
+    Runtime runtime;
+    registerGameTypes(runtime.types());
+    ParseResult parsed = parseSceneFile(sceneFile, runtime.types());
+    std::string error;
+    std::unique_ptr<Scene> scene = parsed.document ? buildScene(runtime, *parsed.document, 1, error) : nullptr;
+    if (!scene) {
+        std::cerr << (parsed.document ? error : parsed.error) << "\n";
+        return 1;
+    }
+    preview::View view;
+    view.centre = {(area[0] + area[2]) / 2, 0, (area[1] + area[3]) / 2};
+    view.extent = std::max(std::abs(area[2] - area[0]), std::abs(area[3] - area[1])) / 2;
+    view.yawDegrees = yaw;
+    view.pitchDegrees = pitch;
+    preview::Raster raster(size, size, view);
+    std::function<void(const SceneObject&, const glm::mat4&)> draw = [&](const SceneObject& o, const glm::mat4& parent) {
+        if (!all && !o.activeSelf()) return;
+        const Transform& t = o.transform();
+        const glm::mat4 world = glm::scale(glm::translate(parent, t.localPosition()) * glm::mat4_cast(t.localRotation()),
+                                           t.localScale());
+        for (const MeshRenderer* r : o.getComponents<MeshRenderer>()) {
+            const art::MeshData* mesh = art.mesh(r->mesh);
+            if (!mesh) continue;
+            std::vector<preview::Paint> paints;
+            for (const auto& m : r->materials) {
+                const art::MaterialDesc* desc = m ? art.material(m->name()) : nullptr;
+                paints.push_back(desc ? preview::Paint{desc->color, desc->texture.empty() ? nullptr : art.texture(desc->texture)}
+                                      : preview::Paint{{1, 0, 1, 1}, nullptr});
+            }
+            raster.draw(*mesh, world, paints);
+        }
+        for (const auto& child : o.children()) draw(*child, world);
+    };
+    for (const auto& root : scene->roots()) draw(*root, glm::mat4(1));
+    return writePng(out, raster.image()) ? 0 : 1;
+}
+
 int run(int argc, char** argv) {
     CLI::App app{"Writes the art catalogue's textures and meshes as PNG images"};
     std::string catalogueFile, outDir, only;
     app.add_option("--catalogue", catalogueFile, "content/art/catalogue.json")->required();
     app.add_option("--out", outDir, "the folder to write into")->required();
     app.add_option("--only", only, "only names starting with this");
+    std::string sceneFile;
+    std::vector<float> area{-20, -20, 260, 260};
+    float yaw = 35, pitch = 50;
+    int size = 1024;
+    bool all = false;
+    app.add_option("--scene", sceneFile, "instead, draw this built scene into <out>/scene.png");
+    app.add_option("--area", area, "x0 z0 x1 z1: the part of the scene to draw")->expected(4);
+    app.add_option("--yaw", yaw, "the viewer's turn about y, degrees");
+    app.add_option("--pitch", pitch, "how steeply the viewer looks down, degrees (90: a plan)");
+    app.add_option("--size", size, "the picture's width and height in pixels");
+    app.add_flag("--all", all, "draw switched-off objects too (every lesson's signs and zones)");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -63,6 +140,10 @@ int run(int argc, char** argv) {
         return 1;
     }
     const std::filesystem::path out(outDir);
+    if (!sceneFile.empty()) {
+        std::filesystem::create_directories(out);
+        return viewScene(*catalogue, sceneFile, area, yaw, pitch, size, all, out / "scene.png");
+    }
     std::filesystem::create_directories(out / "textures");
     std::filesystem::create_directories(out / "meshes");
     int written = 0;
@@ -97,15 +178,15 @@ int run(int argc, char** argv) {
         art::TextureData sheet{columns * cell, rows * cell, {}};
         sheet.rgba.assign(static_cast<std::size_t>(sheet.width * sheet.height) * 4, 255);
         for (std::size_t i = 0; i < meshes.size(); ++i)
-            blit(sheet, preview::viewMesh(*catalogue->mesh(meshes[i]), cell - 4, 35),
+            blit(sheet, viewMesh(*catalogue->mesh(meshes[i]), cell - 4, 35),
                  static_cast<int>(i % columns) * cell, static_cast<int>(i / columns) * cell, cell - 4);
         written += writePng(out / "meshes.png", sheet);
     }
     for (const std::string& name : meshes) {
         const art::MeshData& mesh = *catalogue->mesh(name);
         art::TextureData both{512, 256, std::vector<uint8_t>(512 * 256 * 4, 255)};
-        blit(both, preview::viewMesh(mesh, 256, 35), 0, 0, 256);
-        blit(both, preview::viewMesh(mesh, 256, 215), 256, 0, 256);
+        blit(both, viewMesh(mesh, 256, 35), 0, 0, 256);
+        blit(both, viewMesh(mesh, 256, 215), 256, 0, 256);
         written += writePng(out / "meshes" / fileName(name), both);
     }
     std::cout << "wrote " << written << " images to " << out.string() << "\n";

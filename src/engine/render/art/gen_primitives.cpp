@@ -1,5 +1,6 @@
 // Primitives, sized as scenes have always placed them: a unit cube and a sphere of
-// diameter 1 about the origin, a 10 x 10 plane facing up, a cylinder of diameter 1 from
+// diameter 1 about the origin, a 10 x 10 plane facing up (or any size, its texture
+// repeating every `tile` units), a cylinder of diameter 1 from
 // y = -1 to 1, and the destination arrow pointing along +z.
 
 #include "engine/render/art/generator.h"
@@ -19,13 +20,17 @@ MeshData plane(const Params& p) {
     MeshBuilder b;
     const Vec2 size = p.vec2("size");
     const int n = p.integer("divisions");
+    const float tile = p.number("tile");
     for (int i = 0; i < n; ++i) {
         for (int k = 0; k < n; ++k) {
             const float x0 = size.x * (static_cast<float>(i) / n - 0.5f), x1 = size.x * (static_cast<float>(i + 1) / n - 0.5f);
             const float z0 = size.y * (static_cast<float>(k) / n - 0.5f), z1 = size.y * (static_cast<float>(k + 1) / n - 0.5f);
-            const Vec2 uv0{static_cast<float>(i) / n, static_cast<float>(k) / n};
-            const Vec2 uv1{static_cast<float>(i + 1) / n, static_cast<float>(k + 1) / n};
-            b.quad({x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}, uv0, {uv0.x, uv1.y}, uv1, {uv1.x, uv0.y});
+            // Seen from above with +z at the top, the texture reads the right way up;
+            // with a tile size the texture repeats every `tile` units instead of stretching.
+            auto uv = [&](float x, float z) {
+                return tile > 0 ? Vec2{x / tile, -z / tile} : Vec2{x / size.x + 0.5f, 0.5f - z / size.y};
+            };
+            b.quad({x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}, uv(x0, z0), uv(x0, z1), uv(x1, z1), uv(x1, z0));
         }
     }
     return b.finish();
@@ -67,7 +72,7 @@ MeshData arrow(const Params& p) {
 
 void addPrimitiveGenerators(std::vector<MeshGenerator>& out) {
     out.push_back({"box", {vec3("size", {1, 1, 1}, 0.001)}, box});
-    out.push_back({"plane", {vec2("size", {10, 10}, 0.001), integer("divisions", 1, 1, 16)}, plane});
+    out.push_back({"plane", {vec2("size", {10, 10}, 0.001), integer("divisions", 1, 1, 16), num("tile", 0, 0, 1000)}, plane});
     out.push_back({"cylinder", {num("radius", 0.5, 0.001), num("height", 2, 0.001), integer("segments", 16, 3, 64)},
                    cylinder});
     out.push_back({"sphere", {num("radius", 0.5, 0.001), integer("rings", 8, 2, 32), integer("segments", 12, 3, 64)},

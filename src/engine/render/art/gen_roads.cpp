@@ -1,7 +1,8 @@
 // Road pieces, laid along +z with the road surface at y = 0: a straight road with its
 // lane markings, kerbs and pavements (left open where other roads cross it), a zebra
 // crossing, and the lines drawn across or along a lane (stop, yield, double, ...).
-// Markings float a centimetre over the asphalt so they never fight it for depth.
+// Markings float a centimetre over the asphalt so they never fight it for depth; the
+// asphalt's texture repeats every `tile` metres.
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +52,7 @@ MeshData road(const Params& p) {
     const float asphaltGap = p.number("asphaltGap");
     for (auto [z0, z1] : asphaltGap > 0 ? stretches(from, to, junctions, asphaltGap)
                                         : std::vector<std::pair<float, float>>{{from, to}})
-        b.groundRect(-half, z0, half, z1, 0);
+        b.groundRect(-half, z0, half, z1, 0, p.number("tile"));
 
     b.subMesh(1);
     const std::string centre = p.text("centreLine");
@@ -73,7 +74,15 @@ MeshData road(const Params& p) {
         for (auto [z0, z1] : open) {
             for (float side : {-1.0f, 1.0f}) {
                 const float inner = side * half, outer = side * (half + pavement);
-                b.box({std::min(inner, outer), -0.05f, z0}, {std::max(inner, outer), kerb, z1});
+                const float x0 = std::min(inner, outer), x1 = std::max(inner, outer), bottom = -0.05f;
+                b.groundRect(x0, z0, x1, z1, kerb, 2);
+                // The kerb's face toward the road and the pavement's outer edge and ends.
+                for (float x : {inner, outer}) {
+                    const float out = x == inner ? -side : side;
+                    b.quadFacing({x, bottom, z0}, {x, bottom, z1}, {x, kerb, z1}, {x, kerb, z0}, {out, 0, 0});
+                }
+                for (float z : {z0, z1})
+                    b.quadFacing({x0, bottom, z}, {x1, bottom, z}, {x1, kerb, z}, {x0, kerb, z}, {0, 0, z == z0 ? -1.0f : 1.0f});
             }
         }
     }
@@ -127,7 +136,8 @@ void addRoadGenerators(std::vector<MeshGenerator>& out) {
                    {num("length", 100, 1), num("width", 12, 1, 100), num("pavement", 3, 0, 20),
                     num("kerbHeight", 0.15, 0, 1), num("lineWidth", 0.15, 0.01, 1), numbers("junctions"),
                     num("kerbGap", 12, 0, 100), num("asphaltGap", 0, 0, 100),
-                    text("centreLine", "dashed", {"dashed", "solid", "double", "none"}), flag("edgeLines", true)},
+                    text("centreLine", "dashed", {"dashed", "solid", "double", "none"}), flag("edgeLines", true),
+                    num("tile", 4, 0.1, 100)},
                    road});
     out.push_back({"zebra",
                    {num("across", 12, 0.5, 100), num("along", 4, 0.2, 20), num("stripe", 0.5, 0.05, 5),

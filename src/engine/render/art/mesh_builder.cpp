@@ -67,9 +67,12 @@ void MeshBuilder::triangle(Vec3 a, Vec3 b, Vec3 c, Vec2 uvA, Vec2 uvB, Vec2 uvC)
     mesh_.indices.insert(mesh_.indices.end(), {i0, i1, i2});
 }
 
-void MeshBuilder::groundRect(float x0, float z0, float x1, float z1, float y) {
+void MeshBuilder::groundRect(float x0, float z0, float x1, float z1, float y, float tile) {
     // Seen from above with +x right and +z away, going x0z0 -> x0z1 -> x1z1 turns up.
-    quad({x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0}, {0, 0}, {0, 1}, {1, 1}, {1, 0});
+    auto uv = [&](float x, float z) {
+        return tile > 0 ? Vec2{x / tile, -z / tile} : Vec2{(x - x0) / (x1 - x0), (z1 - z) / (z1 - z0)};
+    };
+    quad({x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0}, uv(x0, z0), uv(x0, z1), uv(x1, z1), uv(x1, z0));
 }
 
 void MeshBuilder::box(Vec3 lo, Vec3 hi) {

@@ -25,7 +25,8 @@ public:
     void quadFacing(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward);
     void triangle(Vec3 a, Vec3 b, Vec3 c, Vec2 uvA = {0, 0}, Vec2 uvB = {1, 0}, Vec2 uvC = {0.5f, 1});
     // A flat rectangle lying on y = `y`, seen from above: x from x0 to x1, z from z0 to z1.
-    void groundRect(float x0, float z0, float x1, float z1, float y);
+    // Its uv is its place in units of `tile` (the texture repeats), or 0..1 across it.
+    void groundRect(float x0, float z0, float x1, float z1, float y, float tile = 0);
     // Axis-aligned box, every face outward.
     void box(Vec3 min, Vec3 max);
     // A box turned about y by `yawDegrees` around its centre.
