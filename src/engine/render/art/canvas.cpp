@@ -27,11 +27,20 @@ void Canvas::paint(float x0, float y0, float x1, float y1, Color c, Inside insid
               py1 = std::min(height_ - 1, static_cast<int>(std::ceil(y1)));
     for (int y = py0; y <= py1; ++y) {
         for (int x = px0; x <= px1; ++x) {
+            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            // Most pixels lie wholly inside or outside: when the four corners and the
+            // middle agree, that is the answer (every stroke here is wider than a pixel).
+            const int quick = inside(fx, fy) + inside(fx + 1, fy) + inside(fx, fy + 1) + inside(fx + 1, fy + 1) +
+                              inside(fx + 0.5f, fy + 0.5f);
+            if (quick == 0) continue;
+            if (quick == 5) {
+                blend(x, y, 1, c);
+                continue;
+            }
             int hits = 0;
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx)
-                    hits += inside(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples,
-                                   static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples);
+                    hits += inside(fx + (static_cast<float>(sx) + 0.5f) / kSamples, fy + (static_cast<float>(sy) + 0.5f) / kSamples);
             blend(x, y, static_cast<float>(hits) / (kSamples * kSamples), c);
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Canvas: a small vector painter for the game's textures. Shapes are in pixels with y
 // down (row 0 is the top of the texture) and are smoothed at their edges by sampling
-// each pixel 4 x 4 times, so sign faces stay clean when a phone shows them small.
+// each edge pixel 4 x 4 times, so sign faces stay clean when a phone shows them small.
 // Text uses the built-in block letters of glyphs.h.
 
 #include <string_view>
