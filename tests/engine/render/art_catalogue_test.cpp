@@ -143,13 +143,18 @@ TEST(ArtCatalogueTest, SignFacesShowTheirShapeColoursAndNumbers) {
 TEST(ArtCatalogueTest, PartsThatMustMeetDo) {
     ArtCatalogue& art = gameCatalogue();
     // A sign's face is its first sub-mesh, facing the road, with the texture laid on it.
-    for (const char* sign : {"signs/octagon", "signs/round", "signs/triangle-down", "signs/square"}) {
+    for (const char* sign : {"signs/octagon", "signs/round", "signs/triangle-down", "signs/triangle-up", "signs/square"}) {
         const MeshData& m = *art.mesh(sign);
         ASSERT_GE(m.subMeshes.size(), 2u) << sign;
-        for (uint32_t i = m.subMeshes[0].firstIndex; i < m.subMeshes[0].indexCount; ++i) {
+        for (uint32_t i = m.subMeshes[0].firstIndex; i < m.subMeshes[0].firstIndex + m.subMeshes[0].indexCount; ++i) {
             const art::Vertex& v = m.vertices[m.indices[i]];
             EXPECT_GT(v.normal.z, 0.99f) << sign;
             EXPECT_TRUE(v.uv.x >= -1e-4f && v.uv.x <= 1.0001f && v.uv.y >= -1e-4f && v.uv.y <= 1.0001f) << sign;
+            // It reads the right way round for a driver facing it (looking along -z, with
+            // -x on the right): the texture's left column is at +x, its top row at the top.
+            const float width = m.bounds.max.x - m.bounds.min.x, centre = 2.2f;  // the signs' height
+            EXPECT_NEAR(v.uv.x, 0.5f - v.position.x / width, 0.02f) << sign;
+            EXPECT_NEAR(v.uv.y, 0.5f - (v.position.y - centre) / width, 0.02f) << sign;
         }
     }
     // Each lit lens lies just in front of its face on the signal, red on top.

@@ -28,7 +28,8 @@ void windowRows(MeshBuilder& b, Vec3 corner, Vec3 along, Vec3 out, float wallWid
             const float s0 = bayWidth * (static_cast<float>(k) + 0.2f), s1 = bayWidth * (static_cast<float>(k) + 0.8f);
             const Vec3 a = corner + along * s0 + up * y0 + lift, bb = corner + along * s1 + up * y0 + lift;
             const Vec3 c = corner + along * s1 + up * y1 + lift, d = corner + along * s0 + up * y1 + lift;
-            b.quad(a, bb, c, d);
+            // Seen from outside, `along` runs right to left and up is the texture's top.
+            b.quad(a, bb, c, d, {1, 1}, {0, 1}, {0, 0}, {1, 0});
         }
     }
 }

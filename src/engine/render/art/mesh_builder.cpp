@@ -101,8 +101,9 @@ void MeshBuilder::turnedBox(Vec3 centre, Vec3 size, float yawDegrees) {
 void MeshBuilder::slab(const std::vector<Vec2>& outline, float z0, float z1, float uvRadius) {
     const std::size_t n = outline.size();
     if (n < 3) return;
-    // v runs down the texture: its first row is the top of the shape.
-    auto uv = [&](Vec2 p) { return Vec2{0.5f + 0.5f * p.x / uvRadius, 0.5f - 0.5f * p.y / uvRadius}; };
+    // v runs down the texture: its first row is the top of the shape. Someone facing
+    // the front (looking along -z) has -x on their right, so u runs toward -x there.
+    auto uv = [&](Vec2 p) { return Vec2{0.5f - 0.5f * p.x / uvRadius, 0.5f - 0.5f * p.y / uvRadius}; };
     // Front (+z): the outline counter-clockwise in x-y has (b-a)x(c-a) along +z.
     std::vector<uint32_t> front, back;
     for (const Vec2& p : outline) front.push_back(vertex({p.x, p.y, z1}, {0, 0, 1}, uv(p)));

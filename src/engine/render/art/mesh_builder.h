@@ -33,8 +33,9 @@ public:
     void turnedBox(Vec3 centre, Vec3 size, float yawDegrees);
     // A flat convex polygon (points counter-clockwise in its own x-y, seen from +z) lifted
     // into a slab from z0 to z1: front face at z1 facing +z, back at z0, sides outward.
-    // The front face's uv maps the polygon's x-y square [-r, r] onto the texture, its top
-    // edge (y = r) on the texture's first row.
+    // The front face's uv maps the polygon's x-y square [-r, r] onto the texture as
+    // someone facing it sees it: the top edge (y = r) on the texture's first row, the
+    // texture's left on +x (their left, since they look along -z).
     void slab(const std::vector<Vec2>& outline, float z0, float z1, float uvRadius);
     // The same slab with its outline in the z-y plane (points as (z, y), counter-clockwise
     // with z the first axis) stretched across x from x0 to x1: a car body's side profile.
