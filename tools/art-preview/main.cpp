@@ -75,8 +75,8 @@ void blit(art::TextureData& to, const art::TextureData& from, int x, int y, int 
 }
 
 // Every renderer of a built scene drawn with its materials, over the area asked for.
-int viewScene(art::ArtCatalogue& art, const std::string& sceneFile, const std::vector<float>& area, float yaw, float pitch,
-              int size, bool all, const std::filesystem::path& out) {
+int viewScene(art::ArtCatalogue& art, const std::string& sceneFile, const std::string& prefab, const std::vector<float>& area,
+              float yaw, float pitch, int size, bool all, const std::filesystem::path& out) {
     Runtime runtime;
     registerGameTypes(runtime.types());
     ParseResult parsed = parseSceneFile(sceneFile, runtime.types());
@@ -110,7 +110,14 @@ int viewScene(art::ArtCatalogue& art, const std::string& sceneFile, const std::v
         }
         for (const auto& child : o.children()) draw(*child, world);
     };
-    for (const auto& root : scene->roots()) draw(*root, glm::mat4(1));
+    if (prefab.empty()) {
+        for (const auto& root : scene->roots()) draw(*root, glm::mat4(1));
+    } else if (const SceneObject* p = scene->findPrefab(prefab)) {
+        draw(*p, glm::mat4(1));
+    } else {
+        std::cerr << sceneFile << " has no prefab " << prefab << "\n";
+        return 1;
+    }
     return writePng(out, raster.image()) ? 0 : 1;
 }
 
@@ -131,6 +138,8 @@ int run(int argc, char** argv) {
     app.add_option("--pitch", pitch, "how steeply the viewer looks down, degrees (90: a plan)");
     app.add_option("--size", size, "the picture's width and height in pixels");
     app.add_flag("--all", all, "draw switched-off objects too (every lesson's signs and zones)");
+    std::string prefab;
+    app.add_option("--prefab", prefab, "draw only this prefab of the scene (a car template: Car18)");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -142,7 +151,7 @@ int run(int argc, char** argv) {
     const std::filesystem::path out(outDir);
     if (!sceneFile.empty()) {
         std::filesystem::create_directories(out);
-        return viewScene(*catalogue, sceneFile, area, yaw, pitch, size, all, out / "scene.png");
+        return viewScene(*catalogue, sceneFile, prefab, area, yaw, pitch, size, all, out / "scene.png");
     }
     std::filesystem::create_directories(out / "textures");
     std::filesystem::create_directories(out / "meshes");
