@@ -79,6 +79,23 @@ TEST(ArtCatalogueTest, EveryMeshEntryMakesASoundMesh) {
     }
 }
 
+// A generator's defaults are values it accepts, and alone make a sound piece: an entry
+// may give nothing but the generator's name.
+TEST(ArtCatalogueTest, EveryGeneratorWorksWithItsDefaults) {
+    const nlohmann::json none = nlohmann::json::object();
+    for (const art::MeshGenerator& g : art::meshGenerators()) {
+        for (const art::ParamSpec& spec : g.params)
+            EXPECT_EQ(art::checkParam(spec, spec.fallback), std::nullopt) << g.name << "." << spec.name;
+        EXPECT_THAT(meshFaults(g.make(art::Params(none, g.params))), ::testing::IsEmpty()) << g.name;
+    }
+    for (const art::TextureGenerator& g : art::textureGenerators()) {
+        for (const art::ParamSpec& spec : g.params)
+            EXPECT_EQ(art::checkParam(spec, spec.fallback), std::nullopt) << g.name << "." << spec.name;
+        const TextureData t = g.make(art::Params(none, g.params));
+        EXPECT_EQ(t.rgba.size(), static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4) << g.name;
+    }
+}
+
 TEST(ArtCatalogueTest, EveryTextureEntryMakesAPaintedTexture) {
     ArtCatalogue& art = gameCatalogue();
     for (const std::string& name : art.textureNames()) {
