@@ -31,8 +31,6 @@ std::optional<std::string> checkVector(const ParamSpec& spec, const json& value,
 
 }  // namespace
 
-std::optional<std::string> checkKind(const ParamSpec& spec, const json& value);
-
 std::optional<Color> parseColor(const json& value) {
     if (value.is_string()) {
         const std::string s = value.get<std::string>();
@@ -66,11 +64,7 @@ std::optional<Color> parseColor(const json& value) {
     return std::nullopt;
 }
 
-std::optional<std::string> checkParam(const ParamSpec& spec, const json& value) {
-    std::optional<std::string> fault = checkKind(spec, value);
-    if (!fault && spec.extra) fault = spec.extra(value);
-    return fault;
-}
+namespace {
 
 std::optional<std::string> checkKind(const ParamSpec& spec, const json& value) {
     switch (spec.kind) {
@@ -101,6 +95,15 @@ std::optional<std::string> checkKind(const ParamSpec& spec, const json& value) {
     }
     return std::nullopt;
 }
+
+}  // namespace
+
+std::optional<std::string> checkParam(const ParamSpec& spec, const json& value) {
+    std::optional<std::string> fault = checkKind(spec, value);
+    if (!fault && spec.extra) fault = spec.extra(value);
+    return fault;
+}
+
 
 const json& Params::value(std::string_view name) const {
     for (const ParamSpec& spec : specs_) {

@@ -86,18 +86,6 @@ void MeshBuilder::box(Vec3 lo, Vec3 hi) {
     quad(p[0], p[1], p[5], p[4]);  // -y
 }
 
-void MeshBuilder::turnedBox(Vec3 centre, Vec3 size, float yawDegrees) {
-    const std::size_t first = mesh_.vertices.size();
-    box(-size * 0.5f, size * 0.5f);
-    const float a = yawDegrees * kPi / 180, c = std::cos(a), s = std::sin(a);
-    // A positive turn about +y moves +z toward +x.
-    auto turn = [&](Vec3 v) { return Vec3{v.x * c + v.z * s, v.y, -v.x * s + v.z * c}; };
-    for (std::size_t i = first; i < mesh_.vertices.size(); ++i) {
-        mesh_.vertices[i].position = turn(mesh_.vertices[i].position) + centre;
-        mesh_.vertices[i].normal = turn(mesh_.vertices[i].normal);
-    }
-}
-
 void MeshBuilder::slab(const std::vector<Vec2>& outline, float z0, float z1, float uvRadius) {
     const std::size_t n = outline.size();
     if (n < 3) return;

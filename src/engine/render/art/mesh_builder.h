@@ -29,8 +29,6 @@ public:
     void groundRect(float x0, float z0, float x1, float z1, float y, float tile = 0);
     // Axis-aligned box, every face outward.
     void box(Vec3 min, Vec3 max);
-    // A box turned about y by `yawDegrees` around its centre.
-    void turnedBox(Vec3 centre, Vec3 size, float yawDegrees);
     // A flat convex polygon (points counter-clockwise in its own x-y, seen from +z) lifted
     // into a slab from z0 to z1: front face at z1 facing +z, back at z0, sides outward.
     // The front face's uv maps the polygon's x-y square [-r, r] onto the texture as
