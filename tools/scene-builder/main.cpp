@@ -15,6 +15,7 @@
 #include "app/game_types.h"
 #include "engine/core/core.h"
 #include "engine/scene/scene_loader.h"
+#include "art_names.h"
 #include "recipe.h"
 #include "scene_checks.h"
 
@@ -62,7 +63,8 @@ int build(int argc, char** argv) {
     Runtime runtime;
     registerGameTypes(runtime.types());
     const std::string sceneFile = std::filesystem::path(out).filename().string();
-    const std::vector<std::string> faults = builder::checkScene(recipe->scene, recipe->controllers, runtime.types());
+    const std::vector<std::string> faults = builder::withArtChecks(
+        builder::checkScene(recipe->scene, recipe->controllers, runtime.types()), recipe->scene, content);
     for (const std::string& fault : faults) std::cerr << "kerbside_scene_builder: " << sceneFile << ": " << fault << "\n";
     if (!faults.empty()) return 1;
 
