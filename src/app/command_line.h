@@ -30,6 +30,14 @@ struct AppOptions {
     bool signedIn = false;
     // Where analytics events are sent; without one they wait in the outbox.
     std::optional<std::string> analyticsUrl;
+    // Render one picture (after the scenario, when one is given) and exit.
+    std::optional<std::filesystem::path> screenshot;
+    // The windowed program writes each frame's time here (CSV), for measurements.
+    std::optional<std::filesystem::path> frameLog;
+    // The windowed program closes itself after this many seconds (measurements, soaks).
+    std::optional<double> quitAfter;
+    // The windowed program resizes its window every second (the resize soak).
+    bool resizeSoak = false;
 };
 
 struct CommandLine {

@@ -1,0 +1,48 @@
+#pragma once
+// GlWindow: an SDL window with a GL context the renderer can use: desktop GL 3.3 core
+// where the system has it, else OpenGL ES 3.0 (the dialect a browser build speaks).
+// A hidden window serves the screenshot, under X or SDL's offscreen driver (EGL, no
+// X server). open() says why it could not, so the program can fall back to headless.
+
+#include <string>
+
+struct SDL_Window;
+
+namespace kerbside {
+
+struct WindowRequest {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool hidden = false;
+    bool vsync = true;
+};
+
+class GlWindow {
+public:
+    GlWindow() = default;
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    // False with the reason in `error` (no display, no GL 3.3 or ES 3.0).
+    bool open(const WindowRequest& request, std::string& error);
+    SDL_Window* window() const { return window_; }
+    bool es() const { return es_; }
+    // "OpenGL 4.5 (Core Profile) Mesa 22.3.6, llvmpipe"
+    const std::string& description() const { return description_; }
+    // The drawable's size in pixels.
+    void drawableSize(int& width, int& height) const;
+    void swap();
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool es_ = false;
+    bool videoStarted_ = false;
+    std::string description_;
+};
+
+}  // namespace kerbside
