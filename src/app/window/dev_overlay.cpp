@@ -63,7 +63,8 @@ OverlayFrame buildOverlay(Runtime& runtime, const FrameTimes& times, const Rende
         for (const auto& root : scene->roots()) collect(*root, overlay.lines);
     const QualitySettings& quality = runtime.service<QualitySettings>();
     overlay.text = {
-        line("frame %.2f ms (game %.2f, draw %.2f)", times.frameMs, times.gameMs, times.drawMs),
+        line("frame %.2f ms (game %.2f, draw %.2f, ", times.frameMs, times.gameMs, times.drawMs) +
+            line("present %.2f)", times.swapMs),
         line("draw calls %.0f  triangles %.0f  interface quads %.0f", counts.drawCalls,
              static_cast<double>(counts.triangles), counts.uiQuads),
         line("merged %.0f  instanced %.0f  culled %.0f", counts.scene.staticBatches, counts.scene.instancedGroups,

@@ -12,7 +12,8 @@ class Runtime;
 struct FrameTimes {
     double frameMs = 0;
     double gameMs = 0;
-    double drawMs = 0;
+    double drawMs = 0;  // the renderer's calls (GL may still be drawing)
+    double swapMs = 0;  // presenting, which waits for the drawing to finish
 };
 
 OverlayFrame buildOverlay(Runtime& runtime, const FrameTimes& times, const RenderCounts& counts,

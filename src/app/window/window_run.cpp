@@ -105,7 +105,7 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
             err << "kerbside: --frame-log " << options.frameLog->string() << ": cannot be written\n";
             return kUsageError;
         }
-        frameLog << "frame,seconds,frame_ms,game_ms,draw_ms,draw_calls,triangles,width,height,quality,rss_mb\n";
+        frameLog << "frame,seconds,frame_ms,game_ms,draw_ms,swap_ms,draw_calls,triangles,width,height,quality,rss_mb\n";
     }
 
     DeviceInput& input = runtime.service<DeviceInput>();
@@ -174,8 +174,10 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
         OverlayFrame extra;
         if (overlay) extra = buildOverlay(runtime, times, renderer.lastCounts(), window.description());
         renderer.renderFrame(runtime, width, height, overlay ? &extra : nullptr);
-        window.swap();
         times.drawMs = msSince(drawStart);
+        const Clock::time_point swapStart = Clock::now();
+        window.swap();
+        times.swapMs = msSince(swapStart);
         times.frameMs = real * 1000.0;
         if (firstFrame) {
             out << "kerbside: first frame " << static_cast<long>(msSince(launched)) << " ms after launch\n";
@@ -184,7 +186,7 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
         if (frameLog.is_open()) {
             const RenderCounts& c = renderer.lastCounts();
             frameLog << frame << ',' << seconds << ',' << times.frameMs << ',' << times.gameMs << ',' << times.drawMs
-                     << ',' << c.drawCalls << ',' << c.triangles << ',' << width << ',' << height << ','
+                     << ',' << times.swapMs << ',' << c.drawCalls << ',' << c.triangles << ',' << width << ',' << height << ','
                      << runtime.service<QualitySettings>().qualityLevel() << ','
                      << (frame % 60 == 0 ? residentMB() : 0.0) << '\n';
         }

@@ -513,7 +513,8 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     device_.setUniform("uSunColor", f.sunColor);
     device_.setUniform("uAmbient", Vec3(0.46f, 0.48f, 0.53f));
     device_.setUniform("uCameraPosition", f.cameraPosition);
-    device_.setUniform("uFogColor", f.skyHorizon);
+    device_.setUniform("uSkyTop", f.skyTop);
+    device_.setUniform("uSkyHorizon", f.skyHorizon);
     device_.setUniform("uFogRange", Vec2(f.farClip * 0.45f, f.farClip));
     device_.setUniform("uTexture", 0);
     device_.setUniform("uShadowMap", 1);

@@ -46,9 +46,15 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
 uniform vec2 uFogRange;
 out vec4 fragColor;
+// The sky's colour in a direction, as the sky pass paints it: what a surface fades into.
+vec3 skyColour(vec3 direction) {
+    float up = direction.y;
+    return up > 0.0 ? mix(uSkyHorizon, uSkyTop, clamp(up * 2.5, 0.0, 1.0)) : uSkyHorizon * 0.9;
+}
 void main() {
     vec4 base = uColor * vColor * texture(uTexture, vUv);
     vec3 n = normalize(vNormal);
@@ -56,13 +62,14 @@ void main() {
     if (uShadowOn > 0.5 && sun > 0.0) {
         vec3 s = vShadow.xyz / vShadow.w;
         if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0)
-            sun *= mix(0.35, 1.0, texture(uShadowMap, s));
+            sun *= mix(0.35, 1.0, texture(uShadowMap, vec3(s.xy, s.z - 0.0015)));
     }
     vec3 light = mix(uAmbient + uSunColor * sun, vec3(1.0), uUnlit);
     vec3 rgb = base.rgb * light + uEmission;
-    float d = distance(vWorld, uCameraPosition);
+    vec3 toSurface = vWorld - uCameraPosition;
+    float d = length(toSurface);
     float fog = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(rgb, uFogColor, fog), base.a);
+    fragColor = vec4(mix(rgb, skyColour(toSurface / max(d, 0.0001)), fog), base.a);
 }
 )";
 
@@ -102,6 +109,7 @@ uniform vec3 uTop;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
+    // The lit surfaces' fog uses the same gradient, so the far clip never shows an edge.
     float up = normalize(vDirection).y;
     vec3 c = up > 0.0 ? mix(uHorizon, uTop, clamp(up * 2.5, 0.0, 1.0)) : uHorizon * 0.9;
     fragColor = vec4(c, 1.0);
