@@ -22,7 +22,7 @@ namespace {
 struct RawOptions {
     std::string scenario, dataDir, sceneDir, memoryMB, platform, language, frameTime, adsConfig, analyticsUrl;
     std::string screenshot, frameLog, quitAfter;
-    bool headless = false, fresh = false, adsTest = false, signedIn = false, resizeSoak = false;
+    bool headless = false, fresh = false, adsTest = false, signedIn = false, resizeSoak = false, overlay = false;
 };
 
 constexpr double kShortestFrame = 0.001;
@@ -113,8 +113,10 @@ AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) 
         options.quitAfter = value;
     }
     options.resizeSoak = raw.resizeSoak;
-    if (options.headless && (options.frameLog || options.quitAfter || options.resizeSoak))
-        throw BadValue{"--frame-log, --quit-after and --resize-soak are for the windowed program, not --headless"};
+    options.overlay = raw.overlay;
+    if (options.headless && (options.frameLog || options.quitAfter || options.resizeSoak || options.overlay))
+        throw BadValue{
+            "--frame-log, --quit-after, --resize-soak and --overlay are for the windowed program, not --headless"};
     if (options.adsTest && options.scenario)
         throw BadValue{"--ads-test runs its own script; give either it or --scenario"};
     return options;
@@ -165,6 +167,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
         ->type_name("FILE");
     app.add_option("--quit-after", raw.quitAfter, "Windowed: close after SECONDS")->type_name("SECONDS");
     app.add_flag("--resize-soak", raw.resizeSoak, "Windowed: resize the window every second (leak soak)");
+    app.add_flag("--overlay", raw.overlay, "Show the developer overlay (F3) from the start, also in a screenshot");
     app.add_option("--ads-config", raw.adsConfig, "Fetch the advert configuration from URL (its path is /config)")
         ->type_name("URL");
     app.add_flag("--ads-test", raw.adsTest, "Open the advert diagnostics screen and try every kind of advert");

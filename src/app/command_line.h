@@ -38,6 +38,8 @@ struct AppOptions {
     std::optional<double> quitAfter;
     // The windowed program resizes its window every second (the resize soak).
     bool resizeSoak = false;
+    // Start with the developer overlay (F3) shown, in the window and in a screenshot.
+    bool overlay = false;
 };
 
 struct CommandLine {

@@ -109,7 +109,7 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
     }
 
     DeviceInput& input = runtime.service<DeviceInput>();
-    bool paused = false, minimised = false, overlay = false, firstFrame = true;
+    bool paused = false, minimised = false, overlay = options.overlay, firstFrame = true;
     FrameTimes times;
     Soak soak;
     const Clock::time_point started = Clock::now();
@@ -223,7 +223,12 @@ int runScreenshot(const AppOptions& options, const char*, std::ostream& out, std
     if (scenario) passed = ScenarioRunner(runtime, out, {options.frameSeconds}).run(*scenario).allPassed();
     else loadFrontEnd(runtime);
 
+    // A first frame merges the scene and gives the overlay its counts.
     renderer.renderFrame(runtime, kWidth, kHeight, nullptr);
+    if (options.overlay) {
+        const OverlayFrame extra = buildOverlay(runtime, {}, renderer.lastCounts(), window.description());
+        renderer.renderFrame(runtime, kWidth, kHeight, &extra);
+    }
     const RenderCounts& counts = renderer.lastCounts();
     std::string error;
     if (!writePng(*options.screenshot, kWidth, kHeight, renderer.readPixels(kWidth, kHeight), error)) {

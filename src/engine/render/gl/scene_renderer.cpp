@@ -520,7 +520,8 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     device_.setUniform("uShadowMap", 1);
     const gpu::Texture shadowDepth = device_.targetDepth(shadowMap_);
 
-    // Far to near for blending; opaque order does not matter.
+    // Far to near for blending; near to far for opaque surfaces, so hidden pixels fail
+    // the depth test before they are shaded (the software rasteriser is fill-bound).
     struct Call {
         float distance;
         const Batch* batch;
@@ -542,8 +543,9 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     }
     for (const DrawGroup& g : f.groups)
         if (g.desc->transparent == transparent) calls.push_back({g.nearest, nullptr, &g});
-    if (transparent)
-        std::sort(calls.begin(), calls.end(), [](const Call& a, const Call& b) { return a.distance > b.distance; });
+    std::sort(calls.begin(), calls.end(), [transparent](const Call& a, const Call& b) {
+        return transparent ? a.distance > b.distance : a.distance < b.distance;
+    });
 
     for (const Call& call : calls) {
         gpu::Bindings b;
