@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+
 namespace kerbside {
 
 GlWindow::~GlWindow() {
@@ -12,11 +14,22 @@ GlWindow::~GlWindow() {
 }
 
 bool GlWindow::open(const WindowRequest& request, std::string& error) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool chosen = asked && *asked;
+    if (request.visible && !chosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        error = "no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         error = std::string("no display could be opened: ") + SDL_GetError();
         return false;
     }
     videoStarted_ = true;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (request.visible && !chosen && (driver == "offscreen" || driver == "dummy")) {
+        error = "no display could be opened (SDL found only its " + driver + " video driver)";
+        return false;
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (request.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

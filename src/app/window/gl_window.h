@@ -16,6 +16,9 @@ struct WindowRequest {
     bool fullscreen = false;
     bool hidden = false;
     bool vsync = true;
+    // A window someone can see: SDL's offscreen and dummy drivers, which it falls back to
+    // when there is no display, count as no display unless SDL_VIDEODRIVER asked for them.
+    bool visible = false;
 };
 
 class GlWindow {

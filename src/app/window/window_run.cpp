@@ -11,13 +11,13 @@
 #include "app/headless_run.h"
 #include "app/scenario_runner.h"
 #include "app/window/dev_overlay.h"
+#include "app/window/game_art.h"
 #include "app/window/gl_window.h"
 #include "app/window/window_settings.h"
 #include "engine/core/runtime.h"
 #include "engine/input/device_input.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/gl/renderer.h"
-#include "engine/render/gl/stand_in_art.h"
 #include "engine/render/quality_settings.h"
 #include "engine/ui/ui_screen.h"
 
@@ -78,7 +78,7 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
 
     GlWindow window;
     std::string why;
-    if (!window.open({settings.width, settings.height, settings.fullscreen, false, true}, why)) {
+    if (!window.open({settings.width, settings.height, settings.fullscreen, false, true, true}, why)) {
         noDisplay = why;
         return 0;
     }
@@ -89,8 +89,8 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
     const std::filesystem::path script = options.scenario.value_or(std::filesystem::path());
     if (const int code = prepareRun(runtime, options, options.scenario ? &script : nullptr, scenario, err))
         return code;
-    art::StandInArt art;
-    Renderer renderer(runtime.log(), art, window.es());
+    const std::unique_ptr<art::ArtSource> art = makeGameArt();
+    Renderer renderer(runtime.log(), *art, window.es());
 
     int width = 0, height = 0;
     window.drawableSize(width, height);
@@ -212,8 +212,8 @@ int runScreenshot(const AppOptions& options, const char*, std::ostream& out, std
     const std::filesystem::path script = options.scenario.value_or(std::filesystem::path());
     if (const int code = prepareRun(runtime, options, options.scenario ? &script : nullptr, scenario, err))
         return code;
-    art::StandInArt art;
-    Renderer renderer(runtime.log(), art, window.es());
+    const std::unique_ptr<art::ArtSource> art = makeGameArt();
+    Renderer renderer(runtime.log(), *art, window.es());
     if (!renderer.drawOffscreen(kWidth, kHeight)) {
         err << "kerbside: --screenshot: the picture's framebuffer could not be made\n";
         return kUsageError;
