@@ -136,6 +136,7 @@ struct SceneRenderer::Frame {
     const QualityPreset* preset = nullptr;
     Camera* camera = nullptr;
     const Light* sun = nullptr;
+    std::vector<const Light*> locals;
     Vec3 cameraPosition{0, 0, 0};
     glm::mat4 viewProj{1};
     std::array<glm::vec4, 6> planes{};
@@ -314,7 +315,11 @@ void SceneRenderer::collect(SceneObject& object, Frame& frame) {
         if (auto* camera = dynamic_cast<Camera*>(component.get())) {
             frame.camera = camera;
         } else if (auto* light = dynamic_cast<const Light*>(component.get())) {
-            if (!frame.sun && light->type == LightType::Directional) frame.sun = light;
+            if (light->type == LightType::Directional) {
+                if (!frame.sun) frame.sun = light;
+            } else {
+                frame.locals.push_back(light);
+            }
         } else if (auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) {
             const std::uint64_t key = keyOf(*renderer);
             if (statics_.contains(key)) continue;
@@ -518,6 +523,7 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     device_.setUniform("uFogRange", Vec2(f.farClip * 0.45f, f.farClip));
     device_.setUniform("uTexture", 0);
     device_.setUniform("uShadowMap", 1);
+    applyLocalLights(f);
     const gpu::Texture shadowDepth = device_.targetDepth(shadowMap_);
 
     // Far to near for blending; near to far for opaque surfaces, so hidden pixels fail
@@ -572,6 +578,29 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
                          static_cast<int>(g.models.size()));
             ++stats_.instancedGroups;
         }
+    }
+}
+
+void SceneRenderer::applyLocalLights(Frame& f) {
+    // The nearest few; the rest of a town's lamps are too far to matter.
+    std::vector<const Light*>& lights = f.locals;
+    std::erase_if(lights, [](const Light* l) { return !(l->range > 0) || !(l->intensity > 0); });
+    std::sort(lights.begin(), lights.end(), [&](const Light* a, const Light* b) {
+        return glm::distance(a->transform().position(), f.cameraPosition) - a->range <
+               glm::distance(b->transform().position(), f.cameraPosition) - b->range;
+    });
+    constexpr std::size_t kMaxLights = 8;
+    const std::size_t count = std::min(lights.size(), kMaxLights);
+    device_.setUniform("uLightCount", static_cast<int>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        const Light& l = *lights[i];
+        const std::string at = "[" + std::to_string(i) + "]";
+        device_.setUniform(("uLightPosition" + at).c_str(), Vec4(l.transform().position(), l.range));
+        device_.setUniform(("uLightColor" + at).c_str(), rgb(l.color) * l.intensity);
+        const float halfAngle = glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f);
+        device_.setUniform(("uLightSpot" + at).c_str(),
+                           Vec4(glm::normalize(l.transform().forward()),
+                                l.type == LightType::Spot ? std::cos(halfAngle) : -2.0f));
     }
 }
 

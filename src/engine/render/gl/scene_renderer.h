@@ -83,6 +83,7 @@ private:
     void drawShadows(Frame& frame);
     void drawOpaque(Frame& frame, bool transparent);
     void drawSky(Frame& frame);
+    void applyLocalLights(Frame& frame);
     void drawLines(Frame& frame, const std::vector<DebugLine>& lines);
     void applyMaterial(const Material* material, const art::MaterialDesc& desc);
     void ensureTargets(int width, int height, const QualityPreset& preset);

@@ -48,6 +48,13 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
+// Point and spot lights: position and range; colour times intensity; the spot's
+// direction and the cosine of its half angle (below -1: a point light).
+const int kMaxLights = 8;
+uniform int uLightCount;
+uniform vec4 uLightPosition[kMaxLights];
+uniform vec3 uLightColor[kMaxLights];
+uniform vec4 uLightSpot[kMaxLights];
 uniform vec2 uFogRange;
 out vec4 fragColor;
 // The sky's colour in a direction, as the sky pass paints it: what a surface fades into.
@@ -64,7 +71,17 @@ void main() {
         if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0)
             sun *= mix(0.35, 1.0, texture(uShadowMap, vec3(s.xy, s.z - 0.0015)));
     }
-    vec3 light = mix(uAmbient + uSunColor * sun, vec3(1.0), uUnlit);
+    vec3 local = vec3(0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 toLight = uLightPosition[i].xyz - vWorld;
+        float d = length(toLight);
+        vec3 l = toLight / max(d, 0.0001);
+        float fall = clamp(1.0 - d / uLightPosition[i].w, 0.0, 1.0);
+        float cone = uLightSpot[i].w < -1.0 ? 1.0
+                   : smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.3), dot(-l, uLightSpot[i].xyz));
+        local += uLightColor[i] * max(dot(n, l), 0.0) * fall * fall * cone;
+    }
+    vec3 light = mix(uAmbient + uSunColor * sun + local, vec3(1.0), uUnlit);
     vec3 rgb = base.rgb * light + uEmission;
     vec3 toSurface = vWorld - uCameraPosition;
     float d = length(toSurface);
