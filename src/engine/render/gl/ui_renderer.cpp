@@ -6,6 +6,7 @@
 #include "engine/render/gl/shaders.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_screen.h"
 
 #include <stb_easy_font.h>
@@ -60,6 +61,10 @@ void UiRenderer::addObject(const SceneObject& object) {
     for (const auto& component : object.components()) {
         const auto* image = dynamic_cast<const Image*>(component.get());
         if (!image || !image->isActiveAndEnabled()) continue;
+        // A canvas switched off hides everything on it, as it stops its clicks.
+        const auto* layout = object.getComponent<RectTransform>();
+        const Canvas* canvas = layout ? layout->canvas() : nullptr;
+        if (!canvas || !canvas->isActiveAndEnabled()) continue;
         if (std::optional<Rect> rect = image->screenRect()) {
             rect->width *= image->fillAmount();
             addQuad(*rect, image->color);
