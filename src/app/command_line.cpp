@@ -21,7 +21,7 @@ namespace {
 // What the command line held as text, before it is checked.
 struct RawOptions {
     std::string scenario, dataDir, sceneDir, memoryMB, platform, language, frameTime, adsConfig, analyticsUrl;
-    std::string screenshot, frameLog, quitAfter;
+    std::string screenshot, frameLog, quitAfter, scene, after;
     bool headless = false, fresh = false, adsTest = false, signedIn = false, resizeSoak = false, overlay = false;
 };
 
@@ -103,6 +103,18 @@ AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) 
     options.adsTest = raw.adsTest;
     options.signedIn = raw.signedIn;
     if (given("--screenshot")) options.screenshot = raw.screenshot;
+    if ((given("--scene") || given("--after")) && !given("--screenshot"))
+        throw BadValue{"--scene and --after choose what --screenshot pictures; give --screenshot FILE.png"};
+    if (given("--scene") && options.scenario)
+        throw BadValue{"--scene: the scenario decides what is pictured; give --scene or --scenario"};
+    if (given("--scene")) options.screenshotScene = wholeNumber("--scene", raw.scene, 0, 1000);
+    if (given("--after")) {
+        double value = 0;
+        const auto [ptr, ec] = std::from_chars(raw.after.data(), raw.after.data() + raw.after.size(), value);
+        if (ec != std::errc{} || ptr != raw.after.data() + raw.after.size() || !(value >= 0) || value > 3600)
+            throw BadValue{"--after \"" + raw.after + "\": must be 0 to 3600 seconds"};
+        options.screenshotAfter = value;
+    }
     if (given("--frame-log")) options.frameLog = nonEmpty("--frame-log", raw.frameLog);
     if (given("--quit-after")) {
         double value = 0;
@@ -163,6 +175,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     app.add_flag("--autopilot")->description("Let the instructor drive (not available yet)");
     app.add_option("--screenshot", raw.screenshot, "Render one picture (after --scenario, if given) and exit")
         ->type_name("FILE.png");
+    app.add_option("--scene", raw.scene, "With --screenshot: picture build index N (default 0)")->type_name("N");
+    app.add_option("--after", raw.after, "With --screenshot: run SECONDS of the scene first")->type_name("SECONDS");
     app.add_option("--frame-log", raw.frameLog, "Windowed: write every frame's time to FILE (CSV)")
         ->type_name("FILE");
     app.add_option("--quit-after", raw.quitAfter, "Windowed: close after SECONDS")->type_name("SECONDS");

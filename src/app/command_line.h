@@ -32,6 +32,10 @@ struct AppOptions {
     std::optional<std::string> analyticsUrl;
     // Render one picture (after the scenario, when one is given) and exit.
     std::optional<std::filesystem::path> screenshot;
+    // Without a scenario: the build index pictured (0, the front end, by default) and
+    // the seconds it runs first.
+    int screenshotScene = 0;
+    double screenshotAfter = 0;
     // The windowed program writes each frame's time here (CSV), for measurements.
     std::optional<std::filesystem::path> frameLog;
     // The windowed program closes itself after this many seconds (measurements, soaks).

@@ -39,11 +39,15 @@ double residentMB() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// The front end, loaded as the game starts, waited for as a load the game asked for.
-void loadFrontEnd(Runtime& runtime) {
-    runtime.scenes().loadAsync(0);
+// A build index loaded as the game starts (the front end, 0), waited for as a load the
+// game asked for. False, with the loader's words logged, when it does not load.
+bool loadScene(Runtime& runtime, int buildIndex, std::ostream& err) {
+    const auto load = runtime.scenes().loadAsync(buildIndex);
     runtime.scenes().waitForParse(std::chrono::seconds(30));
     runtime.frame(1.0 / 60.0);
+    if (runtime.scenes().activeBuildIndex() == buildIndex) return true;
+    err << "kerbside: build index " << buildIndex << " did not load\n";
+    return false;
 }
 
 struct Soak {
@@ -96,7 +100,10 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
     window.drawableSize(width, height);
     runtime.service<UiScreen>().setSize({static_cast<float>(width), static_cast<float>(height)});
     if (scenario) ScenarioRunner(runtime, out, {options.frameSeconds}).run(*scenario);
-    if (runtime.scenes().activeBuildIndex() < 0) loadFrontEnd(runtime);
+    // From here on warnings and errors (a name the art lacks, a refused load) go to the
+    // console; the scenario printed its own.
+    runtime.log().enableConsole(LogLevel::Warning);
+    if (runtime.scenes().activeBuildIndex() < 0 && !loadScene(runtime, 0, err)) return 1;
 
     std::ofstream frameLog;
     if (options.frameLog) {
@@ -220,8 +227,13 @@ int runScreenshot(const AppOptions& options, const char*, std::ostream& out, std
     }
     runtime.service<UiScreen>().setSize({kWidth, kHeight});
     bool passed = true;
-    if (scenario) passed = ScenarioRunner(runtime, out, {options.frameSeconds}).run(*scenario).allPassed();
-    else loadFrontEnd(runtime);
+    if (scenario) {
+        passed = ScenarioRunner(runtime, out, {options.frameSeconds}).run(*scenario).allPassed();
+    } else {
+        runtime.log().enableConsole(LogLevel::Warning);
+        if (!loadScene(runtime, options.screenshotScene, err)) return 1;
+        runtime.simulate(options.screenshotAfter, options.frameSeconds);
+    }
 
     // A first frame merges the scene and gives the overlay its counts.
     renderer.renderFrame(runtime, kWidth, kHeight, nullptr);

@@ -18,8 +18,9 @@ struct AppOptions;
 int runWindowed(const AppOptions& options, const char* argv0, std::ostream& out, std::ostream& err,
                 std::string& noDisplay);
 
-// Renders one 1280x720 picture of the game after the scenario (the front end's first
-// frame without one) into options.screenshot and exits: 0 written, 1 a scenario step
+// Renders one 1280x720 picture of the game after the scenario (without one: after
+// --after seconds of build index --scene, the front end by default) into
+// options.screenshot and exits: 0 written, 1 a scenario step
 // failed or the picture could not be written, 2 no GL context or a bad script.
 int runScreenshot(const AppOptions& options, const char* argv0, std::ostream& out, std::ostream& err);
 
