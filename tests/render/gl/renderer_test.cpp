@@ -37,7 +37,14 @@ public:
         red_.emission = {0.5f, 0.5f, 0.5f, 1};
         sky_.color = {0, 0, 1, 1};
     }
-    const art::MeshData* mesh(std::string_view name) override { return name == "box" ? &box_ : nullptr; }
+    const art::MeshData* mesh(std::string_view name) override {
+        if (name == "broken") {
+            broken_ = box_;
+            broken_.subMeshes = {{0, static_cast<uint32_t>(box_.indices.size() + 3)}};
+            return &broken_;
+        }
+        return name == "box" ? &box_ : nullptr;
+    }
     const art::TextureData* texture(std::string_view) override { return nullptr; }
     const art::MaterialDesc* material(std::string_view name) override {
         if (name == "Red") return &red_;
@@ -46,7 +53,7 @@ public:
     }
 
 private:
-    art::MeshData box_;
+    art::MeshData box_, broken_;
     art::MaterialDesc red_, sky_;
 };
 
@@ -129,6 +136,12 @@ TEST_F(RendererTest, NamesTheArtLacksAreLoggedOnceWithTheObjectAndSkipped) {
     EXPECT_GT(centre()[0], 40) << "the rest of the scene is drawn";
     EXPECT_EQ(runtime.log().count("MeshRenderer on /Odd: the art has no mesh \"nope/nothing\""), 1);
     EXPECT_EQ(runtime.log().count("MeshRenderer on /Unpainted: the art has no material \"NoSuchPaint\""), 1);
+}
+
+TEST_F(RendererTest, AMeshWhosePartsRunPastItsIndicesIsRefused) {
+    box->getComponent<MeshRenderer>()->mesh = "broken";
+    EXPECT_GT(centre()[2], 150) << "nothing drawn, the sky shows";
+    EXPECT_TRUE(runtime.log().contains("mesh \"broken\": sub-mesh 0 is not whole triangles inside its indices"));
 }
 
 TEST_F(RendererTest, TheQualityLevelDecidesShadows) {

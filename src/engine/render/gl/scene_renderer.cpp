@@ -245,6 +245,15 @@ SceneRenderer::GpuMesh* SceneRenderer::meshFor(const std::string& name, const Sc
             reportOnce("mesh " + name, "mesh \"" + name + "\" has an index past its vertices; it is not drawn");
             return nullptr;
         }
+    for (std::size_t s = 0; s < data->subMeshes.size(); ++s) {
+        const art::SubMesh& part = data->subMeshes[s];
+        if (static_cast<std::uint64_t>(part.firstIndex) + part.indexCount > data->indices.size() ||
+            part.indexCount % 3 != 0) {
+            reportOnce("mesh " + name, "mesh \"" + name + "\": sub-mesh " + std::to_string(s) +
+                                           " is not whole triangles inside its indices; the mesh is not drawn");
+            return nullptr;
+        }
+    }
     std::vector<GpuVertex> vertices(data->vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const art::Vertex& v = data->vertices[i];
