@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace kerbside {
 
@@ -35,12 +36,17 @@ bool GlWindow::open(const WindowRequest& request, std::string& error) {
     if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
     // Desktop GL 3.3 core first, then ES 3.0: the renderer speaks their common subset.
+    // KERBSIDE_GL=es asks for ES 3.0 only, to check that subset on a desktop.
     struct Attempt {
         int profile, major, minor;
         bool es;
     };
-    for (const Attempt a : {Attempt{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
-                            Attempt{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}}) {
+    const char* only = std::getenv("KERBSIDE_GL");
+    const bool esOnly = only && std::string(only) == "es";
+    std::vector<Attempt> attempts;
+    if (!esOnly) attempts.push_back({SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false});
+    attempts.push_back({SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true});
+    for (const Attempt a : attempts) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
@@ -71,7 +77,8 @@ bool GlWindow::open(const WindowRequest& request, std::string& error) {
         const auto* s = reinterpret_cast<const char*>(glGetString(what));
         return std::string(s ? s : "?");
     };
-    description_ = (es_ ? "OpenGL ES " : "OpenGL ") + text(GL_VERSION) + ", " + text(GL_RENDERER);
+    // An ES context's version already says "OpenGL ES".
+    description_ = (es_ ? "" : "OpenGL ") + text(GL_VERSION) + ", " + text(GL_RENDERER);
     return true;
 }
 

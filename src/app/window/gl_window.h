@@ -3,6 +3,8 @@
 // where the system has it, else OpenGL ES 3.0 (the dialect a browser build speaks).
 // A hidden window serves the screenshot, under X or SDL's offscreen driver (EGL, no
 // X server). open() says why it could not, so the program can fall back to headless.
+// KERBSIDE_GL=es in the environment asks for OpenGL ES 3.0 only, to check on a desktop
+// that the renderer keeps to what ES (and so WebGL 2) has.
 
 #include <string>
 
