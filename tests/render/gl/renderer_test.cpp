@@ -36,6 +36,10 @@ public:
         red_.color = {0.5f, 0, 0, 1};
         red_.emission = {0.5f, 0.5f, 0.5f, 1};
         sky_.color = {0, 0, 1, 1};
+        painted_.color = {1, 1, 1, 1};
+        painted_.texture = "green";
+        green_.width = green_.height = 1;
+        green_.rgba = {0, 255, 0, 255};
     }
     const art::MeshData* mesh(std::string_view name) override {
         if (name == "broken") {
@@ -45,16 +49,18 @@ public:
         }
         return name == "box" ? &box_ : nullptr;
     }
-    const art::TextureData* texture(std::string_view) override { return nullptr; }
+    const art::TextureData* texture(std::string_view name) override { return name == "green" ? &green_ : nullptr; }
     const art::MaterialDesc* material(std::string_view name) override {
         if (name == "Red") return &red_;
+        if (name == "Painted") return &painted_;
         if (name == "Sky") return &sky_;
         return nullptr;
     }
 
 private:
     art::MeshData box_, broken_;
-    art::MaterialDesc red_, sky_;
+    art::MaterialDesc red_, sky_, painted_;
+    art::TextureData green_;
 };
 
 class RendererTest : public HeadlessTest {
@@ -122,6 +128,14 @@ TEST_F(RendererTest, EmissionGlowsOnlyWhileItsKeywordIsOn) {
     EXPECT_GT(glowing[1], plain[1] + 60) << "the grey glow adds to every channel";
     runtime.assets().get<Material>("Red")->disableKeyword("_EMISSION");
     EXPECT_EQ(centre(), plain);
+}
+
+TEST_F(RendererTest, ATexturedMaterialShowsItsTexture) {
+    box->getComponent<MeshRenderer>()->materials = {runtime.assets().get<Material>("Painted")};
+    const auto painted = centre();
+    EXPECT_GT(painted[1], 60) << "green from the texture";
+    EXPECT_LT(painted[0], 20);
+    EXPECT_LT(painted[2], 20);
 }
 
 TEST_F(RendererTest, NamesTheArtLacksAreLoggedOnceWithTheObjectAndSkipped) {
