@@ -22,7 +22,8 @@ namespace {
 struct RawOptions {
     std::string scenario, dataDir, sceneDir, memoryMB, platform, language, frameTime, adsConfig, analyticsUrl;
     std::string screenshot, frameLog, quitAfter, scene, after;
-    bool headless = false, fresh = false, adsTest = false, signedIn = false, resizeSoak = false, overlay = false;
+    bool headless = false, fresh = false, adsTest = false, signedIn = false, resizeSoak = false, overlay = false,
+         uncapped = false;
 };
 
 constexpr double kShortestFrame = 0.001;
@@ -126,9 +127,11 @@ AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) 
     }
     options.resizeSoak = raw.resizeSoak;
     options.overlay = raw.overlay;
-    if (options.headless && (options.frameLog || options.quitAfter || options.resizeSoak || options.overlay))
-        throw BadValue{
-            "--frame-log, --quit-after, --resize-soak and --overlay are for the windowed program, not --headless"};
+    options.uncapped = raw.uncapped;
+    if (options.headless &&
+        (options.frameLog || options.quitAfter || options.resizeSoak || options.overlay || options.uncapped))
+        throw BadValue{"--frame-log, --quit-after, --resize-soak, --overlay and --uncapped are for the windowed "
+                       "program, not --headless"};
     if (options.adsTest && options.scenario)
         throw BadValue{"--ads-test runs its own script; give either it or --scenario"};
     return options;
@@ -181,6 +184,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
         ->type_name("FILE");
     app.add_option("--quit-after", raw.quitAfter, "Windowed: close after SECONDS")->type_name("SECONDS");
     app.add_flag("--resize-soak", raw.resizeSoak, "Windowed: resize the window every second (leak soak)");
+    app.add_flag("--uncapped", raw.uncapped, "Windowed: draw as fast as possible, not at the display's rate");
     app.add_flag("--overlay", raw.overlay, "Show the developer overlay (F3) from the start, also in a screenshot");
     app.add_option("--ads-config", raw.adsConfig, "Fetch the advert configuration from URL (its path is /config)")
         ->type_name("URL");

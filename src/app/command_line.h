@@ -44,6 +44,8 @@ struct AppOptions {
     bool resizeSoak = false;
     // Start with the developer overlay (F3) shown, in the window and in a screenshot.
     bool overlay = false;
+    // Draw as fast as the machine can, not at the display's rate (measurements).
+    bool uncapped = false;
 };
 
 struct CommandLine {

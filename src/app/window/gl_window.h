@@ -39,6 +39,8 @@ public:
     // The drawable's size in pixels.
     void drawableSize(int& width, int& height) const;
     void swap();
+    // Seconds between the display's refreshes (1/60 when it does not say).
+    double frameInterval() const;
     void setFullscreen(bool on);
     bool fullscreen() const;
 

@@ -185,6 +185,12 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
         const Clock::time_point swapStart = Clock::now();
         window.swap();
         times.swapMs = msSince(swapStart);
+        // Where the swap does not wait for the display (no vsync, a software or virtual
+        // display), the frame waits out the display's interval itself.
+        if (!options.uncapped) {
+            const double left = window.frameInterval() - std::chrono::duration<double>(Clock::now() - now).count();
+            if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+        }
         times.frameMs = real * 1000.0;
         if (firstFrame) {
             out << "kerbside: first frame " << static_cast<long>(msSince(launched)) << " ms after launch\n";
