@@ -78,7 +78,7 @@ struct Bindings {
     Texture textures[2];  // texture units 0 and 1
 };
 
-// Uniforms a pipeline's shader reads, by name; looked up once per shader and cached.
+// What a frame drew, for the overlay and the measurements.
 struct FrameCounters {
     int drawCalls = 0;
     std::int64_t triangles = 0;
@@ -125,6 +125,8 @@ public:
     void beginPass(Target target, int width, int height, const Color* clearColour, bool clearDepth);
     void applyPipeline(Pipeline pipeline);
     void applyBindings(const Bindings& bindings);
+    // Uniforms of the applied pipeline's shader, by name (locations are looked up once
+    // per shader and kept).
     void setUniform(const char* name, float v);
     void setUniform(const char* name, const Vec2& v);
     void setUniform(const char* name, const Vec3& v);

@@ -132,7 +132,6 @@ struct SceneRenderer::DrawGroup {
 };
 
 struct SceneRenderer::Frame {
-    Runtime* runtime = nullptr;
     const QualityPreset* preset = nullptr;
     Camera* camera = nullptr;
     const Light* sun = nullptr;
@@ -149,7 +148,6 @@ struct SceneRenderer::Frame {
     bool shadows = false;
     glm::mat4 shadowViewProj{1};
     glm::mat4 shadowMatrix{1};
-    Sphere shadowBounds;
     struct Item {
         GpuMesh* mesh;
         const MeshRenderer* renderer;
@@ -161,7 +159,6 @@ struct SceneRenderer::Frame {
     std::vector<Item> items;
     std::vector<DrawGroup> groups;
     std::vector<glm::mat4> instanceData;
-    int width = 0, height = 0;
 };
 
 SceneRenderer::SceneRenderer(gpu::Device& device, art::ArtSource& art, Log& log)
@@ -429,7 +426,7 @@ void SceneRenderer::rebuildBatch(Batch& batch) {
     batch.dirty = false;
 }
 
-void SceneRenderer::checkStatics(Frame&) {
+void SceneRenderer::checkStatics() {
     std::vector<std::uint64_t> gone;
     for (auto& [key, piece] : statics_) {
         const auto* renderer = static_cast<const MeshRenderer*>(piece.renderer.get());
@@ -643,12 +640,9 @@ void SceneRenderer::render(Runtime& runtime, int width, int height, const std::v
     stats_ = {};
     track(runtime);
     Frame f;
-    f.runtime = &runtime;
-    f.width = width;
-    f.height = height;
     const QualityPreset& preset = runtime.service<QualitySettings>().current();
     f.preset = &preset;
-    checkStatics(f);
+    checkStatics();
     if (Scene* active = runtime.activeScene())
         for (const auto& root : active->roots()) collect(*root, f);
     for (const auto& root : runtime.scenes().persistent().roots()) collect(*root, f);
@@ -708,7 +702,6 @@ void SceneRenderer::render(Runtime& runtime, int width, int height, const std::v
         f.shadowViewProj = lightProjection * lightView;
         const glm::mat4 bias = glm::translate(glm::mat4(1), Vec3(0.5f)) * glm::scale(glm::mat4(1), Vec3(0.5f));
         f.shadowMatrix = bias * f.shadowViewProj;
-        f.shadowBounds = {centre, radius};
     }
 
     // Instanced groups of what is in view.

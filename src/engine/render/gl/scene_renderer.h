@@ -79,7 +79,7 @@ private:
     void collect(SceneObject& object, Frame& frame);
     void mergeScene(Frame& frame);
     void rebuildBatch(Batch& batch);
-    void checkStatics(Frame& frame);
+    void checkStatics();
     void drawShadows(Frame& frame);
     void drawOpaque(Frame& frame, bool transparent);
     void drawSky(Frame& frame);

@@ -81,7 +81,8 @@ void UiRenderer::addCanvases(Runtime& runtime) {
 
 void UiRenderer::addText(float x, float y, const std::string& text, const Color& color, float scale) {
     // The font's own quads: four corners of 16 bytes each, y down from the top.
-    static thread_local std::vector<char> buffer(64 * 1024);
+    fontQuads_.resize(64 * 1024);
+    std::vector<char>& buffer = fontQuads_;
     std::string printable = text;
     for (char& ch : printable)
         if (ch < 32 || ch > 126) ch = '?';

@@ -50,6 +50,7 @@ private:
     gpu::Pipeline pipeline_;
     gpu::Buffer buffer_;
     std::vector<Vertex> vertices_;
+    std::vector<char> fontQuads_;
     int screenHeight_ = 720;
 };
 
