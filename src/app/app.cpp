@@ -7,10 +7,25 @@
 
 namespace kerbside {
 
-int runApp(int argc, char** argv) {
+int runApp(int argc, char** argv, const WindowedEntry* windowed) {
     const CommandLine commandLine = parseCommandLine(argc, argv, std::cout, std::cerr);
     if (!commandLine.options) return commandLine.exitCode;
-    return runHeadless(*commandLine.options, argc > 0 ? argv[0] : nullptr, std::cout, std::cerr);
+    const AppOptions& options = *commandLine.options;
+    const char* argv0 = argc > 0 ? argv[0] : nullptr;
+    if (options.screenshot) {
+        if (!windowed || !windowed->screenshot) {
+            std::cerr << "kerbside: --screenshot: this build has no renderer\n";
+            return kUsageError;
+        }
+        return windowed->screenshot(options, argv0, std::cout, std::cerr);
+    }
+    if (!options.headless && !options.adsTest && windowed && windowed->window) {
+        std::string noDisplay;
+        const int code = windowed->window(options, argv0, std::cout, std::cerr, noDisplay);
+        if (noDisplay.empty()) return code;
+        std::cout << "kerbside: " << noDisplay << "; running headless.\n";
+    }
+    return runHeadless(options, argv0, std::cout, std::cerr);
 }
 
 }  // namespace kerbside

@@ -21,7 +21,9 @@ namespace {
 // What the command line held as text, before it is checked.
 struct RawOptions {
     std::string scenario, dataDir, sceneDir, memoryMB, platform, language, frameTime, adsConfig, analyticsUrl;
-    bool headless = false, fresh = false, adsTest = false, signedIn = false;
+    std::string screenshot, frameLog, quitAfter, scene, after;
+    bool headless = false, fresh = false, adsTest = false, signedIn = false, resizeSoak = false, overlay = false,
+         uncapped = false;
 };
 
 constexpr double kShortestFrame = 0.001;
@@ -68,8 +70,12 @@ AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) 
     const auto given = [&](const char* flag) { return app.count(flag) > 0; };
     if (given("--lesson") || given("--autopilot"))
         throw BadValue{"--lesson N --autopilot: the autopilot is not available in this build yet"};
-    if (given("--screenshot"))
-        throw BadValue{"--screenshot: screenshots are not available in this build yet"};
+    if (given("--screenshot")) {
+        const std::filesystem::path file = nonEmpty("--screenshot", raw.screenshot);
+        if (file.extension() != ".png") throw BadValue{"--screenshot " + raw.screenshot + ": the picture is a .png file"};
+        if (raw.headless) throw BadValue{"--screenshot draws with the GPU; it cannot be combined with --headless"};
+        if (raw.adsTest) throw BadValue{"--screenshot and --ads-test: give one of them"};
+    }
 
     AppOptions options;
     options.headless = raw.headless;
@@ -97,6 +103,35 @@ AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) 
     if (given("--analytics-url")) options.analyticsUrl = nonEmpty("--analytics-url", raw.analyticsUrl);
     options.adsTest = raw.adsTest;
     options.signedIn = raw.signedIn;
+    if (given("--screenshot")) options.screenshot = raw.screenshot;
+    if ((given("--scene") || given("--after")) && !given("--screenshot"))
+        throw BadValue{"--scene and --after choose what --screenshot pictures; give --screenshot FILE.png"};
+    if (given("--scene") && options.scenario)
+        throw BadValue{"--scene: the scenario decides what is pictured; give --scene or --scenario"};
+    if (given("--scene")) options.screenshotScene = wholeNumber("--scene", raw.scene, 0, 1000);
+    if (given("--after")) {
+        double value = 0;
+        const auto [ptr, ec] = std::from_chars(raw.after.data(), raw.after.data() + raw.after.size(), value);
+        if (ec != std::errc{} || ptr != raw.after.data() + raw.after.size() || !(value >= 0) || value > 3600)
+            throw BadValue{"--after \"" + raw.after + "\": must be 0 to 3600 seconds"};
+        options.screenshotAfter = value;
+    }
+    if (given("--frame-log")) options.frameLog = nonEmpty("--frame-log", raw.frameLog);
+    if (given("--quit-after")) {
+        double value = 0;
+        const auto [ptr, ec] = std::from_chars(raw.quitAfter.data(), raw.quitAfter.data() + raw.quitAfter.size(), value);
+        if (ec != std::errc{} || ptr != raw.quitAfter.data() + raw.quitAfter.size() || !(value > 0) ||
+            !std::isfinite(value) || value > 86400)
+            throw BadValue{"--quit-after \"" + raw.quitAfter + "\": must be a number of seconds above 0, at most a day"};
+        options.quitAfter = value;
+    }
+    options.resizeSoak = raw.resizeSoak;
+    options.overlay = raw.overlay;
+    options.uncapped = raw.uncapped;
+    if (options.headless &&
+        (options.frameLog || options.quitAfter || options.resizeSoak || options.overlay || options.uncapped))
+        throw BadValue{"--frame-log, --quit-after, --resize-soak, --overlay and --uncapped are for the windowed "
+                       "program, not --headless"};
     if (options.adsTest && options.scenario)
         throw BadValue{"--ads-test runs its own script; give either it or --scenario"};
     return options;
@@ -109,9 +144,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     app.set_version_flag("--version", std::string("kerbside ") + KERBSIDE_VERSION,
                          "Print the version and exit");
     app.footer(
-        "There is no window in this build yet: kerbside always runs headless. Without --scenario it runs\n"
-        "the demonstration scenario (scenarios/demo.ksc next to the program) and prints what happened.\n"
-        "Exit status: 0 when every expect passed, 1 when one failed, 2 for a bad command line or script.");
+        "With a display, kerbside opens the game in a window (F11 fullscreen, F3 the developer overlay); a\n"
+        "given --scenario runs first, then play goes on in the window. With --headless, or when no display\n"
+        "can be opened, it runs the scenario without a window (the demonstration scenario,\n"
+        "scenarios/demo.ksc next to the program, without --scenario) and prints what happened.\n"
+        "Exit status: 0 when every expect passed, 1 when one failed (or a picture could not be written),\n"
+        "2 for a bad command line or script.");
 
     app.failure_message([](const CLI::App*, const CLI::Error& e) {
         return "kerbside: " + std::string(e.what()) + "\nRun with --help for more information.\n";
@@ -138,7 +176,16 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     // Accepted so that they are refused by name rather than as unknown.
     app.add_option("--lesson", "With --autopilot: drive lesson N (not available yet)")->type_name("N");
     app.add_flag("--autopilot")->description("Let the instructor drive (not available yet)");
-    app.add_option("--screenshot", "Render one picture and exit (not available yet)")->type_name("FILE");
+    app.add_option("--screenshot", raw.screenshot, "Render one picture (after --scenario, if given) and exit")
+        ->type_name("FILE.png");
+    app.add_option("--scene", raw.scene, "With --screenshot: picture build index N (default 0)")->type_name("N");
+    app.add_option("--after", raw.after, "With --screenshot: run SECONDS of the scene first")->type_name("SECONDS");
+    app.add_option("--frame-log", raw.frameLog, "Windowed: write every frame's time to FILE (CSV)")
+        ->type_name("FILE");
+    app.add_option("--quit-after", raw.quitAfter, "Windowed: close after SECONDS")->type_name("SECONDS");
+    app.add_flag("--resize-soak", raw.resizeSoak, "Windowed: resize the window every second (leak soak)");
+    app.add_flag("--uncapped", raw.uncapped, "Windowed: draw as fast as possible, not at the display's rate");
+    app.add_flag("--overlay", raw.overlay, "Show the developer overlay (F3) from the start, also in a screenshot");
     app.add_option("--ads-config", raw.adsConfig, "Fetch the advert configuration from URL (its path is /config)")
         ->type_name("URL");
     app.add_flag("--ads-test", raw.adsTest, "Open the advert diagnostics screen and try every kind of advert");

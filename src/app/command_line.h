@@ -30,6 +30,22 @@ struct AppOptions {
     bool signedIn = false;
     // Where analytics events are sent; without one they wait in the outbox.
     std::optional<std::string> analyticsUrl;
+    // Render one picture (after the scenario, when one is given) and exit.
+    std::optional<std::filesystem::path> screenshot;
+    // Without a scenario: the build index pictured (0, the front end, by default) and
+    // the seconds it runs first.
+    int screenshotScene = 0;
+    double screenshotAfter = 0;
+    // The windowed program writes each frame's time here (CSV), for measurements.
+    std::optional<std::filesystem::path> frameLog;
+    // The windowed program closes itself after this many seconds (measurements, soaks).
+    std::optional<double> quitAfter;
+    // The windowed program resizes its window every second (the resize soak).
+    bool resizeSoak = false;
+    // Start with the developer overlay (F3) shown, in the window and in a screenshot.
+    bool overlay = false;
+    // Draw as fast as the machine can, not at the display's rate (measurements).
+    bool uncapped = false;
 };
 
 struct CommandLine {

@@ -1,5 +1,6 @@
 #include "app/headless_run.h"
 
+#include <optional>
 #include <ostream>
 
 #include "ads/config/config_settings.h"
@@ -61,20 +62,30 @@ int runHeadless(const AppOptions& options, const char* argv0, std::ostream& out,
                                          : demo           ? demoScenarioPath(argv0)
                                                           : *options.scenario;
     if (demo)
-        out << "kerbside: there is no window in this build yet; running the demonstration scenario "
-            << script.string() << " headless.\n";
-    else if (!options.headless)
-        out << "kerbside: there is no window in this build yet; running headless.\n";
+        out << "kerbside: running the demonstration scenario " << script.string() << " headless.\n";
 
+    Runtime runtime;
+    std::optional<Scenario> scenario;
+    if (const int code = prepareRun(runtime, options, &script, scenario, err)) return code;
+    const RunSummary summary = ScenarioRunner(runtime, out, {options.frameSeconds}).run(*scenario);
+    // The game ends as it would in a window: components hear that it quits.
+    runtime.requestQuit();
+    return summary.allPassed() ? 0 : 1;
+}
+
+int prepareRun(Runtime& runtime, const AppOptions& options, const std::filesystem::path* script,
+               std::optional<Scenario>& scenario, std::ostream& err) {
     // Everything that can be refused is checked before anything, the saved state
     // included, is touched.
-    Runtime runtime;
     registerGameTypes(runtime.types());
-    const ScenarioParse parsed = parseScenarioFile(script, &runtime.types());
-    if (!parsed.scenario) {
-        for (const std::string& error : parsed.errors) err << error << '\n';
-        err << "kerbside: " << script.string() << " was refused; nothing was run\n";
-        return kUsageError;
+    if (script) {
+        ScenarioParse parsed = parseScenarioFile(*script, &runtime.types());
+        if (!parsed.scenario) {
+            for (const std::string& error : parsed.errors) err << error << '\n';
+            err << "kerbside: " << script->string() << " was refused; nothing was run\n";
+            return kUsageError;
+        }
+        scenario = std::move(parsed.scenario);
     }
     std::string error;
     std::optional<BuildList> scenes = BuildList::load(options.sceneDir, error);
@@ -90,11 +101,7 @@ int runHeadless(const AppOptions& options, const char* argv0, std::ostream& out,
     }
     runtime.scenes().setBuildList(std::move(*scenes));
     if (!prepare(runtime, options, err)) return kUsageError;
-
-    const RunSummary summary = ScenarioRunner(runtime, out, {options.frameSeconds}).run(*parsed.scenario);
-    // The game ends as it would in a window: components hear that it quits.
-    runtime.requestQuit();
-    return summary.allPassed() ? 0 : 1;
+    return 0;
 }
 
 }  // namespace kerbside

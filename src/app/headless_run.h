@@ -3,12 +3,24 @@
 // the pretended device facts and the language of the command line, then runs the
 // scenario script (the demonstration one when none is given) and returns the exit code.
 
+#include <filesystem>
 #include <iosfwd>
+#include <optional>
 
 #include "app/command_line.h"
+#include "app/scenario.h"
 
 namespace kerbside {
 
 int runHeadless(const AppOptions& options, const char* argv0, std::ostream& out, std::ostream& err);
+
+class Runtime;
+
+// What every run does before its first frame, windowed or not: the game's types, the
+// scenario (when given) parsed and checked, the scene folder, --fresh, the saved state,
+// the pretended device facts and the services' files. 0 when ready, else the exit code
+// (the reason is on `err`).
+int prepareRun(Runtime& runtime, const AppOptions& options, const std::filesystem::path* script,
+               std::optional<Scenario>& scenario, std::ostream& err);
 
 }  // namespace kerbside

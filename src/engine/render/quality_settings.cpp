@@ -6,8 +6,11 @@ namespace kerbside {
 
 std::vector<QualityPreset> QualitySettings::defaultPresets() {
     return {
-        {"Very Low", 0, 0, 0.3f},   {"Low", 0, 20, 0.4f},      {"Medium", 0, 40, 0.7f},
-        {"High", 2, 70, 1.0f},      {"Very High", 4, 100, 1.5f}, {"Ultra", 8, 150, 2.0f},
+        // The game's low, medium and high settings are levels 1, 3 and 5: low draws at
+        // two thirds of the window's pixels with no shadows and only the near detail.
+        {"Very Low", 0, 0, 0.3f, 0.5f, 80},    {"Low", 0, 0, 0.4f, 0.67f, 100},
+        {"Medium", 0, 30, 0.7f, 0.8f, 120},    {"High", 0, 50, 1.0f, 0.9f, 150},
+        {"Very High", 0, 70, 1.5f, 1.0f, 200}, {"Ultra", 0, 90, 2.0f, 1.0f, 400},
     };
 }
 

@@ -18,7 +18,9 @@ struct QualityPreset {
     // What the renderer reads for the preset.
     int antiAliasing = 0;        // samples per pixel: 0, 2, 4 or 8
     float shadowDistance = 0;    // world units; 0 draws no shadows
-    float lodBias = 1;           // above 1 keeps detailed meshes farther out
+    float lodBias = 1;           // above 1 keeps small pieces (posts, signs, walkers) farther out
+    float renderScale = 1;       // the 3D view's pixels per window pixel (0.25 to 1)
+    float drawDistance = 1000;   // world units; the camera's far clip is shortened to it
 };
 
 class QualitySettings {

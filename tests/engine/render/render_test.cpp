@@ -22,6 +22,23 @@ TEST(QualitySettingsTest, SixPresetsByIndexStartingAtTheHighest) {
     }
 }
 
+TEST(QualitySettingsTest, TheGamesLowMediumAndHighTradePixelsShadowsDistanceAndDetail) {
+    const std::vector<QualityPreset> presets = QualitySettings::defaultPresets();
+    const QualityPreset& low = presets[1];
+    const QualityPreset& medium = presets[3];
+    const QualityPreset& high = presets[5];
+    EXPECT_EQ(low.shadowDistance, 0) << "low draws no shadows";
+    EXPECT_GT(medium.shadowDistance, 0);
+    EXPECT_GT(high.shadowDistance, medium.shadowDistance);
+    EXPECT_LT(low.renderScale, medium.renderScale);
+    EXPECT_LE(medium.renderScale, high.renderScale);
+    EXPECT_EQ(high.renderScale, 1);
+    EXPECT_LT(low.drawDistance, medium.drawDistance);
+    EXPECT_LT(medium.drawDistance, high.drawDistance);
+    EXPECT_LT(low.lodBias, medium.lodBias);
+    EXPECT_LT(medium.lodBias, high.lodBias);
+}
+
 TEST(QualitySettingsTest, AnIndexOutsideThePresetsIsLoggedAndKeepsTheLevel) {
     Runtime runtime;
     auto& quality = runtime.service<QualitySettings>();

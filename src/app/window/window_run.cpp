@@ -1,0 +1,272 @@
+#include "app/window/window_run.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <ostream>
+
+#include "app/command_line.h"
+#include "app/headless_run.h"
+#include "app/scenario_runner.h"
+#include "app/window/dev_overlay.h"
+#include "app/window/game_art.h"
+#include "app/window/gl_window.h"
+#include "app/window/window_settings.h"
+#include "engine/core/runtime.h"
+#include "engine/input/device_input.h"
+#include "engine/input/sdl_input.h"
+#include "engine/render/gl/renderer.h"
+#include "engine/render/quality_settings.h"
+#include "engine/ui/ui_screen.h"
+
+namespace kerbside {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
+// Resident memory in MB, from the kernel's page counts (0 when unknown).
+double residentMB() {
+    std::ifstream statm("/proc/self/statm");
+    long long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// A build index loaded as the game starts (the front end, 0), waited for as a load the
+// game asked for. False, with the loader's words logged, when it does not load.
+bool loadScene(Runtime& runtime, int buildIndex, std::ostream& err) {
+    const auto load = runtime.scenes().loadAsync(buildIndex);
+    runtime.scenes().waitForParse(std::chrono::seconds(30));
+    runtime.frame(1.0 / 60.0);
+    if (runtime.scenes().activeBuildIndex() == buildIndex) return true;
+    err << "kerbside: build index " << buildIndex << " did not load\n";
+    return false;
+}
+
+struct Soak {
+    // A size a second, fullscreen and back, the three quality levels the game uses.
+    int step = 0;
+    double next = 1;
+    void run(double seconds, GlWindow& window, Runtime& runtime) {
+        if (seconds < next) return;
+        next += 1;
+        ++step;
+        static const int sizes[][2] = {{1280, 720}, {960, 540}, {1600, 900}, {640, 360}, {1024, 768}};
+        const auto& size = sizes[step % 5];
+        if (step % 7 == 0) window.setFullscreen(!window.fullscreen());
+        else if (!window.fullscreen()) SDL_SetWindowSize(window.window(), size[0], size[1]);
+        if (step % 11 == 0) {
+            SDL_MinimizeWindow(window.window());
+            SDL_RestoreWindow(window.window());
+        }
+        static const int levels[] = {1, 3, 5};
+        runtime.service<QualitySettings>().setQualityLevel(levels[step % 3]);
+    }
+};
+
+}  // namespace
+
+int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::ostream& err,
+                std::string& noDisplay) {
+    const Clock::time_point launched = Clock::now();
+    std::string problem;
+    WindowSettings settings = loadWindowSettings(options.dataDir, problem);
+    if (!problem.empty()) err << "kerbside: " << problem << '\n';
+
+    GlWindow window;
+    std::string why;
+    if (!window.open({settings.width, settings.height, settings.fullscreen, false, true, true}, why)) {
+        noDisplay = why;
+        return 0;
+    }
+    out << "kerbside: " << window.description() << '\n';
+
+    Runtime runtime;
+    std::optional<Scenario> scenario;
+    const std::filesystem::path script = options.scenario.value_or(std::filesystem::path());
+    if (const int code = prepareRun(runtime, options, options.scenario ? &script : nullptr, scenario, err))
+        return code;
+    std::string artError;
+    const std::unique_ptr<art::ArtSource> art = makeGameArt(options.sceneDir, &artError);
+    if (!art) {
+        err << "kerbside: " << artError << '\n';
+        return 1;
+    }
+    Renderer renderer(runtime.log(), *art, window.es());
+
+    int width = 0, height = 0;
+    window.drawableSize(width, height);
+    runtime.service<UiScreen>().setSize({static_cast<float>(width), static_cast<float>(height)});
+    if (scenario) ScenarioRunner(runtime, out, {options.frameSeconds}).run(*scenario);
+    // From here on warnings and errors (a name the art lacks, a refused load) go to the
+    // console; the scenario printed its own.
+    runtime.log().enableConsole(LogLevel::Warning);
+    if (runtime.scenes().activeBuildIndex() < 0 && !loadScene(runtime, 0, err)) return 1;
+
+    std::ofstream frameLog;
+    if (options.frameLog) {
+        frameLog.open(*options.frameLog, std::ios::trunc);
+        if (!frameLog) {
+            err << "kerbside: --frame-log " << options.frameLog->string() << ": cannot be written\n";
+            return kUsageError;
+        }
+        frameLog << "frame,seconds,frame_ms,game_ms,draw_ms,swap_ms,draw_calls,triangles,width,height,quality,rss_mb\n";
+    }
+
+    DeviceInput& input = runtime.service<DeviceInput>();
+    bool paused = false, minimised = false, overlay = options.overlay, firstFrame = true;
+    FrameTimes times;
+    Soak soak;
+    const Clock::time_point started = Clock::now();
+    Clock::time_point last = Clock::now();
+    long frame = 0;
+    while (!runtime.quitRequested()) {
+        SDL_Event event;
+        // A paused window waits for something to happen rather than spinning.
+        bool have = paused ? SDL_WaitEventTimeout(&event, 100) != 0 : SDL_PollEvent(&event) != 0;
+        while (have) {
+            if (event.type == SDL_QUIT) runtime.requestQuit();
+            if (event.type == SDL_WINDOWEVENT) {
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST: paused = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: paused = minimised; break;
+                    case SDL_WINDOWEVENT_MINIMIZED: minimised = paused = true; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        minimised = false;
+                        paused = false;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        if (!window.fullscreen()) {
+                            settings.width = std::clamp(event.window.data1, WindowSettings::kMinimumSide,
+                                                        WindowSettings::kMaximumSide);
+                            settings.height = std::clamp(event.window.data2, WindowSettings::kMinimumSide,
+                                                         WindowSettings::kMaximumSide);
+                        }
+                        break;
+                    default: break;
+                }
+            }
+            if (event.type == SDL_CONTROLLERDEVICEADDED) SDL_GameControllerOpen(event.cdevice.which);
+            if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+                const SDL_Keycode key = event.key.keysym.sym;
+                if (key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))) {
+                    window.setFullscreen(!window.fullscreen());
+                    settings.fullscreen = window.fullscreen();
+                } else if (key == SDLK_F3) {
+                    overlay = !overlay;
+                }
+            }
+            feedSdlEvent(event, input);
+            have = SDL_PollEvent(&event) != 0;
+        }
+        if (runtime.quitRequested()) break;
+
+        const Clock::time_point now = Clock::now();
+        const double real = std::chrono::duration<double>(now - last).count();
+        last = now;
+        const double seconds = std::chrono::duration<double>(now - started).count();
+        if (options.quitAfter && seconds >= *options.quitAfter) runtime.requestQuit();
+        if (options.resizeSoak) soak.run(seconds, window, runtime);
+        if (minimised) continue;
+
+        const Clock::time_point gameStart = Clock::now();
+        if (!paused) runtime.frame(std::min(real, Time::kMaximumDeltaTime));
+        times.gameMs = msSince(gameStart);
+
+        window.drawableSize(width, height);
+        runtime.service<UiScreen>().setSize({static_cast<float>(width), static_cast<float>(height)});
+        const Clock::time_point drawStart = Clock::now();
+        OverlayFrame extra;
+        if (overlay) extra = buildOverlay(runtime, times, renderer.lastCounts(), window.description());
+        renderer.renderFrame(runtime, width, height, overlay ? &extra : nullptr);
+        times.drawMs = msSince(drawStart);
+        const Clock::time_point swapStart = Clock::now();
+        window.swap();
+        times.swapMs = msSince(swapStart);
+        // Where the swap does not wait for the display (no vsync, a software or virtual
+        // display), the frame waits out the display's interval itself.
+        if (!options.uncapped) {
+            const double left = window.frameInterval() - std::chrono::duration<double>(Clock::now() - now).count();
+            if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+        }
+        times.frameMs = real * 1000.0;
+        if (firstFrame) {
+            out << "kerbside: first frame " << static_cast<long>(msSince(launched)) << " ms after launch\n";
+            firstFrame = false;
+        }
+        if (frameLog.is_open()) {
+            const RenderCounts& c = renderer.lastCounts();
+            frameLog << frame << ',' << seconds << ',' << times.frameMs << ',' << times.gameMs << ',' << times.drawMs
+                     << ',' << times.swapMs << ',' << c.drawCalls << ',' << c.triangles << ',' << width << ',' << height << ','
+                     << runtime.service<QualitySettings>().qualityLevel() << ','
+                     << (frame % 60 == 0 ? residentMB() : 0.0) << '\n';
+        }
+        ++frame;
+    }
+    settings.fullscreen = window.fullscreen();
+    if (!saveWindowSettings(options.dataDir, settings, problem)) err << "kerbside: " << problem << '\n';
+    out << "kerbside: " << frame << " frames; resident memory " << static_cast<long>(residentMB())
+        << " MB; GPU resources alive " << renderer.liveGpuResources() << '\n';
+    return 0;
+}
+
+int runScreenshot(const AppOptions& options, const char*, std::ostream& out, std::ostream& err) {
+    constexpr int kWidth = 1280, kHeight = 720;
+    GlWindow window;
+    std::string why;
+    if (!window.open({kWidth, kHeight, false, true, false}, why)) {
+        err << "kerbside: --screenshot: " << why << '\n';
+        return kUsageError;
+    }
+    Runtime runtime;
+    std::optional<Scenario> scenario;
+    const std::filesystem::path script = options.scenario.value_or(std::filesystem::path());
+    if (const int code = prepareRun(runtime, options, options.scenario ? &script : nullptr, scenario, err))
+        return code;
+    std::string artError;
+    const std::unique_ptr<art::ArtSource> art = makeGameArt(options.sceneDir, &artError);
+    if (!art) {
+        err << "kerbside: " << artError << '\n';
+        return 1;
+    }
+    Renderer renderer(runtime.log(), *art, window.es());
+    if (!renderer.drawOffscreen(kWidth, kHeight)) {
+        err << "kerbside: --screenshot: the picture's framebuffer could not be made\n";
+        return kUsageError;
+    }
+    runtime.service<UiScreen>().setSize({kWidth, kHeight});
+    bool passed = true;
+    if (scenario) {
+        passed = ScenarioRunner(runtime, out, {options.frameSeconds}).run(*scenario).allPassed();
+    } else {
+        runtime.log().enableConsole(LogLevel::Warning);
+        if (!loadScene(runtime, options.screenshotScene, err)) return 1;
+        runtime.simulate(options.screenshotAfter, options.frameSeconds);
+    }
+
+    // A first frame merges the scene and gives the overlay its counts.
+    renderer.renderFrame(runtime, kWidth, kHeight, nullptr);
+    if (options.overlay) {
+        const OverlayFrame extra = buildOverlay(runtime, {}, renderer.lastCounts(), window.description());
+        renderer.renderFrame(runtime, kWidth, kHeight, &extra);
+    }
+    const RenderCounts& counts = renderer.lastCounts();
+    std::string error;
+    if (!writePng(*options.screenshot, kWidth, kHeight, renderer.readPixels(kWidth, kHeight), error)) {
+        err << "kerbside: --screenshot: " << error << '\n';
+        return 1;
+    }
+    out << "kerbside: wrote " << options.screenshot->string() << " (" << window.description() << "; "
+        << counts.drawCalls << " draw calls, " << counts.triangles << " triangles)\n";
+    runtime.requestQuit();
+    return passed ? 0 : 1;
+}
+
+}  // namespace kerbside

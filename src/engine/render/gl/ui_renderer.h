@@ -1,0 +1,57 @@
+#pragma once
+// UiRenderer: the interface over the 3D view. Every switched-on canvas is drawn in
+// hierarchy order: each active Image (and each panel, which is an Image) as a flat quad
+// of its colour over its screen rect, the fill amount cutting it from the left; text
+// comes later with the font renderer. The overlay adds quads and small text of its own
+// (stb's built-in bitmap font). Everything goes to the GPU in one buffer and as few
+// calls as the frame allows.
+
+#include <string>
+#include <vector>
+
+#include "engine/render/gl/gpu.h"
+#include "engine/ui/rect.h"
+
+namespace kerbside {
+
+class Runtime;
+class SceneObject;
+
+class UiRenderer {
+public:
+    explicit UiRenderer(gpu::Device& device);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Starts a frame on a screen `height` pixels high.
+    void begin(int height);
+    // Quads of the loaded scenes' canvases.
+    void addCanvases(Runtime& runtime);
+    // A rect in pixels from the screen's bottom-left.
+    void addQuad(const Rect& rect, const Color& color);
+    // Text with its top-left at (x, y) pixels from the screen's top-left; `scale` pixels
+    // per font unit. Only printable ASCII is drawn.
+    void addText(float x, float y, const std::string& text, const Color& color, float scale);
+    // Draws what was added onto the window and empties the list.
+    void flush(int width, int height);
+
+    int quadCount() const { return static_cast<int>(vertices_.size() / 6); }
+
+private:
+    struct Vertex {
+        float x, y;
+        std::uint8_t color[4];
+    };
+    void addObject(const SceneObject& object);
+
+    gpu::Device& device_;
+    gpu::Shader shader_;
+    gpu::Pipeline pipeline_;
+    gpu::Buffer buffer_;
+    std::vector<Vertex> vertices_;
+    std::vector<char> fontQuads_;
+    int screenHeight_ = 720;
+};
+
+}  // namespace kerbside
