@@ -94,9 +94,9 @@ const char* FontSet::family(FontRole role) {
     return "";
 }
 
-std::optional<FontFile> FontSet::findFamily(const std::string& familyName) {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return std::nullopt;
+namespace {
+
+std::optional<FontFile> findIn(FcConfig* config, const std::string& familyName) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyName.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
@@ -121,6 +121,15 @@ std::optional<FontFile> FontSet::findFamily(const std::string& familyName) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    return found;
+}
+
+}  // namespace
+
+std::optional<FontFile> FontSet::findFamily(const std::string& familyName) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return std::nullopt;
+    std::optional<FontFile> found = findIn(config, familyName);
     FcConfigDestroy(config);
     return found;
 }
@@ -137,15 +146,18 @@ void FontSet::add(FontRole role, const FontFile& file, Log& log) {
 
 FontSet FontSet::discover(Log& log) {
     FontSet set;
-    for (int r = 0; r < kFontRoleCount; ++r) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) log.error("Text: fontconfig could not load its configuration");
+    for (int r = 0; r < kFontRoleCount && config; ++r) {
         const auto role = static_cast<FontRole>(r);
-        if (auto file = findFamily(family(role))) {
+        if (auto file = findIn(config, family(role))) {
             set.add(role, *file, log);
         } else {
             log.warning("Text: fontconfig has no \"" + std::string(family(role)) + "\" for " + fontRoleName(role) +
                         " text; it falls back to the other fonts");
         }
     }
+    if (config) FcConfigDestroy(config);
     return set;
 }
 

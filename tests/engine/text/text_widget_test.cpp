@@ -38,6 +38,30 @@ TEST_F(TextWithFontsTest, BestFitMeasuresWithTheFontsOnceTheEngineRuns) {
     EXPECT_EQ(laidOut->quads.size(), 19u);
 }
 
+TEST_F(TextWithFontsTest, TheWidgetsSettingsBecomeItsTextStyle) {
+    Text& t = label("OK", {0, 0, 100, 40});
+    t.color = {0.2f, 0.4f, 0.6f, 1};
+    struct Case {
+        TextAlignment alignment;
+        text::HAlign h;
+        text::VAlign v;
+    };
+    for (const Case c : {Case{TextAlignment::UpperLeft, text::HAlign::Left, text::VAlign::Top},
+                         Case{TextAlignment::MiddleRight, text::HAlign::Right, text::VAlign::Middle},
+                         Case{TextAlignment::LowerCenter, text::HAlign::Center, text::VAlign::Bottom},
+                         Case{static_cast<TextAlignment>(42), text::HAlign::Right, text::VAlign::Bottom}}) {
+        t.alignment = c.alignment;
+        const text::TextStyle style = textStyle(t, "de");
+        EXPECT_EQ(style.horizontal, c.h) << static_cast<int>(c.alignment);
+        EXPECT_EQ(style.vertical, c.v) << static_cast<int>(c.alignment);
+        EXPECT_EQ(style.minSize, 9);
+        EXPECT_EQ(style.maxSize, 40);
+        EXPECT_TRUE(style.bestFit);
+        EXPECT_EQ(style.color, t.color);
+        EXPECT_EQ(style.language, "de");
+    }
+}
+
 TEST_F(TextWithFontsTest, WithoutFontsTheEstimateStaysAndTheLogSaysSoOnce) {
     Text& t = label("abcdefghij", {0, 0, 110, 24});
     const int estimated = t.fontSizeUsed();
