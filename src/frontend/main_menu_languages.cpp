@@ -3,6 +3,7 @@
 // descriptions back and leaves the claim labels as they are.
 
 #include "engine/core/runtime.h"
+#include "engine/text/text_system.h"
 #include "frontend/main_menu.h"
 #include "frontend/scene_refs.h"
 #include "state/saved_keys.h"
@@ -59,6 +60,8 @@ void MainMenu::applyLanguage(const Language& language) {
         }
     }
     keys::set(runtime().prefs(), keys::WLanguage, language.number);
+    // Ideographs Chinese and Japanese share are drawn in the chosen language's forms.
+    setTextLanguage(runtime(), keys::languageCode(language.number));
 }
 
 void MainMenu::EnglishFucntion() {

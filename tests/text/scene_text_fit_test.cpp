@@ -137,6 +137,7 @@ TEST_F(SceneTextFit, EveryTextOfTheFrontEndFitsInEveryLanguage) {
     const auto all = texts();
     for (const MenuLanguage& language : kMenuLanguages) {
         (menu->*language.choose)();
+        EXPECT_EQ(system.language(), language.code) << "the menu tells the text engine its language";
         expectAllFit("front end", language.code, all);
     }
 }
@@ -148,6 +149,7 @@ TEST_F(SceneTextFit, EveryTextOfBothTownBuildsFitsInEveryLanguage) {
                                                     &m.spanish, &m.russian, &m.arabic};
         for (const TownLanguage& language : kTownLanguages) {
             (m.*language.choose)();
+            EXPECT_EQ(system.language(), language.code) << "the town tells the text engine its language";
             // A language's own cards are checked with it; the others' are put away.
             std::set<const SceneObject*> others;
             for (int n = 0; n < 6; ++n)

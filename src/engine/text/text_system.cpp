@@ -17,4 +17,8 @@ void TextSystem::useFonts(FontSet fonts) {
     engine_ = std::make_unique<text::TextEngine>(std::move(fonts));
 }
 
+void setTextLanguage(Runtime& runtime, std::string code) {
+    if (auto* system = runtime.findService<TextSystem>()) system->setLanguage(std::move(code));
+}
+
 }  // namespace kerbside

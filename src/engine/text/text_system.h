@@ -7,7 +7,8 @@
 // fonts a machine has.
 //
 // `language` is the display language the game shows ("en", "zh", "fr", "es", "de",
-// "ja"); it picks the Chinese or Japanese forms of the ideographs both write.
+// "ja"); it picks the Chinese or Japanese forms of the ideographs both write. The game's
+// language operations set it through setTextLanguage.
 
 #include <memory>
 #include <string>
@@ -38,5 +39,9 @@ private:
     std::unique_ptr<text::TextEngine> engine_;
     std::string language_;
 };
+
+// Tells the run's text engine, if there is one, which language the game now shows; it
+// starts no engine.
+void setTextLanguage(Runtime& runtime, std::string code);
 
 }  // namespace kerbside
