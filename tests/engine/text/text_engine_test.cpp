@@ -2,6 +2,7 @@
 // fonts-dejavu-core): finding them, line breaks, shaping, best fit, quads and the atlas.
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TextEngineTest, ShapingKernsPairsAndCjkAdvancesAWholeEm) {
     EXPECT_LT(width("AV"), width("A") + width("V") - 1) << "the pair is kerned";
     EXPECT_NEAR(width("停车", "zh"), 200, 1) << "ideographs are one em wide";
+    // Arabic letters join: the pair takes its initial and final forms, not two isolated ones.
+    EXPECT_GT(std::abs(width("قف", "ar") - (width("ق", "ar") + width("ف", "ar"))), 1);
 }
 
 TEST_F(TextEngineTest, TextOfMixedScriptsFindsAFontForEveryCharacter) {
