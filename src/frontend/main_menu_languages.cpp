@@ -4,6 +4,7 @@
 
 #include "engine/core/reflect/field_refs.h"
 #include "engine/core/runtime.h"
+#include "engine/text/text_system.h"
 #include "frontend/main_menu.h"
 #include "state/saved_keys.h"
 
@@ -49,6 +50,8 @@ void MainMenu::applyLanguage(const Language& language) {
         }
     }
     keys::set(runtime().prefs(), keys::WLanguage, language.number);
+    // Ideographs Chinese and Japanese share are drawn in the chosen language's forms.
+    setTextLanguage(runtime(), keys::languageCode(language.number));
 }
 
 void MainMenu::EnglishFucntion() {

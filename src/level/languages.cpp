@@ -8,6 +8,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/text/text_system.h"
 #include "engine/ui/text.h"
 #include "level/my_game_manager.h"
 #include "state/saved_keys.h"
@@ -61,6 +62,8 @@ void MyGameManager::chooseLanguage(int language) {
             setEntryShown(objects, static_cast<std::int32_t>(i), n == static_cast<std::size_t>(language));
     }
     keys::set(runtime().prefs(), keys::WLanguage, static_cast<std::int32_t>(language));
+    // Ideographs Chinese and Japanese share are drawn in the chosen language's forms.
+    setTextLanguage(runtime(), keys::languageCode(language));
 }
 
 void MyGameManager::EnglishFucntion() {

@@ -122,6 +122,12 @@ inline constexpr FloatKey SV{"SV", 0.0f, 0.5f};
 inline constexpr IntKey SAG{"SAG", 0, 1};
 // Display language, 0 to 5, 0 = English in both scenes. Never written at first run.
 inline constexpr IntKey WLanguage{"WLanguage", 0, std::nullopt};
+// The language each "WLanguage" value shows, as a language code for the text engine:
+// the menu's own six, and the town's, whose sets 4 and 5 hold German and Japanese.
+inline constexpr const char* kLanguageCodes[] = {"en", "zh", "fr", "es", "de", "ja"};
+inline const char* languageCode(int wLanguage) {
+    return wLanguage >= 0 && wLanguage < 6 ? kLanguageCodes[wLanguage] : "";
+}
 
 // The first-run "Graphics" for a device with `megabytes` of memory. A size below 1 means
 // the device did not report one, and gets high quality like a large one.

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "engine/ui/event_system.h"
 #include "front_end_scene.h"
 #include "frontend/front_end_run.h"
@@ -19,8 +21,11 @@ class LevelsTest : public FrontEndTest {
 
     // Two one-object towns as build indices 1 and 2, so that a launch really loads.
     void useTownScenes() {
+        // The process id too: under AddressSanitizer every test process puts the fixture at
+        // the same address, and test processes run side by side (and in other checkouts).
         const auto folder = std::filesystem::path(::testing::TempDir()) /
-                            ("kerbside-towns-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+                            ("kerbside-towns-" + std::to_string(::getpid()) + "-" +
+                             std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(folder);
         BuildList list;
         for (int index : {1, 2}) {

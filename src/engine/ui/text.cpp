@@ -1,8 +1,11 @@
 #include "engine/ui/text.h"
 
+#include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/text/text_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_fit.h"
+#include "engine/ui/text_layout.h"
 
 namespace kerbside {
 
@@ -22,6 +25,8 @@ int Text::fontSizeUsed() const {
     const auto* rt = gameObject().getComponent<RectTransform>();
     const auto rect = rt ? rt->canvasRect() : std::nullopt;
     if (!rect) return fontSize;
+    if (auto* system = gameObject().runtime().findService<TextSystem>(); system && system->engine())
+        return system->engine()->sizeFor(text, textStyle(*this, system->language()), rect->size());
     return bestFitFontSize(text, rect->size(), minSize, maxSize);
 }
 

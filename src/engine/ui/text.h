@@ -39,7 +39,9 @@ public:
     TextAlignment alignment = TextAlignment::UpperLeft;
 
     // The size the text is drawn at. Best fit needs the widget's rect: without a
-    // RectTransform on a canvas, fontSize is used as it is.
+    // RectTransform on a canvas, fontSize is used as it is. It measures with the
+    // runtime's text engine (text/text_system.h) when there is one with fonts, else by
+    // the headless estimate of text_fit.h.
     int fontSizeUsed() const;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_fit.h"
+#include "engine/ui/text_layout.h"
 #include "engine/ui/ui_binding.h"
 #include "engine/ui/ui_screen.h"
 #include "engine/ui/utf8.h"

@@ -1,0 +1,165 @@
+// Every text of the shipped scenes, in each of the six languages, measured with the
+// fonts the game draws with: the front end (build index 0) and both builds of the town
+// (1 and 2). A text that overflows its box at the size best fit settles on, or that holds
+// a character no font has, fails with the scene, the language and the widget's path.
+
+#include <cstdio>
+#include <sstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/program_paths.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/text/text_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_layout.h"
+#include "frontend/main_menu.h"
+#include "level/my_game_manager.h"
+#include "town/town_scene.h"
+
+namespace kerbside::testing {
+namespace {
+
+struct MenuLanguage {
+    const char* code;
+    void (MainMenu::*choose)();
+};
+// English last, so that the walk also switches back.
+const MenuLanguage kMenuLanguages[] = {{"zh", &MainMenu::ChineseFunction}, {"fr", &MainMenu::FrenchFucntion},
+                                       {"es", &MainMenu::SpanishFucntion}, {"de", &MainMenu::GermanFucntion},
+                                       {"ja", &MainMenu::JapensesFucntion}, {"en", &MainMenu::EnglishFucntion}};
+
+struct TownLanguage {
+    const char* code;
+    void (MyGameManager::*choose)();
+    int card;  // the town's language slot: its "russian" and "arabic" slots hold German and Japanese
+};
+const TownLanguage kTownLanguages[] = {
+    {"zh", &MyGameManager::chineseFucntion, 1}, {"fr", &MyGameManager::frenchFucntion, 2},
+    {"es", &MyGameManager::spanishFucntion, 3}, {"de", &MyGameManager::russianFucntion, 4},
+    {"ja", &MyGameManager::arabicFucntion, 5},  {"en", &MyGameManager::EnglishFucntion, 0}};
+
+std::string codePoint(char32_t c) {
+    char out[16];
+    std::snprintf(out, sizeof out, "U+%04X", static_cast<unsigned>(c));
+    return out;
+}
+
+class SceneTextFit : public TownSceneTest {
+protected:
+    SceneTextFit() : system(runtime.service<TextSystem>()) {}
+
+    void SetUp() override { ASSERT_TRUE(system.engine()) << "no fonts found: install the packages of scripts/install-deps"; }
+
+    void loadFrontEnd() {
+        const std::filesystem::path file = defaultSceneDir("text_tests") / "frontend.json";
+        ASSERT_TRUE(std::filesystem::exists(file)) << file << " is missing: build the kerbside_frontend_scene target";
+        ParseResult parsed = parseSceneFile(file, runtime.types());
+        ASSERT_TRUE(parsed.document) << parsed.error;
+        std::string error;
+        ASSERT_TRUE(runtime.scenes().loadDocument(*parsed.document, 0, error)) << error;
+        frames(1);
+    }
+
+    // Every text of the scene on a canvas, shown or not, except those on `skip`'s objects.
+    std::vector<const Text*> texts(const std::set<const SceneObject*>& skip = {}) {
+        std::vector<const Text*> out;
+        for (const auto& root : runtime.activeScene()->roots())
+            for (Text* t : root->getComponentsInChildren<Text>(true)) {
+                bool skipped = false;
+                for (const SceneObject* o = &t->gameObject(); o && !skipped; o = o->parent()) skipped = skip.count(o);
+                if (!skipped) out.push_back(t);
+            }
+        return out;
+    }
+
+    // What a player would see wrong in each text in `language`, one line a fault; `checked`
+    // counts the texts measured.
+    std::vector<std::string> faults(const std::string& scene, const std::string& language,
+                                    const std::vector<const Text*>& all, std::size_t& checked) {
+        system.setLanguage(language);
+        std::vector<std::string> out;
+        checked = 0;
+        for (const Text* t : all) {
+            const auto* rt = t->gameObject().getComponent<RectTransform>();
+            const auto rect = rt ? rt->canvasRect() : std::nullopt;
+            if (!rect || t->text.empty()) continue;
+            ++checked;
+            const auto layout = layoutText(*t, *system.engine(), language);
+            const std::string where = scene + " [" + language + "] " + t->gameObject().path() + " \"" + t->text + "\"";
+            if (!layout->fits) {
+                std::ostringstream line;
+                line << where << " overflows its " << rect->width << " x " << rect->height << " box at size "
+                     << layout->sizeUsed << (t->bestFit ? " (the best-fit minimum)" : "") << ": " << layout->lineCount
+                     << " lines, " << layout->extent.x << " x " << layout->extent.y;
+                out.push_back(line.str());
+            }
+            for (char32_t c : layout->missing) out.push_back(where + " has " + codePoint(c) + ", which no font has");
+        }
+        return out;
+    }
+
+    void expectAllFit(const std::string& scene, const std::string& language, const std::vector<const Text*>& all) {
+        std::size_t checked = 0;
+        for (const std::string& fault : faults(scene, language, all, checked)) ADD_FAILURE() << fault;
+        EXPECT_GT(checked, 100u) << scene << " [" << language << "]";
+    }
+
+    TextSystem& system;
+};
+
+// The check itself: a description made too long for its box, and a character no font
+// has, are each reported with the language and the widget.
+TEST_F(SceneTextFit, NamesTheWidgetAndLanguageOfWhatDoesNotFit) {
+    loadFrontEnd();
+    MainMenu* menu = runtime.activeScene()->findObjectOfType<MainMenu>(true);
+    ASSERT_TRUE(menu && !menu->Descriptions.empty() && menu->Descriptions[3]);
+    menu->GermanFucntion();
+    Text& description = *menu->Descriptions[3];
+    std::string longer;
+    for (int i = 0; i < 1000; ++i) longer += "Geschwindigkeitsbegrenzung beachten ";
+    description.text = longer;
+    menu->Descriptions[4]->text = "Halt \xee\x80\x80";
+    std::size_t checked = 0;
+    const auto found = faults("front end", "de", {&description, &*menu->Descriptions[4]}, checked);
+    ASSERT_EQ(found.size(), 2u) << ::testing::PrintToString(found);
+    EXPECT_NE(found[0].find("front end [de] " + description.gameObject().path()), std::string::npos) << found[0];
+    EXPECT_NE(found[0].find("overflows"), std::string::npos) << found[0];
+    EXPECT_NE(found[1].find("U+E000"), std::string::npos) << found[1];
+}
+
+TEST_F(SceneTextFit, EveryTextOfTheFrontEndFitsInEveryLanguage) {
+    loadFrontEnd();
+    MainMenu* menu = runtime.activeScene()->findObjectOfType<MainMenu>(true);
+    ASSERT_TRUE(menu);
+    const auto all = texts();
+    for (const MenuLanguage& language : kMenuLanguages) {
+        (menu->*language.choose)();
+        EXPECT_EQ(system.language(), language.code) << "the menu tells the text engine its language";
+        expectAllFit("front end", language.code, all);
+    }
+}
+
+TEST_F(SceneTextFit, EveryTextOfBothTownBuildsFitsInEveryLanguage) {
+    for (const Build& build : kBuilds) {
+        MyGameManager& m = load(build, 0);
+        const MyGameManager::ObjectList* cards[] = {&m.english, &m.chinese, &m.french,
+                                                    &m.spanish, &m.russian, &m.arabic};
+        for (const TownLanguage& language : kTownLanguages) {
+            (m.*language.choose)();
+            EXPECT_EQ(system.language(), language.code) << "the town tells the text engine its language";
+            // A language's own cards are checked with it; the others' are put away.
+            std::set<const SceneObject*> others;
+            for (int n = 0; n < 6; ++n)
+                if (n != language.card)
+                    for (const auto& card : *cards[n])
+                        if (card) others.insert(card.get());
+            expectAllFit(build.file, language.code, texts(others));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kerbside::testing
