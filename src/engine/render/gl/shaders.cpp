@@ -133,21 +133,38 @@ void main() {
 }
 )";
 
-const char* const kFlatVertex = R"(
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec4 aColor;
-uniform vec2 uScreen;
-out vec4 vColor;
-void main() {
-    vColor = aColor;
-    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 const char* const kFlatFragment = R"(
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
+)";
+
+// The interface: flat quads (uv below 0) and glyphs, whose coverage is the atlas page's
+// alpha.
+const char* const kInterfaceVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform vec2 uScreen;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kInterfaceFragment = R"(
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (vUv.x >= 0.0) c.a *= texture(uAtlas, vUv).a;
+    fragColor = c;
+}
 )";
 
 const char* const kLineVertex = R"(

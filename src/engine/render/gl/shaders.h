@@ -14,9 +14,12 @@ extern const char* const kShadowFragment;
 // The sky: a gradient behind everything, at the far plane.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
-// Flat screen-space quads in pixels (the interface, overlay text).
-extern const char* const kFlatVertex;
+// A vertex's own colour (the overlay's lines).
 extern const char* const kFlatFragment;
+// Screen-space quads in pixels: the interface's panels, its text from the glyph atlas
+// and the overlay's text.
+extern const char* const kInterfaceVertex;
+extern const char* const kInterfaceFragment;
 // World-space lines (the overlay's zones and paths).
 extern const char* const kLineVertex;
 extern const char* const kLineFragment;

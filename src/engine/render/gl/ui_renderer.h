@@ -1,11 +1,14 @@
 #pragma once
 // UiRenderer: the interface over the 3D view. Every switched-on canvas is drawn in
 // hierarchy order: each active Image (and each panel, which is an Image) as a flat quad
-// of its colour over its screen rect, the fill amount cutting it from the left; text
-// comes later with the font renderer. The overlay adds quads and small text of its own
-// (stb's built-in bitmap font). Everything goes to the GPU in one buffer and as few
-// calls as the frame allows.
+// of its colour over its screen rect, the fill amount cutting it from the left, and each
+// active Text as glyph quads laid out by the text engine (best fit, alignment, line
+// breaks in any of the game's scripts) over the engine's atlas pages. Without fonts on
+// the machine texts are left out and the log says so once. The overlay adds quads and
+// small text of its own (stb's built-in bitmap font). Everything goes to the GPU in one
+// buffer, one call per run of quads on the same atlas page.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,10 @@ namespace kerbside {
 
 class Runtime;
 class SceneObject;
+class Text;
+namespace text {
+class TextEngine;
+}
 
 class UiRenderer {
 public:
@@ -42,14 +49,32 @@ private:
     struct Vertex {
         float x, y;
         std::uint8_t color[4];
+        float u = -1, v = -1;  // below 0: a flat quad
     };
-    void addObject(const SceneObject& object);
+    // A run of vertices drawn with one atlas page (-1: none needed yet).
+    struct Run {
+        int firstVertex = 0;
+        int page = -1;
+    };
+    struct PageTexture {
+        gpu::Texture texture;
+        std::uint64_t version = 0;
+    };
+
+    void addObject(const SceneObject& object, text::TextEngine* engine, const std::string& language);
+    void addTextWidget(const Text& widget, float scale, text::TextEngine& engine, const std::string& language);
+    void addVertices(const Rect& r, const Color& c, const Rect* uv, int page);
+    gpu::Texture pageTexture(int page);
 
     gpu::Device& device_;
     gpu::Shader shader_;
     gpu::Pipeline pipeline_;
     gpu::Buffer buffer_;
+    gpu::Texture blank_;
     std::vector<Vertex> vertices_;
+    std::vector<Run> runs_;
+    std::vector<PageTexture> pages_;
+    const text::TextEngine* pagesOf_ = nullptr;
     std::vector<char> fontQuads_;
     int screenHeight_ = 720;
 };
