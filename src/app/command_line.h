@@ -30,6 +30,8 @@ struct AppOptions {
     bool signedIn = false;
     // Where analytics events are sent; without one they wait in the outbox.
     std::optional<std::string> analyticsUrl;
+    // Render the run's sound into this WAV file (at most ten minutes of it).
+    std::optional<std::filesystem::path> recordAudio;
 };
 
 struct CommandLine {

@@ -8,6 +8,7 @@
 #include "app/program_paths.h"
 #include "app/scenario_parser.h"
 #include "app/scenario_runner.h"
+#include "engine/audio/audio.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/analytics_client.h"
 #include "engine/platform/game_services.h"
@@ -83,9 +84,20 @@ int runHeadless(const AppOptions& options, const char* argv0, std::ostream& out,
         }
     }
     runtime.scenes().setBuildList(std::move(*scenes));
+    installClipCatalogue(runtime, options.sceneDir / "clips.json");
+    WavFileBackend* recording = nullptr;
+    if (options.recordAudio) {
+        auto wav = std::make_unique<WavFileBackend>();
+        recording = wav.get();
+        runtime.service<AudioSystem>().setDevice(std::move(wav));
+    }
     if (!prepare(runtime, options, err)) return kUsageError;
 
     const RunSummary summary = ScenarioRunner(runtime, out, {options.frameSeconds}).run(*parsed.scenario);
+    if (recording) {
+        if (!recording->save(*options.recordAudio, error)) err << "kerbside: --record-audio: " << error << '\n';
+        else out << "kerbside: " << recording->seconds() << " s of sound written to " << options.recordAudio->string() << '\n';
+    }
     // The game ends as it would in a window: components hear that it quits.
     runtime.requestQuit();
     return summary.allPassed() ? 0 : 1;

@@ -43,6 +43,7 @@ void registerEngineTypes(TypeRegistry& types) {
     types.ensure<VehicleController>();
     types.ensure<VehicleWheel>();
     types.ensure<VehicleCamera>();
+    types.ensure<VehicleEngineSound>();
     types.ensure<VehicleMobileControls>();
     types.ensure<HoldControl>();
     types.ensure<SteeringWheelControl>();

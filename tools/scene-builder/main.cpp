@@ -13,6 +13,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/game_types.h"
+#include "engine/audio/clip_catalogue.h"
 #include "engine/core/core.h"
 #include "engine/scene/scene_loader.h"
 #include "recipe.h"
@@ -61,6 +62,13 @@ int build(int argc, char** argv) {
 
     Runtime runtime;
     registerGameTypes(runtime.types());
+    // Every clip a scene names must be in the clip catalogue, as it must when the game loads it.
+    auto clips = ClipCatalogue::read(std::filesystem::path(content) / "audio/clips.json", error);
+    if (!clips) {
+        std::cerr << "kerbside_scene_builder: " << error << "\n";
+        return 1;
+    }
+    clips->install(runtime.assets());
     const std::string sceneFile = std::filesystem::path(out).filename().string();
     const std::vector<std::string> faults = builder::checkScene(recipe->scene, recipe->checks, runtime.types());
     for (const std::string& fault : faults) std::cerr << "kerbside_scene_builder: " << sceneFile << ": " << fault << "\n";
