@@ -175,6 +175,7 @@ bool Mixer::mix(Voice& v, float* out, std::size_t frames) {
 void Mixer::render(float* out, std::size_t frames) {
     std::fill(out, out + frames * kChannels, 0.0f);
     if (frames == 0) return;
+    rendered_.fetch_add(frames, std::memory_order_relaxed);
     std::lock_guard guard(lock_);
     if (held_) return;
     for (Voice& v : voices_) v.finished = !mix(v, out, frames);

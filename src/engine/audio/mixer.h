@@ -14,6 +14,7 @@
 // Gains move smoothly across each rendered block, so volume and position changes
 // never click; held() output is silence and every voice keeps its place.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,8 @@ public:
     void render(float* out, std::size_t frames);
 
     std::size_t voiceCount() const;
+    // Frames rendered so far, held or not (any thread may ask).
+    std::uint64_t renderedFrames() const { return rendered_.load(std::memory_order_relaxed); }
     // Whether `source` has a voice (its own or a one-shot) still sounding.
     bool sounding(SourceId source) const;
 
@@ -78,6 +81,7 @@ private:
     ListenerPose listener_;
     bool held_ = false;
     std::uint64_t nextStart_ = 0;
+    std::atomic<std::uint64_t> rendered_{0};
 };
 
 }  // namespace kerbside
