@@ -180,7 +180,22 @@ void Mixer::render(float* out, std::size_t frames) {
     if (held_) return;
     for (Voice& v : voices_) v.finished = !mix(v, out, frames);
     std::erase_if(voices_, [](const Voice& v) { return v.finished; });
-    for (std::size_t i = 0; i < frames * kChannels; ++i) out[i] = limit(out[i]);
+    // The master gain: down at once, for the whole block, to keep its peak at kCeiling
+    // (the jump hides under the loud start that made it), back up slowly (10 dB a
+    // second) gliding across the block; the soft limit is the last guard.
+    float blockPeak = 0;
+    for (std::size_t i = 0; i < frames * kChannels; ++i) blockPeak = std::max(blockPeak, std::abs(out[i]));
+    const float wanted = blockPeak > kCeiling ? kCeiling / blockPeak : 1.0f;
+    const float recovered = std::min(1.0f, masterGain_ * std::pow(10.0f, 0.5f * static_cast<float>(frames) / kSampleRate));
+    const float target = std::isfinite(wanted) ? std::min(wanted, recovered) : masterGain_;
+    if (target < masterGain_) masterGain_ = target;
+    const float step = (target - masterGain_) / static_cast<float>(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const float g = masterGain_ + step * static_cast<float>(i + 1);
+        out[2 * i] = limit(out[2 * i] * g);
+        out[2 * i + 1] = limit(out[2 * i + 1] * g);
+    }
+    masterGain_ = target;
 }
 
 }  // namespace kerbside

@@ -1,8 +1,9 @@
 #pragma once
 // Mixer: the game's own mixer, float, kSampleRate stereo. Voices play clips' samples
 // at a pitch (linear interpolation), through an optional low-pass, at a volume, panned
-// and attenuated by where they sit from the listener; a soft limiter on the sum keeps
-// the output within full scale. A source has one voice of its own (play replaces it)
+// and attenuated by where they sit from the listener; a master gain that turns down
+// when the sum grows loud (and slowly back up), and a soft limiter after it, keep the
+// output within full scale. A source has one voice of its own (play replaces it)
 // and any number of one-shots over it, up to kMaxVoices in all (past that the oldest
 // one-shot gives way).
 //
@@ -81,6 +82,8 @@ private:
     ListenerPose listener_;
     bool held_ = false;
     std::uint64_t nextStart_ = 0;
+    static constexpr float kCeiling = 0.89f;  // -1 dB
+    float masterGain_ = 1;
     std::atomic<std::uint64_t> rendered_{0};
 };
 

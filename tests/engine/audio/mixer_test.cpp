@@ -107,7 +107,10 @@ TEST(MixerTest, TheSumNeverPassesFullScaleAndGainsGlideWithoutAStep) {
     Mixer mixer;
     SourceControl c;
     for (Mixer::SourceId s = 1; s <= 20; ++s) mixer.play(s, tone(100, 1, 1.0f), true, 1, c);
-    EXPECT_LE(peak(render(mixer, 0.2)), 1.0f);
+    const std::vector<float> loud = render(mixer, 0.5);
+    EXPECT_LE(peak(loud), 1.0f);
+    EXPECT_LE(peak(channel(loud, 2400, 24000)), 0.9f) << "the master gain has turned down: no flat tops";
+    EXPECT_GT(rms(channel(loud, 2400, 24000)), 0.5) << "and still loud";
 
     Mixer quiet;
     quiet.play(1, std::make_shared<AudioClip::Samples>(kRate, 0.5f), true, 1, c);  // a steady level
