@@ -1,5 +1,6 @@
 #include "engine/audio/wav_file_backend.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/wav_writer.h"
@@ -11,7 +12,7 @@ WavFileBackend::WavFileBackend(double maxSeconds)
 
 void WavFileBackend::advance(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) return;
-    owed_ += seconds * Mixer::kSampleRate;
+    owed_ += std::min(seconds, 10.0) * Mixer::kSampleRate;  // a frame is never that long
     const double whole = std::floor(owed_);
     owed_ -= whole;
     std::size_t frames = static_cast<std::size_t>(whole);

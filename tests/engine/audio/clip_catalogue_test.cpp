@@ -111,6 +111,26 @@ TEST(ClipCatalogue, HoldsEveryClipTheContentNames) {
     for (const char* extra : {"car/engine", "car/indicator_tick", "car/tyre_squeal"}) EXPECT_TRUE(gameCatalogue().find(extra)) << extra;
 }
 
+TEST(ClipCatalogue, AnyNumbersAGeneratorIsGivenMakeFiniteSamplesOfTheLengthAsked) {
+    std::set<std::string> keys = {"seed", "beatsPerBar", "cylinders"};
+    std::set<std::string> generators;
+    for (const auto& [name, entry] : gameCatalogue().entries()) {
+        generators.insert(entry.generator);
+        for (const auto& [key, value] : entry.params.items()) keys.insert(key);
+    }
+    for (const std::string& generator : generators)
+        for (double v : {-1e9, -1.0, 0.0, 0.5, 1e9}) {
+            SCOPED_TRACE(generator + " " + std::to_string(v));
+            ClipCatalogue::Entry e;
+            e.generator = generator;
+            e.seconds = 0.05;
+            for (const std::string& key : keys) e.params[key] = v;
+            const AudioClip::Samples s = ClipCatalogue::synthesise(e);
+            ASSERT_EQ(s.size(), 2400u);
+            for (float x : s) ASSERT_TRUE(std::isfinite(x) && std::abs(x) <= 1.0f);
+        }
+}
+
 TEST(ClipCatalogue, ABadCatalogueIsRefusedNamingTheClipAndTheFault) {
     struct Case {
         const char* clips;

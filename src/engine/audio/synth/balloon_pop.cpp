@@ -7,7 +7,7 @@ namespace kerbside::synth {
 Samples balloonPop(const ClipParams& p, std::size_t frames) {
     const double thumpHz = p.number("thumpHz", 95);
     const double crackDecay = p.number("crackSeconds", 0.018);
-    Noise noise(static_cast<std::uint32_t>(p.number("seed", 9)));
+    Noise noise(p.seed(9));
     LowPass body(2500);
     Samples out(frames);
     for (std::size_t i = 0; i < frames; ++i) {

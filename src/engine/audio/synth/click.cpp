@@ -7,7 +7,7 @@ namespace kerbside::synth {
 Samples click(const ClipParams& p, std::size_t frames) {
     const double hz = p.number("hz", 1800);
     const double decay = p.number("decaySeconds", 0.012);
-    Noise noise(static_cast<std::uint32_t>(p.number("seed", 3)));
+    Noise noise(p.seed(3));
     Samples out(frames);
     for (std::size_t i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / kRate;

@@ -18,8 +18,8 @@ float engineWave(double phase, double firingHz) {
 }
 
 Samples engineNote(const ClipParams& p, std::size_t frames) {
-    const double rpm = p.number("rpm", 1500);
-    const double cylinders = p.number("cylinders", 4);
+    const double rpm = p.number("rpm", 1500, 100, 20000);
+    const double cylinders = p.number("cylinders", 4, 1, 16);
     const double roughness = p.number("roughness", 0.15);
     const double seconds = static_cast<double>(frames) / kRate;
     // A whole number of cycles in the loop: the frequency is rounded to fit it.
@@ -27,7 +27,7 @@ Samples engineNote(const ClipParams& p, std::size_t frames) {
     const double firing = cycles / seconds;
     const std::size_t n = static_cast<std::size_t>(cycles);
     std::vector<float> strength(n);
-    Noise noise(static_cast<std::uint32_t>(p.number("seed", 7)));
+    Noise noise(p.seed(7));
     for (float& s : strength) s = static_cast<float>(1.0 + roughness * noise.next());
 
     Samples out(frames);

@@ -12,7 +12,7 @@ Samples engineStart(const ClipParams& p, std::size_t frames) {
     const double idleRpm = p.number("idleRpm", 850);
     const double flareRpm = p.number("flareRpm", 1600);
     const double length = static_cast<double>(frames) / kRate;
-    Noise noise(static_cast<std::uint32_t>(p.number("seed", 11)));
+    Noise noise(p.seed(11));
     LowPass rumble(900);
     Samples out(frames);
     double starterPhase = 0, enginePhase = 0;

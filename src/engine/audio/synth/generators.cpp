@@ -1,6 +1,8 @@
 #include "engine/audio/synth/generators.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace kerbside::synth {
@@ -8,6 +10,17 @@ namespace kerbside::synth {
 double ClipParams::number(const char* key, double fallback) const {
     auto it = values_.find(key);
     return it != values_.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+double ClipParams::number(const char* key, double fallback, double lo, double hi) const {
+    const double v = number(key, fallback);
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+}
+
+std::uint32_t ClipParams::seed(std::uint32_t fallback) const {
+    const double v = number("seed", fallback);
+    if (!std::isfinite(v)) return fallback;
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::fmod(std::abs(v), 4294967296.0)));
 }
 
 std::vector<double> ClipParams::numbers(const char* key, std::vector<double> fallback) const {

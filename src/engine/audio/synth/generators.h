@@ -4,6 +4,7 @@
 // `frames` mono samples at AudioClip::kSampleRate; the catalogue normalises them.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,11 @@ class ClipParams {
 public:
     explicit ClipParams(nlohmann::json values) : values_(std::move(values)) {}
     double number(const char* key, double fallback) const;
+    // Kept within lo..hi, so no parameter can make a length, a count or a divisor
+    // nonsensical.
+    double number(const char* key, double fallback, double lo, double hi) const;
+    // The noise seed: any number the file holds, as a 32-bit seed.
+    std::uint32_t seed(std::uint32_t fallback) const;
     std::vector<double> numbers(const char* key, std::vector<double> fallback) const;
 
 private:

@@ -7,7 +7,7 @@ namespace kerbside::synth {
 
 Samples indicatorTick(const ClipParams& p, std::size_t frames) {
     const double hz = p.number("hz", 2600);
-    Noise noise(static_cast<std::uint32_t>(p.number("seed", 13)));
+    Noise noise(p.seed(13));
     BandPass ring;
     ring.tune(hz, 8);
     Samples out(frames);

@@ -28,7 +28,7 @@ Samples musicLoop(const ClipParams& p, std::size_t frames) {
     const std::vector<double> chords = p.numbers("chords", {0, 5, 7, 0});  // semitones above the root, one a bar
     const std::vector<double> minor = p.numbers("minor", {0});               // 1: that bar's chord is minor
     const std::vector<double> arpeggio = p.numbers("arpeggio", {0, 1, 2, 3, 2, 1, 2, 1});  // chord tones, in eighths
-    const double beatsPerBar = p.number("beatsPerBar", 4);
+    const double beatsPerBar = p.number("beatsPerBar", 4, 1, 16);
     const double padLevel = p.number("pad", 0.35), bassLevel = p.number("bass", 0.5);
     const double arpLevel = p.number("arp", 0.3), hatLevel = p.number("hat", 0.06);
     const double bars = static_cast<double>(chords.size());
@@ -36,7 +36,7 @@ Samples musicLoop(const ClipParams& p, std::size_t frames) {
     const double beatSeconds = beat / kRate;
 
     Samples loop(frames, 0.0f);
-    Noise noise(static_cast<std::uint32_t>(p.number("seed", 21)));
+    Noise noise(p.seed(21));
     for (std::size_t bar = 0; bar < chords.size(); ++bar) {
         const double chordRoot = root + chords[bar];
         const bool isMinor = minor[bar % minor.size()] != 0;

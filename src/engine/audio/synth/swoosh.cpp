@@ -9,7 +9,7 @@ Samples swoosh(const ClipParams& p, std::size_t frames) {
     const double fromHz = p.number("fromHz", 350);
     const double peakHz = p.number("peakHz", 2800);
     const double toHz = p.number("toHz", 900);
-    Noise noise(static_cast<std::uint32_t>(p.number("seed", 5)));
+    Noise noise(p.seed(5));
     BandPass band;
     Samples out(frames);
     for (std::size_t i = 0; i < frames; ++i) {

@@ -4,6 +4,7 @@
 // a looping clip end exactly where it begins. Everything is deterministic: the same
 // parameters give the same samples on every run.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,10 +19,11 @@ inline constexpr double kTau = 6.283185307179586;
 
 using Samples = AudioClip::Samples;
 
-// Frames in `seconds` of sound, at least one.
+// Frames in `seconds` of sound, at least one and at most a minute's.
 inline std::size_t frameCount(double seconds) {
     const double frames = std::round(seconds * kRate);
-    return frames < 1 ? 1 : static_cast<std::size_t>(frames);
+    if (!(frames >= 1)) return 1;
+    return static_cast<std::size_t>(std::min(frames, 60 * kRate));
 }
 
 // White noise in -1..1 (xorshift32).

@@ -9,7 +9,7 @@ Samples tyreSqueal(const ClipParams& p, std::size_t frames) {
     const double hz = p.number("hz", 1050);
     const double waver = p.number("waverHz", 45);
     const std::size_t fade = frames / 5;
-    Noise noise(static_cast<std::uint32_t>(p.number("seed", 17)));
+    Noise noise(p.seed(17));
     BandPass scrub;
     scrub.tune(hz * 2.2, 2);
     Samples longer(frames + fade);
