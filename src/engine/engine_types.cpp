@@ -44,6 +44,7 @@ void registerEngineTypes(TypeRegistry& types) {
     types.ensure<VehicleWheel>();
     types.ensure<VehicleCamera>();
     types.ensure<VehicleEngineSound>();
+    types.ensure<VehicleTyreSound>();
     types.ensure<VehicleMobileControls>();
     types.ensure<HoldControl>();
     types.ensure<SteeringWheelControl>();

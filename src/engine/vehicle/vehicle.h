@@ -20,4 +20,5 @@
 #include "engine/vehicle/vehicle_mobile_controls.h"
 #include "engine/vehicle/vehicle_registry.h"
 #include "engine/vehicle/vehicle_settings.h"
+#include "engine/vehicle/vehicle_tyre_sound.h"
 #include "engine/vehicle/vehicle_wheel.h"

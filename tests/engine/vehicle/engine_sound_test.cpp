@@ -57,3 +57,39 @@ TEST_F(VehicleTest, TheNotePlaysWhileTheEngineRunsAndFollowsItsRevs) {
 
 }  // namespace
 }  // namespace kerbside::testing
+
+namespace kerbside::testing {
+namespace {
+
+TEST(TyreSqueal, GrowsWithTheSidewaysSpeedFromWhereTheTyresLetGo) {
+    VehicleTyreSound tyres;  // from 2.5 m/s, full at 7
+    for (const auto& [speed, amount] : {std::pair{0.0f, 0.0f}, {2.5f, 0.0f}, {4.75f, 0.5f}, {-4.75f, 0.5f},
+                                        {7.0f, 1.0f}, {30.0f, 1.0f}, {NAN, 0.0f}})
+        EXPECT_NEAR(tyres.squealFor(speed), amount, 1e-5) << speed;
+}
+
+TEST_F(VehicleTest, TheTyresSquealWhileTheCarSlidesSidewaysAndFallQuietAfter) {
+    road();
+    VehicleController& car = hatchback();
+    SceneObject& child = scene.createObject("Tyres", &car.gameObject());
+    auto& squeal = child.addComponent<AudioSource>();
+    squeal.playOnAwake = false;
+    squeal.clip = runtime.assets().get<AudioClip>("car/tyre_squeal");
+    child.addComponent<VehicleTyreSound>();
+    car.release();
+    simulate(0.5);  // settled on its wheels
+    EXPECT_FALSE(squeal.isPlaying()) << "standing still";
+    auto* body = car.gameObject().getComponent<Rigidbody>();
+    body->setVelocity(car.gameObject().transform().right() * 6.0f);
+    frames(1);
+    EXPECT_TRUE(squeal.isPlaying());
+    EXPECT_GT(squeal.volume(), 0.6f);
+    body->setVelocity({0, 0, 0});
+    frames(2);
+    EXPECT_TRUE(squeal.isPlaying()) << "a moment's grace, so that a wobble does not stutter";
+    simulate(0.3);
+    EXPECT_FALSE(squeal.isPlaying());
+}
+
+}  // namespace
+}  // namespace kerbside::testing
