@@ -60,6 +60,9 @@ TEST_F(TownSound, TheEnginesNoteRisesWithTheRevsTheBuzzerSoundsOnAFineAndThePaus
     simulate(1.5);
     const auto [pulledHz, pulledRpm] = measure(0.4);
     car.SetThrottle(0);
+    // Kept in the test report (--gtest_output=xml) for whoever tunes the note.
+    RecordProperty("idle", std::to_string(idleRpm) + " rpm, " + std::to_string(idleHz) + " Hz");
+    RecordProperty("pulling", std::to_string(pulledRpm) + " rpm, " + std::to_string(pulledHz) + " Hz");
     ASSERT_GT(pulledRpm, idleRpm * 1.5) << "the test needs the revs to rise";
     EXPECT_GT(pulledHz, idleHz * 1.4);
     // The clip fires 50 times a second at 1500 rpm: the note follows the revs.
