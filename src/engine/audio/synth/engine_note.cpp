@@ -8,13 +8,15 @@
 namespace kerbside::synth {
 
 float engineWave(double phase, double firingHz) {
-    // Firing harmonics fall off; a touch of the half order (one crank turn) gives the
-    // four-stroke its lope.
-    static constexpr float kHarmonics[] = {1.0f, 0.55f, 0.42f, 0.3f, 0.22f, 0.16f, 0.12f, 0.09f, 0.07f, 0.05f, 0.04f, 0.03f};
+    // The firing harmonics fall off slowly (1 / k^0.75), so the note keeps the rasp a
+    // small phone speaker can play even when its fundamental is below what it reaches;
+    // a touch of the half order (one crank turn) gives the four-stroke its lope. They
+    // stop below 5 kHz in the clip, so a note replayed four times as fast does not
+    // fold back.
     double sum = 0.12 * std::sin(kTau * 0.5 * phase);
-    for (int k = 1; k <= 12; ++k)
-        if (k * firingHz < 16000) sum += kHarmonics[k - 1] * std::sin(kTau * k * phase + 0.7 * k);
-    return static_cast<float>(sum * 0.45);
+    for (int k = 1; k <= 40 && k * firingHz < 5000; ++k)
+        sum += std::pow(static_cast<double>(k), -0.75) * std::sin(kTau * k * phase + 0.7 * k);
+    return static_cast<float>(sum * 0.3);
 }
 
 Samples engineNote(const ClipParams& p, std::size_t frames) {
