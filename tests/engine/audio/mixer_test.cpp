@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <unistd.h>
+
 #include "engine/audio/audio.h"
 #include "support/headless.h"
 #include "support/spectrum.h"
@@ -225,7 +227,8 @@ TEST_F(WavDeviceTest, EachFrameRendersItsRealTimeAndThePauseAndTheAdvertMuteSile
     EXPECT_NEAR(rms(tail), 0.25 / std::sqrt(2.0), 0.01) << "volume followed each frame";
     EXPECT_NEAR(dominantHz(tail, 200, 900), 660, 2) << "and pitch";
 
-    const auto file = std::filesystem::temp_directory_path() / "kerbside-wav-device-test.wav";
+    // Its own name: the sanitizer builds run this test side by side.
+    const auto file = std::filesystem::temp_directory_path() / ("kerbside-wav-device-" + std::to_string(getpid()) + ".wav");
     std::string error;
     ASSERT_TRUE(device->save(file, error)) << error;
     EXPECT_EQ(std::filesystem::file_size(file), 44 + device->samples().size() * 2);
