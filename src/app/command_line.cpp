@@ -21,7 +21,7 @@ namespace {
 // What the command line held as text, before it is checked.
 struct RawOptions {
     std::string scenario, dataDir, sceneDir, memoryMB, platform, language, frameTime, adsConfig, analyticsUrl;
-    std::string screenshot, frameLog, quitAfter, scene, after;
+    std::string screenshot, frameLog, quitAfter, scene, after, recordAudio;
     bool headless = false, fresh = false, adsTest = false, signedIn = false, resizeSoak = false, overlay = false,
          uncapped = false;
 };
@@ -101,6 +101,7 @@ AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) 
         options.adsConfig = raw.adsConfig;
     }
     if (given("--analytics-url")) options.analyticsUrl = nonEmpty("--analytics-url", raw.analyticsUrl);
+    if (given("--record-audio")) options.recordAudio = nonEmpty("--record-audio", raw.recordAudio);
     options.adsTest = raw.adsTest;
     options.signedIn = raw.signedIn;
     if (given("--screenshot")) options.screenshot = raw.screenshot;
@@ -163,6 +164,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
         ->type_name("DIR");
     app.add_option("--scenes", raw.sceneDir, "The folder with build-list.json and the scene files")
         ->type_name("DIR");
+    app.add_option("--record-audio", raw.recordAudio, "Render the run's sound into FILE (a WAV)")->type_name("FILE");
     app.add_flag("--fresh", raw.fresh, "Start with no saved state (removes only the store's own files)");
     app.add_option("--memory-mb", raw.memoryMB, "Pretend the device has N MB of memory")->type_name("N");
     std::string platforms;

@@ -46,6 +46,8 @@ struct AppOptions {
     bool overlay = false;
     // Draw as fast as the machine can, not at the display's rate (measurements).
     bool uncapped = false;
+    // Render the run's sound into this WAV file (at most ten minutes of it).
+    std::optional<std::filesystem::path> recordAudio;
 };
 
 struct CommandLine {

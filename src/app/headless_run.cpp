@@ -9,6 +9,7 @@
 #include "app/program_paths.h"
 #include "app/scenario_parser.h"
 #include "app/scenario_runner.h"
+#include "engine/audio/audio.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/analytics_client.h"
 #include "engine/platform/game_services.h"
@@ -67,7 +68,21 @@ int runHeadless(const AppOptions& options, const char* argv0, std::ostream& out,
     Runtime runtime;
     std::optional<Scenario> scenario;
     if (const int code = prepareRun(runtime, options, &script, scenario, err)) return code;
+    WavFileBackend* recording = nullptr;
+    if (options.recordAudio) {
+        auto wav = std::make_unique<WavFileBackend>();
+        recording = wav.get();
+        runtime.service<AudioSystem>().setDevice(std::move(wav));
+    }
     const RunSummary summary = ScenarioRunner(runtime, out, {options.frameSeconds}).run(*scenario);
+    if (recording) {
+        std::string error;
+        if (!recording->save(*options.recordAudio, error))
+            err << "kerbside: --record-audio: " << error << '\n';
+        else
+            out << "kerbside: " << recording->seconds() << " s of sound written to " << options.recordAudio->string()
+                << '\n';
+    }
     // The game ends as it would in a window: components hear that it quits.
     runtime.requestQuit();
     return summary.allPassed() ? 0 : 1;
@@ -100,6 +115,7 @@ int prepareRun(Runtime& runtime, const AppOptions& options, const std::filesyste
         }
     }
     runtime.scenes().setBuildList(std::move(*scenes));
+    installClipCatalogue(runtime, options.sceneDir / "clips.json");
     if (!prepare(runtime, options, err)) return kUsageError;
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "engine/engine_types.h"
 
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/reflect/type_registry.h"
 #include "engine/physics/colliders.h"
@@ -27,6 +28,7 @@ void registerEngineTypes(TypeRegistry& types) {
     types.ensure<Slider>();
     types.ensure<InputField>();
     types.ensure<AudioSource>();
+    types.ensure<AudioListener>();
     types.ensure<Camera>();
     types.ensure<MeshRenderer>();
     types.ensure<Light>();
@@ -41,6 +43,8 @@ void registerEngineTypes(TypeRegistry& types) {
     types.ensure<VehicleController>();
     types.ensure<VehicleWheel>();
     types.ensure<VehicleCamera>();
+    types.ensure<VehicleEngineSound>();
+    types.ensure<VehicleTyreSound>();
     types.ensure<VehicleMobileControls>();
     types.ensure<HoldControl>();
     types.ensure<SteeringWheelControl>();

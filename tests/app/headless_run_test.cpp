@@ -141,3 +141,20 @@ TEST_F(HeadlessRunTest, AMissingScriptOrSceneFolderIsNamed) {
 
 }  // namespace
 }  // namespace kerbside::testing
+
+namespace kerbside::testing {
+namespace {
+
+TEST_F(HeadlessRunTest, RecordAudioWritesTheRunsSoundAsAWavFile) {
+    options.recordAudio = data.path() / "run.wav";
+    ASSERT_EQ(run("seconds 1.5\n"), 0) << out << err;
+    EXPECT_THAT(out, ::testing::HasSubstr("1.5 s of sound written to " + options.recordAudio->string()));
+    // 44 bytes of header, then 1.5 s of 16-bit stereo at 48 kHz.
+    EXPECT_EQ(std::filesystem::file_size(*options.recordAudio), 44u + 72000u * 4u);
+    options.recordAudio = data.path() / "no-such-folder" / "run.wav";
+    run("seconds 0.1\n");
+    EXPECT_THAT(err, ::testing::HasSubstr("--record-audio: "));
+}
+
+}  // namespace
+}  // namespace kerbside::testing

@@ -13,6 +13,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/game_types.h"
+#include "engine/audio/clip_catalogue.h"
 #include "engine/core/core.h"
 #include "engine/scene/scene_loader.h"
 #include "art_names.h"
@@ -62,6 +63,13 @@ int build(int argc, char** argv) {
 
     Runtime runtime;
     registerGameTypes(runtime.types());
+    // Every clip a scene names must be in the clip catalogue, as it must when the game loads it.
+    auto clips = ClipCatalogue::read(std::filesystem::path(content) / "audio/clips.json", error);
+    if (!clips) {
+        std::cerr << "kerbside_scene_builder: " << error << "\n";
+        return 1;
+    }
+    clips->install(runtime.assets());
     const std::string sceneFile = std::filesystem::path(out).filename().string();
     const std::vector<std::string> faults = builder::withArtChecks(
         builder::checkScene(recipe->scene, recipe->controllers, runtime.types()), recipe->scene, content);

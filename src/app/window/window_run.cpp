@@ -14,6 +14,7 @@
 #include "app/window/game_art.h"
 #include "app/window/gl_window.h"
 #include "app/window/window_settings.h"
+#include "engine/audio/sdl_audio_device.h"
 #include "engine/core/runtime.h"
 #include "engine/input/device_input.h"
 #include "engine/input/sdl_input.h"
@@ -93,6 +94,8 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
     const std::filesystem::path script = options.scenario.value_or(std::filesystem::path());
     if (const int code = prepareRun(runtime, options, options.scenario ? &script : nullptr, scenario, err))
         return code;
+    // The player hears the game; without a sound device it goes on silently (logged once).
+    AudioDevice::open(runtime);
     std::string artError;
     const std::unique_ptr<art::ArtSource> art = makeGameArt(options.sceneDir, &artError);
     if (!art) {

@@ -15,6 +15,11 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
     t.field("loop", &AudioSource::loop);
     t.field("playOnAwake", &AudioSource::playOnAwake);
     t.field("mute", &AudioSource::mute);
+    t.field("pitch", &AudioSource::pitch_);
+    t.field("spatial", &AudioSource::spatial);
+    t.field("minDistance", &AudioSource::minDistance);
+    t.field("maxDistance", &AudioSource::maxDistance);
+    t.field("lowPassHz", &AudioSource::lowPassHz);
     t.op("Play", &AudioSource::play);
     t.op("Stop", &AudioSource::stop);
 }
@@ -25,6 +30,29 @@ void AudioSource::setVolume(float volume) {
         return;
     }
     volume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioSource::pitch() const { return std::isnan(pitch_) ? 1.0f : std::clamp(pitch_, 1.0f / 16, 16.0f); }
+
+void AudioSource::setPitch(float pitch) {
+    if (std::isnan(pitch)) {
+        runtime().log().error("AudioSource on " + gameObject().path() + ": pitch refused: not a number");
+        return;
+    }
+    pitch_ = std::clamp(pitch, 1.0f / 16, 16.0f);
+}
+
+SourceControl AudioSource::control() const {
+    SourceControl c;
+    c.volume = volume();
+    c.pitch = pitch();
+    c.lowPassHz = std::isfinite(lowPassHz) ? std::clamp(lowPassHz, 0.0f, 20000.0f) : 0.0f;
+    c.muted = mute;
+    c.spatial = spatial;
+    c.position = gameObject().transform().position();
+    c.minDistance = std::isfinite(minDistance) ? std::max(minDistance, 0.01f) : 2.0f;
+    c.maxDistance = std::isfinite(maxDistance) ? std::max(maxDistance, c.minDistance) : 120.0f;
+    return c;
 }
 
 bool AudioSource::canPlay(const AudioClip* what, const char* call) {
@@ -44,6 +72,7 @@ void AudioSource::play() {
     sound.loop = loop;
     sound.muted = mute;
     sound.volume = volume();
+    sound.control = control();
     playing_ = audio.play(std::move(sound));
     startedAt_ = audio.clock();
 }
@@ -72,6 +101,7 @@ void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShotClip, flo
     sound.oneShot = true;
     sound.muted = mute;
     sound.volume = volume() * std::clamp(volumeScale, 0.0f, 1.0f);
+    sound.control = control();
     runtime().service<AudioSystem>().oneShot(std::move(sound));
 }
 

@@ -2,9 +2,44 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
 
 namespace kerbside {
+
+AudioSystem::AudioSystem(Runtime& runtime) : runtime_(runtime) {
+    runtime_.addEndOfFrameHook([this] { endOfFrame(); });
+}
+
+void AudioSystem::track(const Handle<Component>& source) {
+    for (const auto& s : sources_)
+        if (s.id() == source.id()) return;
+    sources_.push_back(source);
+}
+
+void AudioSystem::addListener(const Handle<Component>& listener) {
+    removeListener(listener);
+    listeners_.push_back(listener);
+}
+
+void AudioSystem::removeListener(const Handle<Component>& listener) {
+    std::erase_if(listeners_, [&](const Handle<Component>& l) { return l.id() == listener.id() || !l; });
+}
+
+void AudioSystem::endOfFrame() {
+    if (!device_) return;
+    std::erase_if(sources_, [](const Handle<Component>& s) { return !s; });
+    for (const auto& handle : sources_)
+        if (auto* source = dynamic_cast<AudioSource*>(handle.get())) device_->control(handle, source->control());
+    std::erase_if(listeners_, [](const Handle<Component>& l) { return !l; });
+    if (!listeners_.empty()) {
+        const Transform& t = listeners_.back()->gameObject().transform();
+        device_->listen({t.position(), t.right()});
+    }
+    device_->advance(runtime_.time().unscaledDeltaTime());
+}
 
 template <class F>
 void AudioSystem::toBackends(F&& call) {
@@ -62,6 +97,7 @@ double AudioSystem::clock() const {
 
 bool AudioSystem::play(Sound sound) {
     sound.time = runtime_.time().time();
+    track(sound.source);
     // A source plays one clip at a time; backends replace it themselves.
     std::erase_if(waiting_, [&](const Sound& s) { return s.source == sound.source; });
     if (paused_ || (advertMuted_ && sound.loop)) {
@@ -69,15 +105,25 @@ bool AudioSystem::play(Sound sound) {
         waiting_.push_back(std::move(sound));
         return true;
     }
-    if (advertMuted_) sound.muted = true;
+    // Under the advert's mute it plays silently: the device never hears it.
+    if (advertMuted_) {
+        sound.muted = true;
+        recorder_.play(sound);
+        return true;
+    }
     toBackends([&](AudioBackend& b) { b.play(sound); });
     return true;
 }
 
 bool AudioSystem::oneShot(Sound sound) {
     sound.time = runtime_.time().time();
+    track(sound.source);
     if (paused_) return suppress(std::move(sound));
-    if (advertMuted_) sound.muted = true;
+    if (advertMuted_) {
+        sound.muted = true;
+        recorder_.oneShot(sound);
+        return true;
+    }
     toBackends([&](AudioBackend& b) { b.oneShot(sound); });
     return true;
 }

@@ -20,6 +20,11 @@
 //
 // The audio clock runs in real (unscaled) time, as sound does, and stands still while
 // the pause is on; a source plays for its clip's length of that clock.
+//
+// At the end of every frame the audio system tells the device how each source that has
+// sounded now sounds (volume, pitch, place: AudioSource::control()), where the listener
+// is (the newest active AudioListener; with none, sounds are heard as if close by), and
+// how much real time went by, which is what a WAV file renders.
 
 #include <cstddef>
 #include <deque>
@@ -36,7 +41,7 @@ class Runtime;
 
 class AudioSystem {
 public:
-    explicit AudioSystem(Runtime& runtime) : runtime_(runtime) {}
+    explicit AudioSystem(Runtime& runtime);
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
@@ -50,6 +55,11 @@ public:
     // The device that makes sounds audible (the windowed program's mixer); none in
     // headless runs. It hears what the recording backend hears.
     void setDevice(std::unique_ptr<AudioBackend> device);
+    AudioBackend* device() { return device_.get(); }
+
+    // For AudioListener: the newest listener switched on is the one heard from.
+    void addListener(const Handle<Component>& listener);
+    void removeListener(const Handle<Component>& listener);
 
     // What was heard, oldest first.
     const std::deque<Sound>& played() const { return recorder_.played(); }
@@ -76,6 +86,8 @@ private:
     // The device holds still while either switch is on.
     void holdDevice();
     void startWaiting();
+    void endOfFrame();
+    void track(const Handle<Component>& source);
 
     Runtime& runtime_;
     bool paused_ = false;
@@ -86,6 +98,8 @@ private:
     std::unique_ptr<AudioBackend> device_;
     std::vector<Sound> waiting_;  // looping sources started during the pause or the advert mute
     std::deque<Sound> suppressed_;
+    std::vector<Handle<Component>> sources_;    // sources that have sounded, followed each frame
+    std::vector<Handle<Component>> listeners_;  // newest last
 };
 
 }  // namespace kerbside

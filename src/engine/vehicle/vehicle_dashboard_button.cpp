@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/vehicle/vehicle_controller.h"
@@ -15,6 +16,7 @@ void VehicleDashboardButton::reflect(TypeBuilder<VehicleDashboardButton>& t) {
     t.field("cancels", &VehicleDashboardButton::cancels);
     t.field("vehicle", &VehicleDashboardButton::vehicle);
     t.field("blinkRate", &VehicleDashboardButton::blinkRate);
+    t.field("tick", &VehicleDashboardButton::tick);
     t.op("Toggle", &VehicleDashboardButton::Toggle);
 }
 
@@ -50,9 +52,16 @@ void VehicleDashboardButton::showLamps(bool lit) {
         findLamps(*car);
     else if (lit == lit_)
         return;
+    if (lit != lit_) playTick(lit);
     lit_ = lit;
     for (const auto& lamp : lamps_)
         if (SceneObject* o = lamp.get()) o->setActive(lit);
+}
+
+void VehicleDashboardButton::playTick(bool lit) {
+    if (!tick) return;
+    if (AudioSource* relay = gameObject().getComponent<AudioSource>(); relay && relay->isActiveAndEnabled())
+        relay->playOneShot(tick, lit ? 1.0f : 0.6f);
 }
 
 void VehicleDashboardButton::findLamps(VehicleController& car) {

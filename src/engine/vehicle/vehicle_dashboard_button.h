@@ -6,10 +6,14 @@
 // (`vehicle`, or when empty the newest car), found again when the car changes, so a
 // button built with the scene works the car spawned later. Switching one on switches
 // off the buttons in `cancels`, as the left and right indicators cancel each other.
+// With a `tick` clip and an AudioSource on the button's object, the relay is heard: a
+// tick each time the lamps light and a softer one each time they go out.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect/type_registry.h"
@@ -28,6 +32,7 @@ class VehicleDashboardButton : public Component {
     std::vector<Handle<VehicleDashboardButton>> cancels;
     Handle<VehicleController> vehicle;
     float blinkRate = 1.5f;
+    std::shared_ptr<AudioClip> tick;
 
     void Toggle() { setOn(!on_); }
     void setOn(bool on);
@@ -38,6 +43,7 @@ class VehicleDashboardButton : public Component {
   private:
     void showLamps(bool lit);
     void findLamps(VehicleController& car);
+    void playTick(bool lit);
 
     bool on_ = false;
     bool lit_ = false;

@@ -1,6 +1,7 @@
 // The dashboard's lamp switches: the car model's indicator lamps blink at 1.5 Hz while
 // on, go dark when off, and the left and right indicators cancel each other.
 
+#include "engine/audio/audio.h"
 #include "vehicle_fixture.h"
 
 namespace kerbside::testing {
@@ -122,6 +123,29 @@ TEST_F(DashboardButtonTest, WithNoCarThePressStillSwitchesTheButton) {
     right->Toggle();
     frames(10);
     EXPECT_TRUE(right->isOn());
+}
+
+}  // namespace
+}  // namespace kerbside::testing
+
+namespace kerbside::testing {
+namespace {
+
+TEST_F(DashboardButtonTest, TheRelayTicksEachTimeTheLampsLightAndSoftlyWhenTheyGoOut) {
+    carWithLamps();
+    auto& relay = right->gameObject().addComponent<AudioSource>();
+    relay.playOnAwake = false;
+    right->tick = runtime.assets().get<AudioClip>("car/indicator_tick");
+    AudioSystem& audio = runtime.service<AudioSystem>();
+    right->Toggle();
+    frames(120);  // 2 s: three flashes, each lit and then dark
+    right->Toggle();
+    std::vector<float> volumes;
+    for (const Sound& s : audio.played()) volumes.push_back(s.volume);
+    EXPECT_THAT(volumes, ::testing::ElementsAre(1.0f, 0.6f, 1.0f, 0.6f, 1.0f, 0.6f));
+    EXPECT_EQ(audio.countPlayed("car/indicator_tick"), 6u);
+    left->Toggle();
+    EXPECT_EQ(audio.countPlayed("car/indicator_tick"), 6u) << "a button without a source of its own is silent";
 }
 
 }  // namespace

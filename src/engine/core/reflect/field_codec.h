@@ -268,7 +268,10 @@ struct FieldCodec<std::shared_ptr<A>> : CopyByValue<std::shared_ptr<A>> {
         const std::string prefix = std::string(A::kAssetKind) + ":";
         if (!v.is_string() || v.get<std::string>().rfind(prefix, 0) != 0 || v.get<std::string>().size() == prefix.size())
             return ctx.fail("expected an asset \"" + prefix + "name\" or null");
-        out = ctx.assets().template get<A>(v.get<std::string>().substr(prefix.size()));
+        const std::string name = v.get<std::string>().substr(prefix.size());
+        std::shared_ptr<A> found = ctx.assets().template load<A>(name);
+        if (!found) return ctx.fail("no " + std::string(A::kAssetKind) + " named \"" + name + "\" in the catalogue");
+        out = std::move(found);
         return true;
     }
     static nlohmann::json write(const std::shared_ptr<A>& a) {
