@@ -217,7 +217,9 @@ void Runtime::applyDestroys() {
 }
 
 void Runtime::unloadScene(Scene& scene) {
-    for (auto& root : scene.roots_) Lifecycle::teardown(*root);
+    // By index, with the length read each time: an onDisable or onDestroy may make
+    // objects, which join this scene and go with it.
+    for (std::size_t i = 0; i < scene.roots_.size(); ++i) Lifecycle::teardown(*scene.roots_[i]);
     scene.running_ = false;
     scene.roots_.clear();
     scene.prefabs_.clear();
@@ -236,13 +238,20 @@ void Runtime::startScene(Scene& scene) {
 void Runtime::requestQuit() {
     if (quitRequested_) return;
     quitRequested_ = true;
+    // Who hears it is taken first: a hook may make, destroy or unload objects. What it
+    // makes does not hear this quit; what goes before its turn is skipped.
+    std::vector<Handle<Component>> listeners;
     scenes_->forEachLoaded([&](Scene& scene) {
         scene.walk([&](SceneObject& o) {
             for (auto& c : o.components_)
-                if (c->awoken_) guard(*c, "onApplicationQuit", [&] { c->onApplicationQuit(); });
+                if (c->awoken_) listeners.push_back(c->handle());
             return true;
         });
     });
+    for (const auto& h : listeners) {
+        Component* c = h.get();
+        if (c && c->awoken_) guard(*c, "onApplicationQuit", [&] { c->onApplicationQuit(); });
+    }
 }
 
 // ---- instantiate ------------------------------------------------------------
