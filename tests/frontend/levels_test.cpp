@@ -2,13 +2,13 @@
 // keys they hand to the driving scene, the town build by graphics setting, the
 // next-level hand-over and the one-time graphics prompt.
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/ui/event_system.h"
 #include "front_end_scene.h"
 #include "frontend/front_end_run.h"
+#include "support/test_folder.h"
 
 namespace kerbside::testing {
 namespace {
@@ -19,9 +19,6 @@ class LevelsTest : public FrontEndTest {
 
     // Two one-object towns as build indices 1 and 2, so that a launch really loads.
     void useTownScenes() {
-        const auto folder = std::filesystem::path(::testing::TempDir()) /
-                            ("kerbside-towns-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(folder);
         BuildList list;
         for (int index : {1, 2}) {
             const auto file = folder / ("town-" + std::to_string(index) + ".json");
@@ -33,10 +30,10 @@ class LevelsTest : public FrontEndTest {
     }
     // The build index running once a launched load has gone through.
     int sceneAfterLaunch() {
-        runtime.scenes().waitForParse(std::chrono::seconds(10));
-        frames(2);
+        EXPECT_TRUE(waitForSceneSwap());
         return runtime.scenes().activeBuildIndex();
     }
+    TestFolder folder{"towns"};
     Button& levelButton(int level) { return component<Button>("level" + std::to_string(level)); }
 };
 

@@ -60,6 +60,8 @@ class LevelTest : public ::testing::Test {
     void frames(int n) { runtime.runFrames(n, kFrame); }
     void simulate(double seconds) { runtime.simulate(seconds, kFrame); }
     bool logged(std::string_view fragment) { return runtime.log().contains(fragment); }
+    // Frames until the scene load in progress has swapped in (support/scene_waits.h).
+    ::testing::AssertionResult waitForSceneSwap() { return testing::waitForSceneSwap(runtime, kFrame); }
 
     Runtime runtime;
     MyGameManager* manager = nullptr;

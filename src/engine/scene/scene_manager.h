@@ -59,6 +59,9 @@ public:
     // Starts loading a build index. A second request while one is pending replaces it.
     std::shared_ptr<const SceneLoad> loadAsync(int buildIndex);
     bool loading() const { return pending_ != nullptr; }
+    // The load in progress (parsing, or parsed and waiting for the end of the frame);
+    // null when none is. It reads done once it has swapped in or been refused.
+    std::shared_ptr<const SceneLoad> pendingLoad() const { return pending_ ? pending_->status : nullptr; }
     // Blocks until a pending load has finished parsing (up to `limit`), so that the next
     // frame swaps it in: headless runs use it to be the same every time. Returns false
     // when the parse is still running at the limit.

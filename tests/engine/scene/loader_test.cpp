@@ -1,9 +1,7 @@
 // Scene files: what loads, and how a broken file is refused.
 
 #include <filesystem>
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "engine/render/render.h"
 #include "support/headless.h"
@@ -209,15 +207,10 @@ protected:
         runtime.scenes().setBuildList(list);
     }
     ~SceneLoadTest() override { std::filesystem::remove_all(folder); }
-    // Frames until the load finishes; parsing runs on another thread, so allow real time.
-    int framesUntilDone(const SceneLoad& load) {
+    // Frames until the load finishes, swapped in or refused.
+    int framesUntilDone() {
         int frameCount = 0;
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!load.done() && std::chrono::steady_clock::now() < giveUp) {
-            frames(1);
-            ++frameCount;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
+        EXPECT_TRUE(waitForSceneLoad(&frameCount));
         return frameCount;
     }
     void write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
@@ -229,7 +222,7 @@ TEST_F(SceneLoadTest, OldSceneRunsUntilTheNewOneSwapsInAndItsCallsAreDropped) {
     old.invoke("Ping", 100);
     frames(1);
     auto load = runtime.scenes().loadAsync(0);
-    const int loadFrames = framesUntilDone(*load);
+    const int loadFrames = framesUntilDone();
     ASSERT_TRUE(load->done());
     EXPECT_FALSE(load->failed()) << load->error();
     EXPECT_EQ(runtime.scenes().activeBuildIndex(), 0);
@@ -244,7 +237,7 @@ TEST_F(SceneLoadTest, OldSceneRunsUntilTheNewOneSwapsInAndItsCallsAreDropped) {
 TEST_F(SceneLoadTest, RefusedOrUnknownSceneLeavesTheOldOneRunning) {
     scene.createObject("Old");
     auto broken = runtime.scenes().loadAsync(1);
-    framesUntilDone(*broken);
+    framesUntilDone();
     EXPECT_TRUE(broken->failed());
     EXPECT_NE(broken->error().find("broken.json"), std::string::npos) << broken->error();
     EXPECT_NE(runtime.scenes().find("Old"), nullptr);
