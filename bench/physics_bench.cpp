@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/engine.h"
 #include "engine/physics/physics.h"
 
 namespace kerbside {
@@ -29,7 +30,8 @@ constexpr float kStep = 0.02f;
 
 // The game's scene: buildings and zones static, cars kinematic, the player dynamic.
 struct Town {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     Scene& scene = runtime.scenes().createScene("town");
     std::vector<SceneObject*> cars;
     Rigidbody* player = nullptr;
@@ -169,7 +171,8 @@ struct ManyColliderCar {
         }
         runtime.service<PhysicsWorld>().step();
     }
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
 };
 
 void BM_UnloadManyColliderBody(benchmark::State& state) {

@@ -9,9 +9,12 @@
 #include "app/scenario_parser.h"
 #include "app/scenario_runner.h"
 #include "engine/core/runtime.h"
+#include "engine/engine.h"
 #include "engine/platform/analytics_client.h"
 #include "engine/platform/game_services.h"
 #include "engine/platform/platform_service.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/preference_store.h"
 #include "state/saved_keys.h"
 
 namespace kerbside {
@@ -21,7 +24,7 @@ namespace {
 // The saved state, the services' files and what the command line pretends, before the
 // script's first step. False when a setting is refused (the reason is on `err`).
 bool prepare(Runtime& runtime, const AppOptions& options, std::ostream& err) {
-    runtime.replaceStore(PreferenceStore::openFile(options.dataDir, runtime.log()));
+    replaceStore(runtime, PreferenceStore::openFile(options.dataDir, runtime.log()));
     if (!runtime.prefs().recoveryNotice().empty())
         err << "kerbside: " << runtime.prefs().recoveryNotice() << '\n';
     Platform& platform = runtime.service<Platform>();
@@ -62,7 +65,8 @@ int runHeadless(const AppOptions& options, const char* argv0, std::ostream& out,
 
     // Everything that can be refused is checked before anything, the saved state
     // included, is touched.
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     registerGameTypes(runtime.types());
     const ScenarioParse parsed = parseScenarioFile(script, &runtime.types());
     if (!parsed.scenario) {

@@ -9,6 +9,8 @@
 #include "app/step_log.h"
 #include "app/value_match.h"
 #include "engine/core/runtime.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/preference_store.h"
 
 namespace kerbside {
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/runtime.h"
+#include "engine/store/preference_store.h"
 #include "frontend/local_clock.h"
 #include "frontend/main_menu.h"
 #include "frontend/scene_refs.h"

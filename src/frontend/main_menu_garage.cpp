@@ -2,6 +2,7 @@
 // car 18, so browsing and buying change nothing.
 
 #include "engine/core/runtime.h"
+#include "engine/store/preference_store.h"
 #include "frontend/main_menu.h"
 #include "frontend/scene_refs.h"
 #include "state/saved_keys.h"

@@ -3,6 +3,7 @@
 // descriptions back and leaves the claim labels as they are.
 
 #include "engine/core/runtime.h"
+#include "engine/store/preference_store.h"
 #include "frontend/main_menu.h"
 #include "frontend/scene_refs.h"
 #include "state/saved_keys.h"

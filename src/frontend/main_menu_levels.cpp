@@ -5,6 +5,8 @@
 #include <charconv>
 
 #include "engine/core/runtime.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/preference_store.h"
 #include "engine/ui/event_system.h"
 #include "frontend/front_end_run.h"
 #include "frontend/main_menu.h"

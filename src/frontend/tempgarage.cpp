@@ -4,6 +4,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/store/preference_store.h"
 #include "frontend/front_end_run.h"
 #include "frontend/main_menu.h"
 #include "frontend/scene_refs.h"

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
 #include "engine/render/quality_settings.h"
+#include "engine/store/preference_store.h"
 #include "engine/ui/slider.h"
 #include "engine/vehicle/vehicle_settings.h"
 #include "level/my_game_manager.h"

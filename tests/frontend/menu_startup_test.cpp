@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/audio/audio_system.h"
+#include "engine/engine.h"
 #include "engine/platform/platform_service.h"
 #include "engine/platform/push_notifications.h"
 #include "engine/render/quality_settings.h"
@@ -24,7 +25,7 @@ class MenuStartupTest : public FrontEndTest {};
 TEST_F(MenuStartupTest, FirstLaunchWritesTheDefaultsInOrder) {
     auto store = std::make_unique<RecordingStore>();
     RecordingStore& recorded = *store;
-    runtime.replaceStore(std::move(store));
+    replaceStore(runtime, std::move(store));
     runtime.service<Platform>().pretendMemoryMB(6000);
     runtime.service<LocalClock>().pretend({2026, 12, 23, 3, 45, 22});
     load();

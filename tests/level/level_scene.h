@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/core.h"
+#include "engine/engine.h"
 #include "level/my_game_manager.h"
 #include "support/headless.h"
 
@@ -63,7 +64,8 @@ class LevelTest : public ::testing::Test {
     // Frames until the scene load in progress has swapped in (support/scene_waits.h).
     ::testing::AssertionResult waitForSceneSwap() { return testing::waitForSceneSwap(runtime, kFrame); }
 
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     MyGameManager* manager = nullptr;
 };
 

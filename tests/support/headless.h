@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
+#include "engine/engine.h"
 #include "support/scene_waits.h"
 
 namespace kerbside::testing {
@@ -37,7 +38,8 @@ protected:
         return testing::waitForSceneLoad(runtime, kFrame, framesRun);
     }
 
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     Scene& scene;
 };
 

@@ -14,6 +14,7 @@
 
 #include "app/game_types.h"
 #include "engine/core/core.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_loader.h"
 #include "recipe.h"
 #include "scene_checks.h"
@@ -59,7 +60,8 @@ int build(int argc, char** argv) {
         return 1;
     }
 
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     registerGameTypes(runtime.types());
     const std::string sceneFile = std::filesystem::path(out).filename().string();
     const std::vector<std::string> faults = builder::checkScene(recipe->scene, recipe->checks, runtime.types());

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/lifecycle.h"
-#include "engine/engine_types.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/store/preference_store.h"
 
 namespace kerbside {
 
@@ -14,11 +12,9 @@ TypeRegistry& typesOf(Runtime& runtime) { return runtime.types(); }
 
 Runtime::Runtime(RuntimeOptions options)
     : scheduler_(*this),
-      store_(options.store ? std::move(options.store) : PreferenceStore::inMemory()),
-      scenes_(std::make_unique<SceneManager>(*this)) {
+      scenes_(options.makeScenes ? options.makeScenes(*this) : std::make_unique<LoadedScenes>(*this)) {
     // scenes_ is declared last so that everything the persistent scene's start touches exists.
     if (options.consoleLog) log_.enableConsole();
-    registerEngineTypes(types_);
 }
 
 Runtime::~Runtime() {
@@ -36,8 +32,9 @@ bool Runtime::setTimeScale(double scale) {
     return true;
 }
 
-void Runtime::replaceStore(std::unique_ptr<PreferenceStore> store) {
-    if (store) store_ = std::move(store);
+void Runtime::missingPart(const char* what) {
+    throw std::logic_error(std::string("this runtime has no ") + what +
+                           ": make it with kerbside::Engine (engine/engine.h)");
 }
 
 Scene* Runtime::activeScene() const { return scenes_->active(); }

@@ -1,3 +1,4 @@
+#include "engine/engine.h"
 #include "engine/platform/analytics_client.h"
 
 #include <gtest/gtest.h>
@@ -194,7 +195,8 @@ TEST(AnalyticsClientSettings, BadEndpointsAndKeysAreRefusedWithTheReason) {
         {"https://collector_example/events", "its host holds '_'"},
         {"http://collector.example/events", "would cross the network unencrypted; use https"},
     };
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     AnalyticsClient& client = runtime.service<AnalyticsClient>();
     for (const Case& c : cases) {
         runtime.log().clearCapture();

@@ -1,3 +1,4 @@
+#include "engine/engine.h"
 #include "engine/platform/game_services.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +98,8 @@ TEST_F(GameServicesTest, StateIsKeptOnDiskAcrossRuns) {
     {
         // The file holds everything this run reported before it was given, too.
         ASSERT_TRUE(services.setStorageFile(file()));
-        Runtime next;
+        Engine nextEngine;
+        Runtime& next = nextEngine.runtime();
         GameServices& later = next.service<GameServices>();
         ASSERT_TRUE(later.setStorageFile(file()));
         EXPECT_TRUE(later.isSignedIn());
@@ -105,7 +107,8 @@ TEST_F(GameServicesTest, StateIsKeptOnDiskAcrossRuns) {
         EXPECT_TRUE(later.unlocked(kLearner));
         later.signOut();
     }
-    Runtime third;
+    Engine thirdEngine;
+    Runtime& third = thirdEngine.runtime();
     ASSERT_TRUE(third.service<GameServices>().setStorageFile(file()));
     EXPECT_FALSE(third.service<GameServices>().isSignedIn());
     EXPECT_EQ(third.service<GameServices>().scores(kBoard), std::vector<std::int64_t>{1250});
@@ -114,7 +117,8 @@ TEST_F(GameServicesTest, StateIsKeptOnDiskAcrossRuns) {
 TEST_F(GameServicesTest, PretendingASignInIsNotSaved) {
     ASSERT_TRUE(services.setStorageFile(file()));
     services.pretendSignedIn(true);
-    Runtime next;
+    Engine nextEngine;
+    Runtime& next = nextEngine.runtime();
     ASSERT_TRUE(next.service<GameServices>().setStorageFile(file()));
     EXPECT_FALSE(next.service<GameServices>().isSignedIn());
 }
@@ -131,7 +135,8 @@ TEST_P(DamagedGameServicesFile, IsMovedAsideNamedAndAFreshOneStarts) {
     EXPECT_EQ(setAside, 1);
     services.pretendSignedIn(true);
     services.reportScore(kBoard, 7);
-    Runtime next;
+    Engine nextEngine;
+    Runtime& next = nextEngine.runtime();
     ASSERT_TRUE(next.service<GameServices>().setStorageFile(file()));
     EXPECT_EQ(next.service<GameServices>().scores(kBoard), std::vector<std::int64_t>{7});
 }

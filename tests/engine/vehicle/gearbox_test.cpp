@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/engine.h"
 #include "vehicle_fixture.h"
 
 namespace kerbside::testing {
@@ -152,7 +153,8 @@ struct BadTuning {
 class DrivetrainTuningTest : public ::testing::TestWithParam<BadTuning> {};
 
 TEST_P(DrivetrainTuningTest, APartThatCannotWorkIsLoggedAndReplacedByTheDefault) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     DrivetrainTuning wanted;
     GetParam().spoil(wanted);
     const DrivetrainTuning used = validated(wanted, "VehicleController on /Car", runtime.log());
