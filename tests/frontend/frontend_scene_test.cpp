@@ -24,6 +24,7 @@
 #include "frontend/tempgarage.h"
 #include "state/saved_keys.h"
 #include "support/headless.h"
+#include "support/source_tree.h"
 
 namespace kerbside::testing {
 namespace {
@@ -32,7 +33,7 @@ using nlohmann::json;
 
 // The source tree's content folder, found from this file's own place in it.
 std::filesystem::path contentDir() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+    return sourceTree() / "content";
 }
 
 const char* const kLanguages[] = {"en", "zh", "fr", "es", "de", "ja"};

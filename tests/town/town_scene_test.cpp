@@ -29,6 +29,7 @@
 #include "rules/driving_rules.h"
 #include "state/saved_keys.h"
 #include "support/headless.h"
+#include "support/source_tree.h"
 #include "world/checkpoint_system.h"
 
 namespace kerbside::testing {
@@ -58,7 +59,7 @@ const SceneDocument& townDocument(const Build& build, const TypeRegistry& types)
 }
 
 json englishTexts() {
-    const auto file = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content" /
+    const auto file = sourceTree() / "content" /
                       "text" / "en.json";
     std::ifstream in(file);
     return json::parse(in);
