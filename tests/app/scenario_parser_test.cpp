@@ -3,6 +3,7 @@
 
 #include "app/scenario_parser.h"
 
+#include "support/case_names.h"
 #include "support/headless.h"
 
 namespace kerbside::testing {
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"expect log say\"what\"", "a quote may only start a word"},
         BadLine{"device platform Amiga",
                 "\"Amiga\" is not a platform (choose Linux, Windows, macOS, Android or iOS)"},
-        BadLine{"device memory-mb -5", "N -5 is out of range 0..2147483647"}));
+        BadLine{"device memory-mb -5", "N -5 is out of range 0..2147483647"}), kerbside::testing::caseName);
 
 TEST_F(ScenarioParserTest, ReportsEveryBadLineAndRunsNone) {
     const ScenarioParse parsed = parse("frames x\nframes 1\nhop\n");

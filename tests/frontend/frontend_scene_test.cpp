@@ -23,6 +23,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/tempgarage.h"
 #include "state/saved_keys.h"
+#include "support/case_names.h"
 #include "support/headless.h"
 #include "support/source_tree.h"
 
@@ -218,7 +219,7 @@ TEST_P(FrontEndScreenTest, TheMainMenuFitsTheScreenAndTakesTaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FrontEndScreenTest,
-                         ::testing::Values(Vec2{2340, 1080}, Vec2{1280, 720}, Vec2{1920, 1200}));
+                         ::testing::Values(Vec2{2340, 1080}, Vec2{1280, 720}, Vec2{1920, 1200}), kerbside::testing::caseName);
 
 TEST(FrontEndTexts, EveryLanguageHasTheKeysOfEnglish) {
     const auto english = texts("en");

@@ -8,6 +8,7 @@
 #include "engine/ui/event_system.h"
 #include "front_end_scene.h"
 #include "frontend/front_end_run.h"
+#include "support/case_names.h"
 #include "support/test_folder.h"
 
 namespace kerbside::testing {
@@ -68,7 +69,7 @@ TEST_P(LockTest, OnlyACompletedLevelOpensTheNext) {
 INSTANTIATE_TEST_SUITE_P(Cases, LockTest,
                          ::testing::Values(LockCase{"0", 1, true}, LockCase{"0", 2, false},
                                            LockCase{"0", 0, false}, LockCase{"38", 1, true},
-                                           LockCase{"12", -1, false}));
+                                           LockCase{"12", -1, false}), kerbside::testing::caseName);
 
 TEST_F(LevelsTest, ALevelButtonShowsItsRulePageAndTheLaunchButtonASecondLater) {
     useTownScenes();
@@ -144,7 +145,7 @@ TEST_P(TownBuildTest, TheGraphicsSettingPicksTheTownBuild) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TownBuildTest,
-                         ::testing::Values(TownCase{0, 2}, TownCase{1, 2}, TownCase{2, 1}, TownCase{3, 1}));
+                         ::testing::Values(TownCase{0, 2}, TownCase{1, 2}, TownCase{2, 1}, TownCase{3, 1}), kerbside::testing::caseName);
 
 TEST_F(LevelsTest, TheNextLevelHandOverOpensThatLevelsRulePage) {
     runtime.prefs().setInt("NextLevelShit", 1);

@@ -16,6 +16,7 @@
 #include "frontend/front_end_run.h"
 #include "frontend/local_clock.h"
 #include "state/saved_keys.h"
+#include "support/case_names.h"
 
 namespace kerbside::testing {
 namespace {
@@ -84,7 +85,7 @@ TEST_P(FirstLaunchGraphicsTest, ChosenFromTheDeviceMemory) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FirstLaunchGraphicsTest,
                          ::testing::Values(MemoryCase{4000, 1}, MemoryCase{4001, 2}, MemoryCase{8000, 2},
-                                           MemoryCase{8001, 3}, MemoryCase{0, 3}, MemoryCase{1, 1}));
+                                           MemoryCase{8001, 3}, MemoryCase{0, 3}, MemoryCase{1, 1}), kerbside::testing::caseName);
 
 TEST_F(MenuStartupTest, ASecondLaunchWritesNoDefaults) {
     setInts({{"FT", 1}, {"TotalCash", 777}, {"TotalGold", 3}, {"Controls", 2}});

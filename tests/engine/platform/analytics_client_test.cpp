@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/platform/collector_server.h"
+#include "support/case_names.h"
 #include "support/headless.h"
 
 namespace kerbside {
@@ -251,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, DamagedOutboxHeader,
     ::testing::Values("{\"format\": \"kerbside-analytics-outbox/1\", ", R"({"format": "something-else/1"})",
                       R"({"format": "kerbside-analytics-outbox/1", "install": "", "next": 3})",
-                      R"({"format": "kerbside-analytics-outbox/1", "install": "ab", "next": -1})"));
+                      R"({"format": "kerbside-analytics-outbox/1", "install": "ab", "next": -1})"), kerbside::testing::caseName);
 
 TEST_F(AnalyticsOutboxFileTest, ABadEventLineIsLeftOutAndTheOthersAreStillSent) {
     const std::string text =

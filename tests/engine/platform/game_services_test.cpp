@@ -15,6 +15,7 @@
 #include "engine/platform/game_services_screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "support/case_names.h"
 #include "support/headless.h"
 
 namespace kerbside {
@@ -148,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         R"({"format": "kerbside-game-services/1", "signedIn": "yes"})",
         R"({"format": "kerbside-game-services/1", "leaderboards": {"b": [1.5]}})",
         R"({"format": "kerbside-game-services/1", "leaderboards": {"b": [18446744073709551615]}})",
-        R"({"format": "kerbside-game-services/1", "achievements": {"a": "100"}})"));
+        R"({"format": "kerbside-game-services/1", "achievements": {"a": "100"}})"), kerbside::testing::caseName);
 
 TEST_F(GameServicesTest, TheLeaderboardScreenListsTheScoresAndClosesFromItsButton) {
     services.pretendSignedIn(true);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/render/render.h"
+#include "support/case_names.h"
 #include "support/headless.h"
 
 namespace kerbside::testing {
@@ -181,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"duplicate id", "", R"({"id": "x", "name": "A"}, {"id": "x", "name": "B"})", {"/B", "used twice"}},
         BrokenCase{"bad position", "", R"({"name": "A", "position": [1, 2]})", {"/A", "position"}},
         BrokenCase{"unknown object key", "", R"({"name": "A", "colour": 3})", {"/A", "unknown key \"colour\""}},
-        BrokenCase{"missing name", "", R"({"tag": "A"})", {"objects[0]", "\"name\""}}));
+        BrokenCase{"missing name", "", R"({"tag": "A"})", {"objects[0]", "\"name\""}}), kerbside::testing::caseName);
 
 TEST_F(LoaderTest, DeepNestingIsRefusedNotFollowed) {
     std::string object;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "support/case_names.h"
 #include "vehicle_fixture.h"
 
 namespace kerbside::testing {
@@ -184,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadTuning{"finalDrive", [](DrivetrainTuning& s) { s.finalDrive = -4; }},
                       BadTuning{"efficiency", [](DrivetrainTuning& s) { s.efficiency = 1.5f; }},
                       BadTuning{"shiftTime", [](DrivetrainTuning& s) { s.shiftTime = INFINITY; }},
-                      BadTuning{"wheel radius", [](DrivetrainTuning& s) { s.wheelRadius = 0; }}));
+                      BadTuning{"wheel radius", [](DrivetrainTuning& s) { s.wheelRadius = 0; }}), kerbside::testing::caseName);
 
 TEST(TorqueCurveTest, StraightLinesBetweenPointsAndFlatBeyondTheEnds) {
     const TorqueCurve curve({{1000, 50}, {3000, 90}, {6000, 60}});
