@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/engine.h"
 
 namespace kerbside {
 namespace {
@@ -87,7 +88,8 @@ std::vector<T*> spawn(Runtime& runtime, int count, const char* name) {
 
 void BM_UpdateDispatch(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     spawn<Spinner>(runtime, count, "Spinner");
     runtime.frame(kFrame);  // starts them
     const double fixedBefore = runtime.time().fixedTime();
@@ -103,7 +105,8 @@ void BM_UpdateDispatch(benchmark::State& state) {
 BENCHMARK(BM_UpdateDispatch)->Arg(1000)->Arg(kComponents);
 
 void BM_SequencesRunning(benchmark::State& state) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     std::vector<Sequencer*> owners = spawn<Sequencer>(runtime, kOwners, "Sequencer");
     for (int i = 0; i < kSequences; ++i) {
         Sequencer& owner = *owners[static_cast<std::size_t>(i % kOwners)];
@@ -129,7 +132,8 @@ BENCHMARK(BM_SequencesRunning);
 // in the scheduler. Batches end (untimed) so that the scheduler stays small.
 void BM_SequenceStart(benchmark::State& state) {
     constexpr int kBatch = 1000;
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     Sequencer& owner = *spawn<Sequencer>(runtime, 1, "Sequencer").front();
     runtime.frame(kFrame);
     for (auto _ : state) {
@@ -146,7 +150,8 @@ BENCHMARK(BM_SequenceStart);
 // next when they fire (arg 1).
 void BM_ScheduledCalls(benchmark::State& state) {
     const bool chained = state.range(0) == 1;
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     std::vector<Ticker*> owners = spawn<Ticker>(runtime, kOwners, "Ticker");
     for (int i = 0; i < kCalls; ++i) {
         Ticker& owner = *owners[static_cast<std::size_t>(i % kOwners)];

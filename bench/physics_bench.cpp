@@ -5,7 +5,8 @@
 // Goals (Release build): one fixed step under 0.5 ms (BM_TownFixedStep); 1 000
 // closest-hit sensor rays of 5 units under 2 ms (BM_TownSensorRays); the town's 5 000
 // colliders joining the world under 50 ms (BM_TownCollidersJoin, the physics part of
-// loading; BM_TownLoad adds making the objects and components).
+// loading; BM_TownLoad adds making the objects and components). Unloading a car body of
+// N box colliders (BM_UnloadManyColliderBody/N) grows linearly with N.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/engine.h"
 #include "engine/physics/physics.h"
 
 namespace kerbside {
@@ -28,7 +30,8 @@ constexpr float kStep = 0.02f;
 
 // The game's scene: buildings and zones static, cars kinematic, the player dynamic.
 struct Town {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     Scene& scene = runtime.scenes().createScene("town");
     std::vector<SceneObject*> cars;
     Rigidbody* player = nullptr;
@@ -155,6 +158,39 @@ void BM_TownLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TownLoad)->Unit(benchmark::kMillisecond);
+
+// One kinematic car body carrying `parts` box colliders on child objects, in the world.
+struct ManyColliderCar {
+    explicit ManyColliderCar(int parts) {
+        SceneObject& car = runtime.scenes().createScene("car").createObject("Car");
+        car.addComponent<Rigidbody>().isKinematic = true;
+        for (int i = 0; i < parts; ++i) {
+            SceneObject& part = runtime.activeScene()->createObject("Part", &car);
+            part.transform().setLocalPosition({static_cast<float>(i % 10), static_cast<float>(i / 10 % 10), static_cast<float>(i / 100)});
+            part.addComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+        }
+        runtime.service<PhysicsWorld>().step();
+    }
+    Engine engine;
+    Runtime& runtime = engine.runtime();
+};
+
+void BM_UnloadManyColliderBody(benchmark::State& state) {
+    const int parts = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto car = std::make_unique<ManyColliderCar>(parts);
+        state.ResumeTiming();
+        car->runtime.scenes().createScene("next");  // the car's scene unloads
+        car->runtime.service<PhysicsWorld>().step();
+        state.PauseTiming();
+        benchmark::DoNotOptimize(car->runtime.service<PhysicsWorld>().colliderCount());
+        car.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(parts);
+}
+BENCHMARK(BM_UnloadManyColliderBody)->Arg(500)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 }  // namespace kerbside

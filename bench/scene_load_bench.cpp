@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/core.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_loader.h"
 
 namespace kerbside {
@@ -194,7 +195,8 @@ SceneDocument parsedTown(Runtime& runtime, benchmark::State& state) {
 }
 
 void BM_SceneParse(benchmark::State& state) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     registerTypes(runtime);
     const Town& measured = town(state.range(0) == 1);
     for (auto _ : state) {
@@ -212,7 +214,8 @@ void BM_SceneParse(benchmark::State& state) {
 BENCHMARK(BM_SceneParse)->ArgName("indented")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SceneBuild(benchmark::State& state) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     registerTypes(runtime);
     const SceneDocument document = parsedTown(runtime, state);
     for (auto _ : state) {
@@ -232,7 +235,8 @@ BENCHMARK(BM_SceneBuild)->Unit(benchmark::kMillisecond);
 
 // What SceneManager does on the main thread after a parse: build, then start.
 void BM_SceneBuildAndStart(benchmark::State& state) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     registerTypes(runtime);
     const SceneDocument document = parsedTown(runtime, state);
     for (auto _ : state) {
@@ -251,7 +255,8 @@ BENCHMARK(BM_SceneBuildAndStart)->Unit(benchmark::kMillisecond);
 
 // The whole load: parse, build and start.
 void BM_SceneLoad(benchmark::State& state) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     registerTypes(runtime);
     const Town& measured = town();
     for (auto _ : state) {

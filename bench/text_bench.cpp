@@ -16,6 +16,8 @@
 #include "app/game_types.h"
 #include "app/program_paths.h"
 #include "engine/core/runtime.h"
+#include "engine/engine.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/text/text_system.h"
 #include "engine/ui/text_layout.h"
@@ -34,7 +36,8 @@ const Language kLanguages[] = {{"zh", &MainMenu::ChineseFunction}, {"fr", &MainM
 
 void BM_MenuLanguageSwitch(benchmark::State& state) {
     const bool cold = state.range(0) == 0;
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     registerGameTypes(runtime.types());
     ParseResult parsed = parseSceneFile(defaultSceneDir("text_bench") / "frontend.json", runtime.types());
     std::string error = parsed.error;

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/core.h"
+#include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/vehicle/vehicle.h"
 
@@ -51,7 +52,8 @@ VehicleController& hatchback(Scene& scene) {
 }
 
 void BM_CarFixedStep(benchmark::State& state) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     Scene& scene = runtime.scenes().createScene("bench");
     box(scene, "Road", {0, -0.5f, 0}, {400, 1, 400});
     for (int i = 0; i < 200; ++i) {

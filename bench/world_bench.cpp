@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "world/register_world.h"
 #include "world/world.h"
@@ -37,7 +38,8 @@ constexpr int kFramesPerScan = 30;  // 0.5 s at 60 frames a second
 constexpr double kFrame = 1.0 / 60.0;
 
 struct Town {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     Scene& scene = runtime.scenes().createScene("town");
     std::vector<TrafficLightSystem*> junctions;
     std::vector<Component*> walkerSteps;  // Pedestrians and WalkForward, in object order

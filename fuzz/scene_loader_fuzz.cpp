@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_loader.h"
 
 namespace kerbside {
@@ -50,7 +51,8 @@ public:
 };
 
 Runtime& fuzzRuntime() {
-    static Runtime runtime;
+    static Engine engine;
+    static Runtime& runtime = engine.runtime();
     static const bool registered = (runtime.types().ensure<Probe>(), true);
     (void)registered;
     return runtime;

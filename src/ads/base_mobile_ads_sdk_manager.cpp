@@ -16,6 +16,7 @@
 #include "ads/store_pref.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
+#include "engine/store/preference_store.h"
 #include "state/advert_keys.h"
 
 namespace kerbside {

@@ -4,6 +4,7 @@
 
 #include "ads/log_utils.h"
 #include "engine/core/runtime.h"
+#include "engine/store/preference_store.h"
 #include "state/advert_keys.h"
 
 namespace kerbside {

@@ -11,9 +11,12 @@
 #include "app/scenario_runner.h"
 #include "engine/audio/audio.h"
 #include "engine/core/runtime.h"
+#include "engine/engine.h"
 #include "engine/platform/analytics_client.h"
 #include "engine/platform/game_services.h"
 #include "engine/platform/platform_service.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/preference_store.h"
 #include "state/saved_keys.h"
 
 namespace kerbside {
@@ -25,7 +28,7 @@ constexpr std::uint32_t kHeadlessMediationSeed = 20241;
 // The saved state, the services' files and what the command line pretends, before the
 // script's first step. False when a setting is refused (the reason is on `err`).
 bool prepare(Runtime& runtime, const AppOptions& options, std::ostream& err) {
-    runtime.replaceStore(PreferenceStore::openFile(options.dataDir, runtime.log()));
+    replaceStore(runtime, PreferenceStore::openFile(options.dataDir, runtime.log()));
     // The store's promise to the disk is kept frame by frame.
     runtime.addEndOfFrameHook([&runtime] { runtime.prefs().endFrame(); });
     if (!runtime.prefs().recoveryNotice().empty())
@@ -65,7 +68,8 @@ int runHeadless(const AppOptions& options, const char* argv0, std::ostream& out,
     if (demo)
         out << "kerbside: running the demonstration scenario " << script.string() << " headless.\n";
 
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     std::optional<Scenario> scenario;
     if (const int code = prepareRun(runtime, options, &script, scenario, err)) return code;
     WavFileBackend* recording = nullptr;

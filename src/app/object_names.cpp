@@ -1,6 +1,7 @@
 #include "app/object_names.h"
 
 #include "engine/core/runtime.h"
+#include "engine/scene/scene_manager.h"
 
 namespace kerbside {
 

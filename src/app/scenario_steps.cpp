@@ -10,6 +10,8 @@
 #include "app/value_match.h"
 #include "engine/core/background_work.h"
 #include "engine/core/runtime.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/preference_store.h"
 
 namespace kerbside {
 

@@ -13,6 +13,7 @@
 #include "engine/core/bound_callback.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/platform_service.h"
+#include "engine/store/preference_store.h"
 #include "frontend/main_menu.h"
 #include "state/saved_keys.h"
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/reflect/field_refs.h"
 #include "engine/core/runtime.h"
+#include "engine/store/preference_store.h"
 #include "frontend/main_menu.h"
 #include "state/saved_keys.h"
 

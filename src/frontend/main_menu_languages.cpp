@@ -4,6 +4,7 @@
 
 #include "engine/core/reflect/field_refs.h"
 #include "engine/core/runtime.h"
+#include "engine/store/preference_store.h"
 #include "engine/text/text_system.h"
 #include "frontend/main_menu.h"
 #include "state/saved_keys.h"

@@ -6,6 +6,8 @@
 
 #include "engine/core/reflect/field_refs.h"
 #include "engine/core/runtime.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/preference_store.h"
 #include "engine/ui/event_system.h"
 #include "frontend/front_end_run.h"
 #include "frontend/main_menu.h"

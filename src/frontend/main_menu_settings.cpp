@@ -6,6 +6,7 @@
 
 #include "engine/core/reflect/field_refs.h"
 #include "engine/core/runtime.h"
+#include "engine/store/preference_store.h"
 #include "frontend/main_menu.h"
 #include "state/player_settings.h"
 #include "state/saved_keys.h"

@@ -12,6 +12,7 @@
 #include "engine/core/scene.h"
 #include "engine/platform/platform_service.h"
 #include "engine/platform/push_notifications.h"
+#include "engine/store/preference_store.h"
 #include "engine/ui/rect_transform.h"
 #include "frontend/front_end_run.h"
 #include "frontend/local_clock.h"

@@ -5,6 +5,7 @@
 #include "engine/core/reflect/field_refs.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/store/preference_store.h"
 #include "frontend/front_end_run.h"
 #include "frontend/main_menu.h"
 #include "state/saved_keys.h"

@@ -7,6 +7,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/store/preference_store.h"
 #include "engine/vehicle/vehicle_mobile_controls.h"
 #include "level/my_game_manager.h"
 #include "state/saved_keys.h"

@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "level/my_game_manager.h"
 #include "level/verdict_table.h"

@@ -8,6 +8,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/store/preference_store.h"
 #include "engine/text/text_system.h"
 #include "engine/ui/text.h"
 #include "level/my_game_manager.h"

@@ -13,6 +13,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/platform/platform_service.h"
 #include "engine/render/render_settings.h"
+#include "engine/store/preference_store.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/vehicle_camera.h"

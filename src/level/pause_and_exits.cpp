@@ -11,6 +11,8 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/platform_service.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/preference_store.h"
 #include "level/my_game_manager.h"
 #include "state/saved_keys.h"
 

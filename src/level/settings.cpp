@@ -4,6 +4,7 @@
 // for the next layout (a steering choice or the next lesson).
 
 #include "engine/core/runtime.h"
+#include "engine/store/preference_store.h"
 #include "engine/ui/slider.h"
 #include "level/my_game_manager.h"
 #include "state/player_settings.h"

@@ -14,6 +14,7 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/game_services.h"
 #include "engine/platform/platform_service.h"
+#include "engine/store/preference_store.h"
 #include "engine/ui/text.h"
 #include "level/my_game_manager.h"
 #include "rules/lesson_payout.h"

@@ -11,6 +11,7 @@
 #include "engine/core/bound_callback.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/store/preference_store.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "level/my_game_manager.h"
 #include "rules/reward_log.h"

@@ -19,6 +19,7 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/button.h"
 #include "support/headless.h"
+#include "support/source_tree.h"
 
 namespace kerbside {
 namespace {
@@ -57,7 +58,7 @@ class AdsTestScreen : public testing::HeadlessTest {
 
     void load() {
         const auto file =
-            std::filesystem::path(KERBSIDE_CONTENT_DIR) / "scenes/ads-test.json";
+            testing::sourceTree() / "content/scenes/ads-test.json";
         ParseResult parsed = parseSceneFile(file, runtime.types());
         ASSERT_TRUE(parsed.document) << parsed.error;
         std::string error;

@@ -7,6 +7,7 @@
 #include "ads/config/config_address.h"
 #include "ads/config/config_settings.h"
 #include "engine/core/runtime.h"
+#include "engine/engine.h"
 
 namespace kerbside {
 namespace {
@@ -60,7 +61,8 @@ TEST(ConfigAddress, AnythingElseIsRefusedWithTheReason) {
 }
 
 TEST(ConfigAddress, TheProgramsAddressIsRefusedWithALogLineAndTheOldOneStays) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     EXPECT_TRUE(setConfigAddress(runtime, "http://127.0.0.1:9/config"));
     EXPECT_FALSE(setConfigAddress(runtime, "http://127.0.0.1:9/other\n"));
     EXPECT_TRUE(runtime.log().contains("Ads configuration address \"http://127.0.0.1:9/other?\" refused"));

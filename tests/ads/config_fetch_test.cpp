@@ -26,6 +26,7 @@
 #include "ads/config/config_settings.h"
 #include "ads/store_pref.h"
 #include "engine/core/background_work.h"
+#include "engine/engine.h"
 #include "state/advert_keys.h"
 #include "support/headless.h"
 
@@ -248,7 +249,8 @@ TEST_P(ConfigFetchBad, LeavesTheLastGoodOneInForceAndIsLoggedOnce) {
     if (bad.slow) server.hold();
     // The first start-up fetched: a second one in the same run answers from it, so the
     // bad answer is tried by the next run, which starts from the kept configuration.
-    Runtime next;
+    Engine nextEngine;
+    Runtime& next = nextEngine.runtime();
     setConfigCacheDir(next, dir);
     adsConfigSettings(next).timeout = std::chrono::milliseconds(300);
     std::optional<bool> answer;
@@ -361,7 +363,8 @@ TEST_F(ConfigFetch, ARunEndingMidFetchDoesNotWaitForTheServer) {
     server.answer(kGood);
     server.hold();
     {
-        Runtime shortRun;
+        Engine shortRunEngine;
+        Runtime& shortRun = shortRunEngine.runtime();
         adsConfigSettings(shortRun).timeout = std::chrono::milliseconds(60000);
         BaseMobileAdsSDKManager::InitSDK(shortRun, server.url(), nullptr, true);
         shortRun.runFrames(2);

@@ -9,12 +9,13 @@
 
 #include "ads/config/config_parser.h"
 #include "ads/config/embedded_config.h"
+#include "support/source_tree.h"
 
 namespace kerbside {
 namespace {
 
 std::string exampleText() {
-    const auto file = std::filesystem::path(KERBSIDE_CONTENT_DIR) / "ads/example-config.json";
+    const auto file = testing::sourceTree() / "content/ads/example-config.json";
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();

@@ -3,6 +3,7 @@
 
 #include "app/scenario_parser.h"
 
+#include "support/case_names.h"
 #include "support/headless.h"
 
 namespace kerbside::testing {
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"input pad LeftTrigger -0.5", "VALUE -0.5 is out of range 0..1"},
         BadLine{"input pad LeftX 2", "VALUE 2 is out of range -1..1"},
         BadLine{"input pad Turbo down", "there is no gamepad axis or button \"Turbo\" (the pad has: LeftX"},
-        BadLine{"input mouse 1 2", "unknown command \"input mouse\"; \"input\" takes: key, pad"}));
+        BadLine{"input mouse 1 2", "unknown command \"input mouse\"; \"input\" takes: key, pad"}), kerbside::testing::caseName);
 
 }  // namespace
 }  // namespace kerbside::testing

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "support/case_names.h"
 #include "support/headless.h"
 
 namespace kerbside::testing {
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--ads-config", "http://localhost/settings"}, "--ads-config http://localhost/settings"},
                       BadArgs{{"--ads-test", "--scenario", "x.ksc"}, "--ads-test runs its own script"},
                       BadArgs{{"--analytics-url", ""}, "--analytics-url: the value must not be empty"},
-                      BadArgs{{"stray"}, "stray"}));
+                      BadArgs{{"stray"}, "stray"}), kerbside::testing::caseName);
 
 }  // namespace
 }  // namespace kerbside::testing

@@ -3,6 +3,7 @@
 
 #include "app/scenario_parser.h"
 
+#include "support/case_names.h"
 #include "support/headless.h"
 
 namespace kerbside::testing {
@@ -133,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"expect state time.scale 1", "expected \"==\", found \"1\""},
         BadLine{"print state", "missing NAME or OBJECT COMPONENT.NAME"},
         BadLine{"print state time.scale now", "unexpected \"now\""},
-        BadLine{"clock stop", "unknown command \"clock stop\"; \"clock\" takes: set, advance"}));
+        BadLine{"clock stop", "unknown command \"clock stop\"; \"clock\" takes: set, advance"}),
+    kerbside::testing::caseName);
 
 TEST_F(ScenarioParserTest, ReportsEveryBadLineAndRunsNone) {
     const ScenarioParse parsed = parse("frames x\nframes 1\nhop\n");

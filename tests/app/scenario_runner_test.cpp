@@ -15,6 +15,7 @@
 #include "engine/store/temp_store_dir.h"
 #include "engine/ui/button.h"
 #include "frontend/local_clock.h"
+#include "support/case_names.h"
 #include "support/headless.h"
 
 namespace kerbside::testing {
@@ -241,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
             "refers to is missing or destroyed"},
         ExpectCase{"set #car Recorder.target = \"#ghost\"", K::Failed,
                    "Recorder.target: no loaded object answers to #ghost"},
-        ExpectCase{"set #car Recorder.count = 1.5", K::Failed, "Recorder.count: expected an integer"}));
+        ExpectCase{"set #car Recorder.count = 1.5", K::Failed, "Recorder.count: expected an integer"}), kerbside::testing::caseName);
 
 // A pause button that shows the window and plays a click, and a broken one whose
 // binding points at nothing.

@@ -3,6 +3,8 @@
 
 #include <sstream>
 
+#include "engine/engine.h"
+#include "engine/scene/scene_manager.h"
 #include "app/scenario_parser.h"
 #include "app/scenario_runner.h"
 #include "engine/ui/image.h"
@@ -12,7 +14,8 @@ namespace kerbside::testing {
 namespace {
 
 TEST(ScenarioSetSetter, SetWritesThroughTheSetter) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     Scene& scene = runtime.scenes().createScene("test");
     runtime.types().ensure<Image>();
     SceneObject& gauge = scene.createObject("Gauge");

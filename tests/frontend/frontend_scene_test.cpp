@@ -23,7 +23,9 @@
 #include "frontend/main_menu.h"
 #include "frontend/tempgarage.h"
 #include "state/saved_keys.h"
+#include "support/case_names.h"
 #include "support/headless.h"
+#include "support/source_tree.h"
 
 namespace kerbside::testing {
 namespace {
@@ -31,7 +33,9 @@ namespace {
 using nlohmann::json;
 
 // The source tree's content folder, found from this file's own place in it.
-std::filesystem::path contentDir() { return KERBSIDE_CONTENT_DIR; }
+std::filesystem::path contentDir() {
+    return sourceTree() / "content";
+}
 
 const char* const kLanguages[] = {"en", "zh", "fr", "es", "de", "ja"};
 
@@ -215,7 +219,7 @@ TEST_P(FrontEndScreenTest, TheMainMenuFitsTheScreenAndTakesTaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FrontEndScreenTest,
-                         ::testing::Values(Vec2{2340, 1080}, Vec2{1280, 720}, Vec2{1920, 1200}));
+                         ::testing::Values(Vec2{2340, 1080}, Vec2{1280, 720}, Vec2{1920, 1200}), kerbside::testing::caseName);
 
 TEST(FrontEndTexts, EveryLanguageHasTheKeysOfEnglish) {
     const auto english = texts("en");

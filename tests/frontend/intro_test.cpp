@@ -6,6 +6,7 @@
 #include "front_end_scene.h"
 #include "frontend/front_end_run.h"
 #include "state/saved_keys.h"
+#include "support/case_names.h"
 
 namespace kerbside::testing {
 namespace {
@@ -160,7 +161,7 @@ TEST_P(HeadlineTest, WrapsOnlyOncePastTheLeftEdge) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeadlineTest,
                          ::testing::Values(HeadlineCase{-3340, 3341.95f}, HeadlineCase{-3336, -3336},
-                                           HeadlineCase{-3336.01f, 3341.95f}, HeadlineCase{100, 100}));
+                                           HeadlineCase{-3336.01f, 3341.95f}, HeadlineCase{100, 100}), kerbside::testing::caseName);
 
 TEST_F(IntroTest, TheHeadlineScrollsLeftWhileTheMenuRuns) {
     load();

@@ -2,6 +2,7 @@
 // smallest size a description may shrink to.
 
 #include "front_end_scene.h"
+#include "support/case_names.h"
 
 namespace kerbside::testing {
 namespace {
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, LanguageSizeTest,
                                            SizeCase{&MainMenu::FrenchFucntion, 2, "Prétendre", 9},
                                            SizeCase{&MainMenu::SpanishFucntion, 3, "Reclamación", 9},
                                            SizeCase{&MainMenu::GermanFucntion, 4, "Anspruch", 9},
-                                           SizeCase{&MainMenu::JapensesFucntion, 5, "請求", 15}));
+                                           SizeCase{&MainMenu::JapensesFucntion, 5, "請求", 15}), kerbside::testing::caseName);
 
 }  // namespace
 }  // namespace kerbside::testing

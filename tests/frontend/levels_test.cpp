@@ -2,7 +2,6 @@
 // keys they hand to the driving scene, the town build by graphics setting, the
 // next-level hand-over and the one-time graphics prompt.
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +10,8 @@
 #include "engine/ui/event_system.h"
 #include "front_end_scene.h"
 #include "frontend/front_end_run.h"
+#include "support/case_names.h"
+#include "support/test_folder.h"
 
 namespace kerbside::testing {
 namespace {
@@ -21,12 +22,6 @@ class LevelsTest : public FrontEndTest {
 
     // Two one-object towns as build indices 1 and 2, so that a launch really loads.
     void useTownScenes() {
-        // The process id too: under AddressSanitizer every test process puts the fixture at
-        // the same address, and test processes run side by side (and in other checkouts).
-        const auto folder = std::filesystem::path(::testing::TempDir()) /
-                            ("kerbside-towns-" + std::to_string(::getpid()) + "-" +
-                             std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(folder);
         BuildList list;
         for (int index : {1, 2}) {
             const auto file = folder / ("town-" + std::to_string(index) + ".json");
@@ -38,10 +33,10 @@ class LevelsTest : public FrontEndTest {
     }
     // The build index running once a launched load has gone through.
     int sceneAfterLaunch() {
-        runtime.scenes().waitForParse(std::chrono::seconds(10));
-        frames(2);
+        EXPECT_TRUE(waitForSceneSwap());
         return runtime.scenes().activeBuildIndex();
     }
+    TestFolder folder{"towns"};
     Button& levelButton(int level) { return component<Button>("level" + std::to_string(level)); }
 };
 
@@ -76,7 +71,7 @@ TEST_P(LockTest, OnlyACompletedLevelOpensTheNext) {
 INSTANTIATE_TEST_SUITE_P(Cases, LockTest,
                          ::testing::Values(LockCase{"0", 1, true}, LockCase{"0", 2, false},
                                            LockCase{"0", 0, false}, LockCase{"38", 1, true},
-                                           LockCase{"12", -1, false}));
+                                           LockCase{"12", -1, false}), kerbside::testing::caseName);
 
 TEST_F(LevelsTest, ALevelButtonShowsItsRulePageAndTheLaunchButtonASecondLater) {
     useTownScenes();
@@ -152,7 +147,7 @@ TEST_P(TownBuildTest, TheGraphicsSettingPicksTheTownBuild) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TownBuildTest,
-                         ::testing::Values(TownCase{0, 2}, TownCase{1, 2}, TownCase{2, 1}, TownCase{3, 1}));
+                         ::testing::Values(TownCase{0, 2}, TownCase{1, 2}, TownCase{2, 1}, TownCase{3, 1}), kerbside::testing::caseName);
 
 TEST_F(LevelsTest, TheNextLevelHandOverOpensThatLevelsRulePage) {
     runtime.prefs().setInt("NextLevelShit", 1);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/audio/audio_system.h"
+#include "engine/engine.h"
 #include "engine/platform/platform_service.h"
 #include "engine/platform/push_notifications.h"
 #include "engine/render/quality_settings.h"
@@ -15,6 +16,7 @@
 #include "frontend/front_end_run.h"
 #include "frontend/local_clock.h"
 #include "state/saved_keys.h"
+#include "support/case_names.h"
 
 namespace kerbside::testing {
 namespace {
@@ -24,7 +26,7 @@ class MenuStartupTest : public FrontEndTest {};
 TEST_F(MenuStartupTest, FirstLaunchWritesTheDefaultsInOrder) {
     auto store = std::make_unique<RecordingStore>();
     RecordingStore& recorded = *store;
-    runtime.replaceStore(std::move(store));
+    replaceStore(runtime, std::move(store));
     runtime.service<Platform>().pretendMemoryMB(6000);
     runtime.service<LocalClock>().pretend({2026, 12, 23, 3, 45, 22});
     load();
@@ -83,7 +85,7 @@ TEST_P(FirstLaunchGraphicsTest, ChosenFromTheDeviceMemory) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FirstLaunchGraphicsTest,
                          ::testing::Values(MemoryCase{4000, 1}, MemoryCase{4001, 2}, MemoryCase{8000, 2},
-                                           MemoryCase{8001, 3}, MemoryCase{0, 3}, MemoryCase{1, 1}));
+                                           MemoryCase{8001, 3}, MemoryCase{0, 3}, MemoryCase{1, 1}), kerbside::testing::caseName);
 
 TEST_F(MenuStartupTest, ASecondLaunchWritesNoDefaults) {
     setInts({{"FT", 1}, {"TotalCash", 777}, {"TotalGold", 3}, {"Controls", 2}});

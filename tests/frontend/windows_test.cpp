@@ -5,6 +5,7 @@
 #include "engine/platform/game_services.h"
 #include "engine/platform/platform_service.h"
 #include "front_end_scene.h"
+#include "support/case_names.h"
 
 namespace kerbside::testing {
 namespace {
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SocialReturnTest,
                          ::testing::Values(SocialCase{1, "MainMenuWindow"}, SocialCase{2, "GarageWindow"},
                                            SocialCase{3, "ModeWindow"}, SocialCase{4, "LevelWindow"},
                                            SocialCase{6, "FreeCashWindow"}, SocialCase{0, nullptr},
-                                           SocialCase{5, nullptr}, SocialCase{-2, nullptr}));
+                                           SocialCase{5, nullptr}, SocialCase{-2, nullptr}), kerbside::testing::caseName);
 
 TEST_F(WindowsTest, TheGameServicesScreensOpenOnAndroidOnly) {
     menu().ShowLeaderBoardBtn_Click();

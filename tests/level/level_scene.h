@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/core.h"
+#include "engine/engine.h"
 #include "level/my_game_manager.h"
 #include "support/headless.h"
 
@@ -60,8 +61,11 @@ class LevelTest : public ::testing::Test {
     void frames(int n) { runtime.runFrames(n, kFrame); }
     void simulate(double seconds) { runtime.simulate(seconds, kFrame); }
     bool logged(std::string_view fragment) { return runtime.log().contains(fragment); }
+    // Frames until the scene load in progress has swapped in (support/scene_waits.h).
+    ::testing::AssertionResult waitForSceneSwap() { return testing::waitForSceneSwap(runtime, kFrame); }
 
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     MyGameManager* manager = nullptr;
 };
 

@@ -11,6 +11,8 @@
 #include "level/level_scene.h"
 #include "state/saved_keys.h"
 #include "support/fake_ads.h"
+#include "support/scene_waits.h"
+#include "support/test_folder.h"
 
 namespace kerbside::testing {
 namespace {
@@ -20,8 +22,6 @@ class PauseAndExits : public LevelTest {
     // A build list of the menu (0) and the two towns (1 high detail, 2 low), so that the
     // exits have somewhere to go.
     void useBuildList() {
-        const auto folder = std::filesystem::path(::testing::TempDir()) / "level-exits";
-        std::filesystem::create_directories(folder);
         std::ofstream(folder / "menu.json") << R"({"format": "kerbside-scene/1", "name": "Menu"})";
         std::ofstream(folder / "town.json") << levelSceneJson(runtime.types()).dump();
         BuildList builds;
@@ -30,13 +30,13 @@ class PauseAndExits : public LevelTest {
         builds.add(2, folder / "town.json");
         runtime.scenes().setBuildList(builds);
     }
-    // Lets a requested load finish; the build index that runs then.
+    // Lets a requested load swap in; the build index that runs then.
     int afterLoad() {
-        EXPECT_TRUE(runtime.scenes().waitForParse(std::chrono::seconds(20)));
-        frames(1);
+        EXPECT_TRUE(waitForSceneSwap());
         return runtime.scenes().activeBuildIndex();
     }
 
+    TestFolder folder{"level-exits"};
     float farClip() { return manager->CarCamObj->camera()->farClipPlane(); }
     bool audioPaused() { return runtime.service<AudioSystem>().paused(); }
 };

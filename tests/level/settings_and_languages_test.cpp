@@ -8,6 +8,7 @@
 #include "engine/vehicle/vehicle_settings.h"
 #include "level/level_scene.h"
 #include "state/saved_keys.h"
+#include "support/case_names.h"
 
 namespace kerbside::testing {
 namespace {
@@ -39,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ControlLayout,
                          ::testing::Values(LayoutCase{1, "L", {"Gas1", "Brake1", "Steering1"}},
                                            LayoutCase{2, "R", {"Gas2", "Brake2", "Left2", "Right2"}},
                                            LayoutCase{3, "L", {"Gas1", "Brake3"}},
-                                           LayoutCase{3, "R", {"Gas2", "Brake4"}}));
+                                           LayoutCase{3, "R", {"Gas2", "Brake4"}}), kerbside::testing::caseName);
 
 using Settings = LevelTest;
 

@@ -12,6 +12,7 @@
 #include "engine/vehicle/vehicle_wheel.h"
 #include "level/level_scene.h"
 #include "state/saved_keys.h"
+#include "support/case_names.h"
 
 namespace kerbside::testing {
 namespace {
@@ -71,7 +72,7 @@ TEST_P(DrawDistance, ByDeviceMemory) {
 INSTANTIATE_TEST_SUITE_P(Thresholds, DrawDistance,
                          ::testing::Values(MemoryCase{2500, 100, "Building"},
                                            MemoryCase{2501, 120, "Default"}, MemoryCase{4000, 120, "Default"},
-                                           MemoryCase{4001, 150, "Default"}));
+                                           MemoryCase{4001, 150, "Default"}), kerbside::testing::caseName);
 
 TEST_F(LevelSetUp, BlackCoverLiftsAfterTwoSeconds) {
     load();

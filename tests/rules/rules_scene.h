@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/core.h"
+#include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "level/level_scene.h"
 #include "level/my_game_manager.h"
@@ -50,7 +51,8 @@ class RulesTest : public ::testing::Test {
     void stay(Collider& z) { rules().onTriggerStay(z); }
     void leave(Collider& z) { rules().onTriggerExit(z); }
 
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     MyGameManager* manager = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "rules/rules_scene.h"
+#include "support/case_names.h"
 
 namespace kerbside::testing {
 
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ToggleCase{0, "P1B", 0, {false, true}}, ToggleCase{4, "P5B", 4, {false, true}},
                       ToggleCase{6, "P6B", 6, {false, true}}, ToggleCase{8, "P8B", 8, {false, true}},
                       ToggleCase{0, "P9B", 9, {true, false}},    // a level without group 9
-                      ToggleCase{9, "P9B", 9, {true, false}}));  // on, but without its flag
+                      ToggleCase{9, "P9B", 9, {true, false}}), kerbside::testing::caseName);  // on, but without its flag
 
 TEST_F(TrafficGroups, GroupFiveHasNoToggle) {
     start(5);

@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "rules/rules_scene.h"
+#include "support/case_names.h"
 
 namespace kerbside::testing {
 
@@ -106,7 +107,7 @@ TEST_P(YieldZone, TwentyIsYielding) {
     EXPECT_TRUE(rules().YieldOneTime);
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, YieldZone, ::testing::Values(YieldCase{20, 300}, YieldCase{21, 180}));
+INSTANTIATE_TEST_SUITE_P(Speeds, YieldZone, ::testing::Values(YieldCase{20, 300}, YieldCase{21, 180}), kerbside::testing::caseName);
 
 TEST_F(ZoneRules, AngleParkingCompletesWithAllFourCornersOnly) {
     std::vector<Collider*> corners;

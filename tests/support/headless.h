@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
+#include "engine/engine.h"
+#include "support/scene_waits.h"
 
 namespace kerbside::testing {
 
@@ -28,8 +30,16 @@ protected:
     void frames(int n) { runtime.runFrames(n, kFrame); }
     bool logged(std::string_view fragment) { return runtime.log().contains(fragment); }
     std::vector<std::string>& journal() { return runtime.service<Journal>().lines; }
+    // Frames until the scene load in progress has swapped in (support/scene_waits.h).
+    ::testing::AssertionResult waitForSceneSwap(int* framesRun = nullptr) {
+        return testing::waitForSceneSwap(runtime, kFrame, framesRun);
+    }
+    ::testing::AssertionResult waitForSceneLoad(int* framesRun = nullptr) {
+        return testing::waitForSceneLoad(runtime, kFrame, framesRun);
+    }
 
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     Scene& scene;
 };
 

@@ -2,6 +2,7 @@
 // scene uses: a small scene that keeps every limit passes, and each broken limit is
 // named with the object, the component and the field.
 
+#include "engine/engine.h"
 #include "scene_checks.h"
 #include "engine/ui/ui.h"
 #include "support/headless.h"
@@ -72,7 +73,8 @@ protected:
         return builder::checkScene(s, controllers, runtime.types());
     }
 
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
 };
 
 TEST_F(SceneChecks, ASceneThatKeepsEveryLimitPasses) { EXPECT_THAT(check(scene()), IsEmpty()); }

@@ -2,6 +2,7 @@
 // of the front end is in the catalogue the build placed beside them, and each piece
 // the scenes name can be made.
 
+#include "engine/engine.h"
 #include "app/game_types.h"
 #include "app/program_paths.h"
 #include "engine/render/art/art_catalogue.h"
@@ -19,7 +20,8 @@ TEST(TownArtTest, EveryNameTheBuiltScenesUseIsInTheCatalogueBesideThem) {
     std::unique_ptr<art::ArtSource> art = art::loadGameArt(scenes, &error);
     ASSERT_NE(art, nullptr) << error;
     for (const char* file : {"town-high.json", "town-low.json", "frontend.json"}) {
-        Runtime runtime;
+        Engine engine;
+        Runtime& runtime = engine.runtime();
         registerGameTypes(runtime.types());
         ParseResult parsed = parseSceneFile(scenes / file, runtime.types());
         ASSERT_TRUE(parsed.document) << parsed.error;

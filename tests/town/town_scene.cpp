@@ -10,6 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_loader.h"
 #include "state/saved_keys.h"
+#include "support/source_tree.h"
 
 namespace kerbside::testing {
 
@@ -32,7 +33,7 @@ const SceneDocument& townDocument(const Build& build, const TypeRegistry& types)
 
 }  // namespace
 
-std::filesystem::path contentDir() { return KERBSIDE_CONTENT_DIR; }
+std::filesystem::path contentDir() { return sourceTree() / "content"; }
 
 nlohmann::json textTable(const std::string& language) {
     const std::filesystem::path file = contentDir() / "text" / (language + ".json");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
 #include "world_fixture.h"
 
 namespace kerbside::testing {
@@ -268,7 +269,7 @@ TEST_P(Destroyer, RemovesOnlyACarMarkedToBeDestroyed) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DestroyMe, Destroyer, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(DestroyMe, Destroyer, ::testing::Bool(), kerbside::testing::caseName);
 
 TEST_F(AIMoveTest, AnIndexOutsideItsPathIsLoggedOnceAndTheCarHoldsStillWhileItsScansGoOn) {
     const Vec3 at{0, kCarHeight, 0};

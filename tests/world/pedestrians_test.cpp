@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "world_fixture.h"
 
 namespace kerbside::testing {
@@ -136,7 +137,8 @@ struct BoxCase {
 class CrossingBoxNames : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(CrossingBoxNames, CountUpAndDownSaturatingAtTwo) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     Scene& scene = runtime.scenes().createScene("boxes");
     SceneObject& box = scene.createObject(GetParam().before);
     box.setTag("PBox");

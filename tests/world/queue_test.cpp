@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "support/case_names.h"
 #include "world_fixture.h"
 
 namespace kerbside::testing {
@@ -94,7 +95,7 @@ TEST_P(BehindTheLearner, ACarStopsBehindTheLearnerStandingInAStopZone) {
     EXPECT_EQ(learner.hardHits(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, BehindTheLearner, ::testing::Values(0.0f, -1.0f, -2.0f, -3.0f));
+INSTANTIATE_TEST_SUITE_P(Starts, BehindTheLearner, ::testing::Values(0.0f, -1.0f, -2.0f, -3.0f), kerbside::testing::caseName);
 
 }  // namespace
 }  // namespace kerbside::testing

@@ -20,6 +20,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include "engine/engine.h"
 #include "engine/render/art/art_catalogue.h"
 #include "app/game_types.h"
 #include "engine/core/core.h"
@@ -77,7 +78,8 @@ void blit(art::TextureData& to, const art::TextureData& from, int x, int y, int 
 // Every renderer of a built scene drawn with its materials, over the area asked for.
 int viewScene(art::ArtCatalogue& art, const std::string& sceneFile, const std::string& prefab, const std::vector<float>& area,
               float yaw, float pitch, int size, bool all, const std::filesystem::path& out) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     registerGameTypes(runtime.types());
     ParseResult parsed = parseSceneFile(sceneFile, runtime.types());
     std::string error;

@@ -15,6 +15,7 @@
 #include "app/game_types.h"
 #include "engine/audio/clip_catalogue.h"
 #include "engine/core/core.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_loader.h"
 #include "art_names.h"
 #include "recipe.h"
@@ -61,7 +62,8 @@ int build(int argc, char** argv) {
         return 1;
     }
 
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     registerGameTypes(runtime.types());
     // Every clip a scene names must be in the clip catalogue, as it must when the game loads it.
     auto clips = ClipCatalogue::read(std::filesystem::path(content) / "audio/clips.json", error);

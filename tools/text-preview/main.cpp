@@ -20,6 +20,7 @@
 #include <stb/stb_image_write.h>
 
 #include "app/game_types.h"
+#include "engine/engine.h"
 #include "engine/core/runtime.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/text/text_system.h"
@@ -119,7 +120,8 @@ int run(int argc, char** argv) {
     app.add_option("--out", out, "PNG to write");
     CLI11_PARSE(app, argc, argv);
 
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     registerGameTypes(runtime.types());
     keys::set(runtime.prefs(), keys::WhichCar, 18);
     TextSystem& system = runtime.service<TextSystem>();

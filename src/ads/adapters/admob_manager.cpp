@@ -8,6 +8,7 @@
 #include "ads/network/simulated_networks.h"
 #include "ads/store_pref.h"
 #include "ads/adapters/trimmed.h"
+#include "engine/store/preference_store.h"
 #include "state/advert_keys.h"
 
 namespace kerbside {

@@ -14,6 +14,7 @@
 #include "ads/base_mobile_ads_sdk_manager.h"
 #include "ads/log_utils.h"
 #include "engine/core/runtime.h"
+#include "engine/scene/scene_manager.h"
 
 namespace kerbside {
 

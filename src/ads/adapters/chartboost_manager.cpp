@@ -6,6 +6,7 @@
 #include "ads/log_utils.h"
 #include "ads/network/simulated_network.h"
 #include "ads/network/simulated_networks.h"
+#include "engine/store/preference_store.h"
 #include "state/advert_keys.h"
 
 namespace kerbside {

@@ -8,6 +8,7 @@
 #include "ads/network/simulated_networks.h"
 #include "ads/orvex_utils.h"
 #include "ads/store_pref.h"
+#include "engine/store/preference_store.h"
 #include "state/advert_keys.h"
 
 namespace kerbside {

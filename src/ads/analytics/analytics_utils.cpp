@@ -7,6 +7,7 @@
 #include "ads/base_mobile_ads_sdk_manager.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/scene/scene_manager.h"
 
 namespace kerbside {
 

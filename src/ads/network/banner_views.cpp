@@ -3,6 +3,7 @@
 #include "ads/network/ad_unit.h"
 #include "ads/network/ui_build.h"
 #include "engine/core/runtime.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/ui.h"
 
 namespace kerbside {

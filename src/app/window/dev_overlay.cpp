@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/scene/scene_manager.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/colliders.h"
 #include "engine/render/quality_settings.h"

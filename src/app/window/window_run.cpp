@@ -14,6 +14,7 @@
 #include "app/window/game_art.h"
 #include "app/window/gl_window.h"
 #include "app/window/window_settings.h"
+#include "engine/engine.h"
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/core/runtime.h"
 #include "engine/input/device_input.h"
@@ -89,7 +90,8 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
     }
     out << "kerbside: " << window.description() << '\n';
 
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     std::optional<Scenario> scenario;
     const std::filesystem::path script = options.scenario.value_or(std::filesystem::path());
     if (const int code = prepareRun(runtime, options, options.scenario ? &script : nullptr, scenario, err))
@@ -228,7 +230,8 @@ int runScreenshot(const AppOptions& options, const char*, std::ostream& out, std
         err << "kerbside: --screenshot: " << why << '\n';
         return kUsageError;
     }
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     std::optional<Scenario> scenario;
     const std::filesystem::path script = options.scenario.value_or(std::filesystem::path());
     if (const int code = prepareRun(runtime, options, options.scenario ? &script : nullptr, scenario, err))

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/lifecycle.h"
-#include "engine/engine_types.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/store/preference_store.h"
 
 namespace kerbside {
 
@@ -14,11 +12,9 @@ TypeRegistry& typesOf(Runtime& runtime) { return runtime.types(); }
 
 Runtime::Runtime(RuntimeOptions options)
     : scheduler_(*this),
-      store_(options.store ? std::move(options.store) : PreferenceStore::inMemory()),
-      scenes_(std::make_unique<SceneManager>(*this)) {
+      scenes_(options.makeScenes ? options.makeScenes(*this) : std::make_unique<LoadedScenes>(*this)) {
     // scenes_ is declared last so that everything the persistent scene's start touches exists.
     if (options.consoleLog) log_.enableConsole();
-    registerEngineTypes(types_);
 }
 
 Runtime::~Runtime() {
@@ -36,8 +32,9 @@ bool Runtime::setTimeScale(double scale) {
     return true;
 }
 
-void Runtime::replaceStore(std::unique_ptr<PreferenceStore> store) {
-    if (store) store_ = std::move(store);
+void Runtime::missingPart(const char* what) {
+    throw std::logic_error(std::string("this runtime has no ") + what +
+                           ": make it with kerbside::Engine (engine/engine.h)");
 }
 
 Scene* Runtime::activeScene() const { return scenes_->active(); }
@@ -217,7 +214,9 @@ void Runtime::applyDestroys() {
 }
 
 void Runtime::unloadScene(Scene& scene) {
-    for (auto& root : scene.roots_) Lifecycle::teardown(*root);
+    // By index, with the length read each time: an onDisable or onDestroy may make
+    // objects, which join this scene and go with it.
+    for (std::size_t i = 0; i < scene.roots_.size(); ++i) Lifecycle::teardown(*scene.roots_[i]);
     scene.running_ = false;
     scene.roots_.clear();
     scene.prefabs_.clear();
@@ -236,13 +235,20 @@ void Runtime::startScene(Scene& scene) {
 void Runtime::requestQuit() {
     if (quitRequested_) return;
     quitRequested_ = true;
+    // Who hears it is taken first: a hook may make, destroy or unload objects. What it
+    // makes does not hear this quit; what goes before its turn is skipped.
+    std::vector<Handle<Component>> listeners;
     scenes_->forEachLoaded([&](Scene& scene) {
         scene.walk([&](SceneObject& o) {
             for (auto& c : o.components_)
-                if (c->awoken_) guard(*c, "onApplicationQuit", [&] { c->onApplicationQuit(); });
+                if (c->awoken_) listeners.push_back(c->handle());
             return true;
         });
     });
+    for (const auto& h : listeners) {
+        Component* c = h.get();
+        if (c && c->awoken_) guard(*c, "onApplicationQuit", [&] { c->onApplicationQuit(); });
+    }
 }
 
 // ---- instantiate ------------------------------------------------------------

@@ -1,8 +1,13 @@
 #pragma once
-// Runtime: one running game. It owns time, the scheduler, the main-thread queue, the
-// type registry, assets, the scenes and every service (saved state, platform, audio,
-// ...). Nothing of the game is global: tests make as many runtimes as they like.
-// frame() runs one frame in the order documented in docs/architecture.md.
+// Runtime: one running game, the context every component reaches. It owns time, the
+// scheduler, the main-thread queue, the type registry, handles, assets, the loaded
+// scenes and every service. Nothing of the game is global: tests make as many runtimes
+// as they like. frame() runs one frame in the order documented in docs/architecture.md.
+//
+// The runtime knows no subsystem. The saved state and the scene manager are named here
+// only so that every component can reach them as prefs() and scenes(); the engine
+// assembly (engine/engine.h) makes them, registers the engine's types and attaches them.
+// Make runtimes through it; a bare Runtime serves the core's own tests.
 
 #include <functional>
 #include <memory>
@@ -15,21 +20,24 @@
 #include "engine/core/component.h"
 #include "engine/core/dispatch.h"
 #include "engine/core/handle.h"
+#include "engine/core/loaded_scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect/type_registry.h"
 #include "engine/core/schedule/scheduler.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/store/preference_store.h"
 
 namespace kerbside {
 
+class PreferenceStore;
+class SceneManager;
+
 struct RuntimeOptions {
-    // Saved state; an in-memory store when none is given.
-    std::unique_ptr<PreferenceStore> store;
     // Echo the log to stderr.
     bool consoleLog = false;
+    // Makes the runtime's loaded scenes (the engine assembly makes a SceneManager); plain
+    // LoadedScenes when empty.
+    std::function<std::unique_ptr<LoadedScenes>(Runtime&)> makeScenes;
 };
 
 class Runtime {
@@ -47,9 +55,19 @@ public:
     MainThreadQueue& mainThread() { return mainThread_; }
     AssetLibrary& assets() { return assets_; }
     HandleTable& handles() { return handles_; }
-    SceneManager& scenes() { return *scenes_; }
-    PreferenceStore& prefs() { return *store_; }
-    void replaceStore(std::unique_ptr<PreferenceStore> store);
+    LoadedScenes& loadedScenes() { return *scenes_; }
+    // The scene manager and the saved state that the engine assembly attached; asking a
+    // runtime that has none throws std::logic_error.
+    SceneManager& scenes() {
+        if (!sceneManager_) missingPart("scene manager");
+        return *sceneManager_;
+    }
+    PreferenceStore& prefs() {
+        if (!store_) missingPart("preference store");
+        return *store_;
+    }
+    void attach(SceneManager& scenes) { sceneManager_ = &scenes; }
+    void attach(PreferenceStore& store) { store_ = &store; }
 
     // The scene that new objects join; null before the first scene is made or loaded.
     Scene* activeScene() const;
@@ -65,6 +83,16 @@ public:
             serviceOrder_.push_back(std::type_index(typeid(S)));
         }
         return *static_cast<S*>(slot->get());
+    }
+    // Installs `service` as the runtime's S. One that replaces an S made before keeps
+    // that one's place in the order services are destroyed in.
+    template <class S>
+    S& provide(std::unique_ptr<S> service) {
+        auto& slot = services_[std::type_index(typeid(S))];
+        if (!slot) serviceOrder_.push_back(std::type_index(typeid(S)));
+        S& ref = *service;
+        slot = makeHolder(std::move(service));
+        return ref;
     }
     template <class S>
     S* findService() const {
@@ -143,6 +171,7 @@ private:
     SceneObject& instantiateImpl(const SceneObject& original, SceneObject* parent, const Vec3* position,
                                  const Quat* rotation);
     void reportHookError(Component& component, const char* hook, const std::exception& e);
+    [[noreturn]] static void missingPart(const char* what);
     void fixedStep();
     void runHooks(std::vector<std::function<void()>>& hooks);
     void startPass();
@@ -159,7 +188,8 @@ private:
     MainThreadQueue mainThread_;
     AssetLibrary assets_;
     Scheduler scheduler_;
-    std::unique_ptr<PreferenceStore> store_;
+    PreferenceStore* store_ = nullptr;      // a service (see provide)
+    SceneManager* sceneManager_ = nullptr;  // scenes_, when the assembly made it
     std::unordered_map<std::type_index, std::unique_ptr<Holder>> services_;
     std::vector<std::type_index> serviceOrder_;
 
@@ -176,7 +206,7 @@ private:
     std::uint32_t sceneIds_ = 0;
     bool quitRequested_ = false;
     // Last: making it starts the persistent scene, which uses everything above.
-    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<LoadedScenes> scenes_;
 };
 
 }  // namespace kerbside

@@ -50,6 +50,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (BodyState* b : bodies_) {
         for (auto* list : {&b->solids, &b->triggers}) {
             for (ColliderState* c : *list) {
+                if (!c) continue;  // an empty slot
                 if (c->object) world_->removeCollisionObject(c->object.get());
                 c->object.reset();
                 c->body = nullptr;
@@ -60,6 +61,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (b->body->isInWorld()) world_->removeRigidBody(b->body.get());
         b->body->setCollisionShape(&b->empty);
         b->compound.reset();
+        b->retiredShapes.clear();
         b->inWorld = false;
     }
     for (const StaticWatch& w : statics_) {
@@ -91,6 +93,7 @@ void PhysicsWorld::step() {
 
 void PhysicsWorld::applyPending() {
     if (stepping_) return;  // asked from inside Bullet's step: what joins waits for the next one
+    closeAllSlots();
     if (pendingBodies_.empty() && pendingColliders_.empty()) {
         chunks_->refresh();  // after colliders left
         return;
@@ -111,6 +114,17 @@ void PhysicsWorld::applyPending() {
     for (BodyState* b : bodies_)
         if (b->rebuild) rebuildBody(*b);
     chunks_->refresh();
+}
+
+void PhysicsWorld::closeAllSlots() {
+    // Bodies whose colliders left since the last step or query: made again once each, in
+    // the order they joined, before anything joins.
+    if (!holes_) return;
+    holes_ = false;
+    for (BodyState* b : bodies_) {
+        if (b->rebuild && b->holes) rebuildBody(*b);
+        else closeSlots(*b);
+    }
 }
 
 }  // namespace kerbside

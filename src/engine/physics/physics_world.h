@@ -90,6 +90,9 @@ public:
     // In the world now (not counting those waiting to join).
     std::size_t colliderCount() const { return colliderCount_; }
     std::size_t bodyCount() const { return bodies_.size(); }
+    // How many times a body's compound shape has been made: what unloading a body of
+    // many colliders must not multiply (tests and benchmarks read it).
+    std::uint64_t compoundBuilds() const { return compoundBuilds_; }
 
 private:
     friend class Collider;
@@ -119,6 +122,8 @@ private:
     void addStaticObject(ColliderState& collider);
     void addCarried(ColliderState& collider, BodyState& body);
     void rebuildBody(BodyState& body);
+    void closeSlots(BodyState& body);
+    void closeAllSlots();
     BodyState* ownerOf(const Collider& collider) const;
 
     // Bodies and moved colliders around the Bullet step (world_sync.cpp).
@@ -148,6 +153,8 @@ private:
     std::vector<BodyState*> bodies_;  // in the order they joined
     std::uint64_t nextColliderId_ = 0;
     bool stepping_ = false;  // inside Bullet's step, where the world must not change
+    bool holes_ = false;     // some body has slots to close (see BodyState::holes)
+    std::uint64_t compoundBuilds_ = 0;
     std::size_t colliderCount_ = 0;
     physics_detail::ContactTracker tracker_;
     std::vector<ColliderState*> moved_;

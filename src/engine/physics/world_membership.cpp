@@ -61,6 +61,7 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
     std::vector<ColliderState*> members = b.solids;
     members.insert(members.end(), b.triggers.begin(), b.triggers.end());
     for (ColliderState* c : members) {
+        if (!c) continue;  // left earlier, before its slot was closed up
         detach(*c);
         requeue(*c);
     }
@@ -139,6 +140,7 @@ void PhysicsWorld::joinCollider(ColliderState& s) {
     } else if (s.trigger) {
         addCarried(s, *owner);
     } else {
+        s.slot = owner->solids.size();
         owner->solids.push_back(&s);
         owner->rebuild = true;
     }
@@ -176,6 +178,7 @@ void PhysicsWorld::addCarried(ColliderState& s, BodyState& b) {
     object->setActivationState(ISLAND_SLEEPING);
     world_->addCollisionObject(object.get(), kBodyTriggerGroup, kBodyTriggerMask);
     s.object = std::move(object);
+    s.slot = b.triggers.size();
     b.triggers.push_back(&s);
 }
 
@@ -187,11 +190,17 @@ void PhysicsWorld::detach(ColliderState& s) {
         statics_[s.staticIndex] = statics_.back();
         statics_[s.staticIndex].collider->staticIndex = s.staticIndex;
         statics_.pop_back();
-    } else if (s.trigger) {
-        std::erase(s.body->triggers, &s);
     } else {
-        std::erase(s.body->solids, &s);
-        rebuildBody(*s.body);  // before the shape goes: the compound points at it
+        // The slot empties now and closes at the next step or query: order kept, and no
+        // rebuild per collider when a body with thousands leaves.
+        BodyState& b = *s.body;
+        (s.trigger ? b.triggers : b.solids)[s.slot] = nullptr;
+        b.holes = true;
+        if (!s.trigger) {
+            b.retiredShapes.push_back(std::move(s.bulletShape));  // the compound points at it
+            b.rebuild = true;
+        }
+        holes_ = true;
     }
     s.body = nullptr;
     s.bulletShape.reset();
@@ -199,8 +208,19 @@ void PhysicsWorld::detach(ColliderState& s) {
     --colliderCount_;
 }
 
+void PhysicsWorld::closeSlots(BodyState& b) {
+    if (!b.holes) return;
+    b.holes = false;
+    for (auto* list : {&b.solids, &b.triggers}) {
+        std::erase(*list, nullptr);
+        for (std::size_t i = 0; i < list->size(); ++i) (*list)[i]->slot = i;
+    }
+}
+
 void PhysicsWorld::rebuildBody(BodyState& b) {
+    closeSlots(b);
     b.rebuild = false;
+    ++compoundBuilds_;
     btRigidBody& body = *b.body;
     if (body.isInWorld()) world_->removeRigidBody(&body);
     std::unique_ptr<btCompoundShape> compound;
@@ -213,6 +233,7 @@ void PhysicsWorld::rebuildBody(BodyState& b) {
     }
     body.setCollisionShape(compound ? static_cast<btCollisionShape*>(compound.get()) : &b.empty);
     b.compound = std::move(compound);
+    b.retiredShapes.clear();  // the old compound went with the line above
     applyMass(b);
     if (!b.inWorld) return;
     const bool kinematic = b.applied.isKinematic;

@@ -65,6 +65,7 @@ struct ColliderState {
     StaticChunk* chunk = nullptr;
     const Transform* transform = nullptr;
     std::size_t staticIndex = 0;  // in the world's list of static colliders
+    std::size_t slot = 0;         // in its body's solids or triggers
     int childIndex = -1;          // in the body's or the chunk's compound shape
     int pairCount = 0;    // trigger and contact pairs it is part of
 };
@@ -126,6 +127,12 @@ struct BodyState {
     btVector3 stepLinear{0, 0, 0};  // velocities before this step's contacts
     btVector3 stepAngular{0, 0, 0};
     bool rebuild = false;  // its solid colliders changed: the compound is made again
+    // A collider that leaves empties its slot in solids or triggers, and its shape waits
+    // here while the compound still points at it: taking N colliders off a body costs N,
+    // and the lists are closed up and the compound made once, at the next step or query
+    // (which every Bullet use of the body comes after).
+    bool holes = false;
+    std::vector<std::unique_ptr<btConvexShape>> retiredShapes;
 };
 
 inline ObjectKind kindOf(const btCollisionObject* object) { return static_cast<ObjectKind>(object->getUserIndex()); }

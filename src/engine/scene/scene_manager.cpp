@@ -7,21 +7,11 @@
 
 namespace kerbside {
 
-SceneManager::SceneManager(Runtime& runtime)
-    : runtime_(runtime), persistent_(std::make_unique<Scene>(runtime, "DontDestroyOnLoad", -1)) {
-    runtime_.startScene(*persistent_);
-}
+SceneManager::SceneManager(Runtime& runtime) : LoadedScenes(runtime) {}
 
 SceneManager::~SceneManager() {
     // Wait for a parse in flight; it only reads the registry and its own text.
     if (pending_ && pending_->parse.valid()) pending_->parse.wait();
-}
-
-Scene& SceneManager::createScene(std::string name, int buildIndex) {
-    auto scene = std::make_unique<Scene>(runtime_, std::move(name), buildIndex);
-    Scene& ref = *scene;
-    swapIn(std::move(scene));
-    return ref;
 }
 
 bool SceneManager::loadDocument(const SceneDocument& document, int buildIndex, std::string& error) {
@@ -29,15 +19,6 @@ bool SceneManager::loadDocument(const SceneDocument& document, int buildIndex, s
     if (!scene) return false;
     swapIn(std::move(scene));
     return true;
-}
-
-void SceneManager::swapIn(std::unique_ptr<Scene> scene) {
-    if (active_) {
-        runtime_.unloadScene(*active_);
-        active_.reset();
-    }
-    active_ = std::move(scene);
-    runtime_.startScene(*active_);
 }
 
 std::shared_ptr<const SceneLoad> SceneManager::loadAsync(int buildIndex) {
@@ -82,7 +63,7 @@ void SceneManager::endOfFrame() {
         auto scene = buildScene(runtime_, *parsed.document, status.buildIndex_, error);
         if (scene) {
             swapIn(std::move(scene));
-            runtime_.log().log("scene " + std::to_string(status.buildIndex_) + " \"" + active_->name() + "\" loaded");
+            runtime_.log().log("scene " + std::to_string(status.buildIndex_) + " \"" + active()->name() + "\" loaded");
             return;
         }
     }
@@ -91,48 +72,10 @@ void SceneManager::endOfFrame() {
     runtime_.log().error("scene load of build index " + std::to_string(status.buildIndex_) + " refused: " + error);
 }
 
-void SceneManager::keepAcrossLoads(SceneObject& object) {
-    if (object.scene() == persistent_.get()) return;
-    if (object.parent()) object.transform().setParent(nullptr, true);
-    if (object.isPrefab()) {
-        runtime_.log().error("keepAcrossLoads: " + object.path() + " is a prefab");
-        return;
-    }
-    object.scene()->moveRootTo(object, *persistent_);
-}
-
-SceneObject* SceneManager::find(std::string_view nameOrPath, bool includeInactive) const {
-    if (active_)
-        if (SceneObject* o = active_->find(nameOrPath, includeInactive)) return o;
-    return persistent_->find(nameOrPath, includeInactive);
-}
-
-SceneObject* SceneManager::findWithTag(std::string_view tag, bool includeInactive) const {
-    if (active_)
-        if (SceneObject* o = active_->findWithTag(tag, includeInactive)) return o;
-    return persistent_->findWithTag(tag, includeInactive);
-}
-
-std::vector<SceneObject*> SceneManager::findAllWithTag(std::string_view tag, bool includeInactive) const {
-    std::vector<SceneObject*> out;
-    if (active_) out = active_->findAllWithTag(tag, includeInactive);
-    for (SceneObject* o : persistent_->findAllWithTag(tag, includeInactive)) out.push_back(o);
-    return out;
-}
-
-void SceneManager::forEachLoaded(const std::function<void(Scene&)>& visit) {
-    if (active_) visit(*active_);
-    visit(*persistent_);
-}
-
 void SceneManager::unloadAll() {
     if (pending_ && pending_->parse.valid()) pending_->parse.wait();
     pending_.reset();
-    if (active_) {
-        runtime_.unloadScene(*active_);
-        active_.reset();
-    }
-    runtime_.unloadScene(*persistent_);
+    LoadedScenes::unloadAll();
 }
 
 }  // namespace kerbside

@@ -1,6 +1,6 @@
 #pragma once
-// SceneManager: which scene runs, the build list (build index -> scene file), and
-// asynchronous loads. A load parses its file on a worker thread while the old scene
+// SceneManager: the loaded scenes (core/loaded_scenes.h) plus the build list (build
+// index -> scene file) and asynchronous loads. A load parses its file on a worker thread while the old scene
 // keeps running; at the end of the first frame after parsing finishes, the new scene is
 // built on the main thread, the old one is unloaded (its objects destroyed, its timers
 // dropped) and the new one starts. Objects kept across loads live in a scene of their
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/scene.h"
+#include "engine/core/loaded_scenes.h"
 #include "engine/scene/build_list.h"
 #include "engine/scene/scene_loader.h"
 
@@ -38,17 +38,11 @@ private:
     std::string error_;
 };
 
-class SceneManager {
+class SceneManager : public LoadedScenes {
 public:
     explicit SceneManager(Runtime& runtime);
-    ~SceneManager();
+    ~SceneManager() override;
 
-    Scene* active() const { return active_.get(); }
-    int activeBuildIndex() const { return active_ ? active_->buildIndex() : -1; }
-    Scene& persistent() { return *persistent_; }
-
-    // A new empty scene that replaces the active one at once (tests, tools).
-    Scene& createScene(std::string name, int buildIndex = -1);
     // Builds and runs a scene from an already parsed document at once; the old scene is
     // unloaded first. Returns false (and leaves the old scene) when the document does not
     // build.
@@ -59,41 +53,25 @@ public:
     // Starts loading a build index. A second request while one is pending replaces it.
     std::shared_ptr<const SceneLoad> loadAsync(int buildIndex);
     bool loading() const { return pending_ != nullptr; }
+    // The load in progress (parsing, or parsed and waiting for the end of the frame);
+    // null when none is. It reads done once it has swapped in or been refused.
+    std::shared_ptr<const SceneLoad> pendingLoad() const { return pending_ ? pending_->status : nullptr; }
     // Blocks until a pending load has finished parsing (up to `limit`), so that the next
     // frame swaps it in: headless runs use it to be the same every time. Returns false
     // when the parse is still running at the limit.
     bool waitForParse(std::chrono::milliseconds limit);
 
-    // Moves a root object (a child is first made a root) into the persistent scene.
-    void keepAcrossLoads(SceneObject& object);
-
-    // Look-ups over the active and the persistent scene.
-    SceneObject* find(std::string_view nameOrPath, bool includeInactive = false) const;
-    SceneObject* findWithTag(std::string_view tag, bool includeInactive = false) const;
-    std::vector<SceneObject*> findAllWithTag(std::string_view tag, bool includeInactive = false) const;
-    template <class T>
-    T* findObjectOfType(bool includeInactive = false) const {
-        if (active_)
-            if (T* c = active_->findObjectOfType<T>(includeInactive)) return c;
-        return persistent_->findObjectOfType<T>(includeInactive);
-    }
-    void forEachLoaded(const std::function<void(Scene&)>& visit);
-
-    // Called by the runtime at the end of every frame: completes a parsed load.
-    void endOfFrame();
-    void unloadAll();
+    // Completes a parsed load (the runtime calls it at the end of every frame).
+    void endOfFrame() override;
+    void unloadAll() override;
 
 private:
     struct Pending {
         std::shared_ptr<SceneLoad> status;
         std::future<ParseResult> parse;
     };
-    void swapIn(std::unique_ptr<Scene> scene);
 
-    Runtime& runtime_;
     BuildList buildList_;
-    std::unique_ptr<Scene> persistent_;
-    std::unique_ptr<Scene> active_;
     std::unique_ptr<Pending> pending_;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/runtime.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/graphic.h"
 
 namespace kerbside {

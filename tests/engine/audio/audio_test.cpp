@@ -1,6 +1,7 @@
 // Sources, one-shots, the global pause and what the recording backend heard.
 
 #include "engine/audio/audio.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_loader.h"
 #include "support/headless.h"
 
@@ -163,7 +164,8 @@ TEST_F(AudioTest, VolumeStaysWithinZeroAndOne) {
 }
 
 TEST(AudioSceneTest, ASourceFromASceneFilePlaysOnAwakeAndByOperation) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     const ParseResult parsed = parseSceneText(R"({"format": "kerbside-scene/1", "objects": [
         {"name": "Music", "components": [{"type": "AudioSource",
             "fields": {"clip": "clip:theme", "volume": 0.5, "loop": true}}]},

@@ -11,6 +11,7 @@
 #include "engine/scene/scene_loader.h"
 #include "support/headless.h"
 #include "support/spectrum.h"
+#include "support/source_tree.h"
 
 namespace kerbside::testing {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-const fs::path kContent = KERBSIDE_CONTENT_DIR;
+const fs::path kContent = testing::sourceTree() / "content";
 
 const ClipCatalogue& gameCatalogue() {
     static const ClipCatalogue catalogue = [] {

@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "engine/engine.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/core/reflect/field_check.h"
 #include "engine/core/reflect/field_refs.h"
 #include "engine/audio/audio.h"
@@ -44,7 +46,8 @@ public:
 };
 
 TEST(FieldModel, EveryFieldHasAKindAndTheNameScenesWrite) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     const TypeInfo& board = runtime.types().ensure<Board>();
     struct Case {
         const char* field;
@@ -87,7 +90,8 @@ struct Chained : Component {
 };
 
 TEST(FieldModel, DeclarationsChain) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     const TypeInfo& chained = runtime.types().ensure<Chained>();
     ASSERT_EQ(chained.fields().size(), 2u);
     EXPECT_EQ(chained.field("list")->limits.count, 2u);
@@ -96,7 +100,8 @@ TEST(FieldModel, DeclarationsChain) {
 }
 
 TEST(FieldModel, RequireReferencesCoversOnlyTheReferencesAfterIt) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     const TypeInfo& board = runtime.types().ensure<Board>();
     EXPECT_FALSE(board.field("title")->limits.required);
     EXPECT_TRUE(board.field("panel")->limits.required);
@@ -132,7 +137,8 @@ struct RequiredNumber : Component {
 
 template <class T>
 std::string refusal() {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     try {
         runtime.types().ensure<T>();
     } catch (const std::logic_error& e) {

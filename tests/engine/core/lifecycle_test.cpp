@@ -164,5 +164,46 @@ TEST_F(LifecycleTest, QuitTellsEveryAwakeComponent) {
     EXPECT_TRUE(runtime.quitRequested());
 }
 
+
+// Makes and destroys objects from the hooks that run while a scene unloads or the game
+// quits: enough new roots and components that the lists being walked grow past their
+// room (run under AddressSanitizer, a walk over a list that moved is caught).
+struct Churner : Component {
+    static constexpr const char* kTypeName = "Churner";
+    Handle<SceneObject> victim;
+    void churn(const char* hook) {
+        Scene& scene = *gameObject().scene();
+        for (int i = 0; i < 40; ++i) scene.createObject(std::string(hook) + "Made").addComponent<Recorder>();
+        gameObject().addComponent<Recorder>();
+        if (victim) runtime().destroy(*victim);
+        runtime().service<Journal>().lines.push_back(gameObject().name() + "." + hook);
+    }
+    void onDisable() override { churn("onDisable"); }
+    void onDestroy() override { churn("onDestroy"); }
+    void onApplicationQuit() override { churn("onApplicationQuit"); }
+};
+
+TEST_F(LifecycleTest, HooksThatMakeAndDestroyObjectsDuringQuitAndUnloadAreSafe) {
+    std::vector<Churner*> churners;
+    for (int i = 0; i < 3; ++i) churners.push_back(&scene.createObject("C" + std::to_string(i)).addComponent<Churner>());
+    churners[0]->victim = churners[2]->gameObject().handle();
+    churners[1]->victim = churners[0]->gameObject().handle();
+    frames(1);
+    journal().clear();
+    runtime.requestQuit();
+    EXPECT_THAT(runtime.service<Journal>().with(".onApplicationQuit"),
+                ElementsAre("C0.onApplicationQuit", "C1.onApplicationQuit", "C2.onApplicationQuit"))
+        << "what the hooks made does not hear this quit";
+    runtime.scenes().createScene("next");  // the churning scene unloads
+    const Journal& j = runtime.service<Journal>();
+    for (const char* name : {"C0", "C1", "C2"}) {
+        EXPECT_FALSE(j.with(std::string(name) + ".onDisable").empty()) << name;
+        EXPECT_FALSE(j.with(std::string(name) + ".onDestroy").empty()) << name;
+    }
+    EXPECT_EQ(j.with("Made.onDestroy").size(), j.with("Made.awake").size())
+        << "objects made while unloading wake and go with the scene";
+    EXPECT_GE(j.with("Made.awake").size(), 3u * 40 * 3) << "made in every hook of every Churner";
+}
+
 }  // namespace
 }  // namespace kerbside::testing

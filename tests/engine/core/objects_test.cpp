@@ -1,5 +1,6 @@
 // Look-ups, instantiate and handles.
 
+#include "engine/engine.h"
 #include "support/headless.h"
 
 namespace kerbside::testing {
@@ -114,11 +115,12 @@ namespace kerbside::testing {
 namespace {
 
 TEST(RuntimeTest, RuntimesAreIndependent) {
-    auto a = std::make_unique<Runtime>();
-    Runtime b;
-    a->scenes().createScene("a").createObject("Only in a");
-    a->setTimeScale(0.5);
-    a->prefs().setInt("TotalCash", 5);
+    auto a = std::make_unique<Engine>();
+    Engine bEngine;
+    Runtime& b = bEngine.runtime();
+    a->runtime().scenes().createScene("a").createObject("Only in a");
+    a->runtime().setTimeScale(0.5);
+    a->runtime().prefs().setInt("TotalCash", 5);
     EXPECT_EQ(b.scenes().find("Only in a"), nullptr);
     EXPECT_EQ(b.time().timeScale(), 1.0);
     EXPECT_EQ(b.prefs().getInt("TotalCash"), 0);
@@ -126,6 +128,20 @@ TEST(RuntimeTest, RuntimesAreIndependent) {
     b.scenes().createScene("b").createObject("B");
     b.runFrames(2);
     EXPECT_NE(b.scenes().find("B"), nullptr);
+}
+
+// The core alone runs scenes and frames; the parts the engine assembly adds are asked
+// for with a clear error, not a crash.
+TEST(RuntimeTest, ABareCoreRunsScenesAndNamesWhatItLacks) {
+    Runtime core;
+    core.loadedScenes().createScene("bare").createObject("Thing").addComponent<Recorder>();
+    core.runFrames(2);
+    EXPECT_EQ(core.service<Journal>().with("Thing.update").size(), 2u);
+    EXPECT_THROW(core.prefs(), std::logic_error);
+    EXPECT_THROW(core.scenes(), std::logic_error);
+    EXPECT_EQ(core.types().find("BoxCollider"), nullptr) << "engine types come with the assembly";
+    Engine engine;
+    EXPECT_NE(engine.runtime().types().find("BoxCollider"), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <limits>
 #include <thread>
 
+#include "support/case_names.h"
 #include "support/headless.h"
 
 namespace kerbside::testing {
@@ -69,7 +70,7 @@ TEST_P(TimeScaleTest, TwoSecondCallAndWaitFollowTheTimeScale) {
     EXPECT_NEAR(waitReal, GetParam().expectedReal, kFrame + 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, TimeScaleTest, ::testing::Values(ScaleCase{1.0, 2.0}, ScaleCase{0.01, 200.0}));
+INSTANTIATE_TEST_SUITE_P(Scales, TimeScaleTest, ::testing::Values(ScaleCase{1.0, 2.0}, ScaleCase{0.01, 200.0}), kerbside::testing::caseName);
 
 TEST_F(ScheduleTest, RepeatingCallRunsUntilCancelled) {
     recorder.invokeRepeating("Ping", 0.1, 0.5);

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/input/device_input.h"
+#include "support/case_names.h"
 #include "support/headless.h"
 
 namespace kerbside::testing {
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScancodeCase{SDL_SCANCODE_UP, Key::Up}, ScancodeCase{SDL_SCANCODE_RIGHT, Key::Right},
                       ScancodeCase{SDL_SCANCODE_SPACE, Key::Space},
                       ScancodeCase{SDL_SCANCODE_KP_ENTER, Key::Enter},
-                      ScancodeCase{SDL_SCANCODE_RALT, Key::RightAlt}));
+                      ScancodeCase{SDL_SCANCODE_RALT, Key::RightAlt}), kerbside::testing::caseName);
 
 TEST_F(SdlInputTest, AKeysRepeatsAreNotPresses) {
     feed(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_W));

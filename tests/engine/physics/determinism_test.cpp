@@ -2,13 +2,15 @@
 
 #include <cstring>
 
+#include "engine/engine.h"
 #include "physics_fixture.h"
 
 namespace kerbside::testing {
 namespace {
 
 struct TownRun {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     Scene& scene = runtime.scenes().createScene("town");
     std::vector<SceneObject*> crates;
 

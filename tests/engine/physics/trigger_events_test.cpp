@@ -1,5 +1,6 @@
 // Trigger enter / stay / exit: when they fire, to whom, and what switching off means.
 
+#include "engine/engine.h"
 #include "physics_fixture.h"
 
 namespace kerbside::testing {
@@ -111,7 +112,8 @@ TEST(TriggerPairingTest, FollowsTheCommonEnginesRules) {
     };
     for (const Pairing& p : cases) {
         SCOPED_TRACE(p.name);
-        Runtime runtime;
+        Engine engine;
+        Runtime& runtime = engine.runtime();
         Scene& scene = runtime.scenes().createScene("pairing");
         auto make = [&](const char* name, bool trigger, int kind) {
             SceneObject& o = scene.createObject(name);

@@ -170,5 +170,56 @@ TEST_F(WorldLifecycleTest, ScaledObjectsScaleTheirColliders) {
     EXPECT_NEAR(hit.distance, 4, 1e-3) << "moved to z = 5 and 2 deep";
 }
 
+
+// A car body of many solid colliders: taking them out, one by one or with the body,
+// makes the body's compound shape once, not once per collider.
+class ManyColliderBodyTest : public WorldLifecycleTest {
+protected:
+    static constexpr int kParts = 300;
+    SceneObject* car = nullptr;
+    std::vector<SceneObject*> parts;
+
+    void SetUp() override {
+        car = &scene.createObject("Car");
+        car->transform().setPosition({0, 0, 10});
+        body(*car, true);
+        for (int i = 0; i < kParts; ++i)
+            parts.push_back(&box("Part" + std::to_string(i), {0, 0, 10 + i * 0.01f}, {1, 1, 1}, false, car));
+        steps(1);
+        ASSERT_EQ(world().colliderCount(), static_cast<std::size_t>(kParts));
+    }
+    std::uint64_t buildsSince(std::uint64_t before) { return world().compoundBuilds() - before; }
+};
+
+TEST_F(ManyColliderBodyTest, SwitchingCollidersOffMakesTheCompoundOnceAndRaysSeeTheRest) {
+    const std::uint64_t before = world().compoundBuilds();
+    for (int i = 0; i < kParts - 1; ++i) parts[static_cast<std::size_t>(i)]->setActive(false);
+    EXPECT_EQ(world().colliderCount(), 1u) << "they leave at once";
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, 20, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Part299") << "the one left";
+    steps(2);
+    EXPECT_EQ(buildsSince(before), 1u);
+    parts.back()->setActive(false);
+    EXPECT_FALSE(wallAhead());
+    steps(1);
+    EXPECT_EQ(buildsSince(before), 2u);
+}
+
+TEST_F(ManyColliderBodyTest, UnloadingOrDestroyingTheBodyMakesNoCompoundPerCollider) {
+    for (bool unload : {false, true}) {
+        SCOPED_TRACE(unload ? "scene unloaded" : "car destroyed");
+        if (unload) SetUp();  // a second car in the fresh scene
+        const std::uint64_t before = world().compoundBuilds();
+        if (unload) runtime.scenes().createScene("next");
+        else runtime.destroy(*car);
+        steps(2);
+        EXPECT_EQ(world().colliderCount(), 0u);
+        EXPECT_EQ(world().bodyCount(), 0u);
+        EXPECT_LE(buildsSince(before), 1u);
+        parts.clear();
+    }
+}
+
 }  // namespace
 }  // namespace kerbside::testing

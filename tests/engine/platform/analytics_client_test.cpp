@@ -1,3 +1,4 @@
+#include "engine/engine.h"
 #include "engine/platform/analytics_client.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/platform/collector_server.h"
+#include "support/case_names.h"
 #include "support/headless.h"
 
 namespace kerbside {
@@ -194,7 +196,8 @@ TEST(AnalyticsClientSettings, BadEndpointsAndKeysAreRefusedWithTheReason) {
         {"https://collector;example/events", "the host \"collector;example\" holds ';'"},
         {"http://collector.example/events", "would cross the network unencrypted; use https"},
     };
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     AnalyticsClient& client = runtime.service<AnalyticsClient>();
     for (const Case& c : cases) {
         runtime.log().clearCapture();
@@ -252,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, DamagedOutboxHeader,
     ::testing::Values("{\"format\": \"kerbside-analytics-outbox/1\", ", R"({"format": "something-else/1"})",
                       R"({"format": "kerbside-analytics-outbox/1", "install": "", "next": 3})",
-                      R"({"format": "kerbside-analytics-outbox/1", "install": "ab", "next": -1})"));
+                      R"({"format": "kerbside-analytics-outbox/1", "install": "ab", "next": -1})"), kerbside::testing::caseName);
 
 TEST_F(AnalyticsOutboxFileTest, ABadEventLineIsLeftOutAndTheOthersAreStillSent) {
     const std::string text =

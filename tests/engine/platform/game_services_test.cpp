@@ -1,3 +1,4 @@
+#include "engine/engine.h"
 #include "engine/platform/game_services.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "engine/platform/game_services_screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "support/case_names.h"
 #include "support/headless.h"
 
 namespace kerbside {
@@ -97,7 +99,8 @@ TEST_F(GameServicesTest, StateIsKeptOnDiskAcrossRuns) {
     {
         // The file holds everything this run reported before it was given, too.
         ASSERT_TRUE(services.setStorageFile(file()));
-        Runtime next;
+        Engine nextEngine;
+        Runtime& next = nextEngine.runtime();
         GameServices& later = next.service<GameServices>();
         ASSERT_TRUE(later.setStorageFile(file()));
         EXPECT_TRUE(later.isSignedIn());
@@ -105,7 +108,8 @@ TEST_F(GameServicesTest, StateIsKeptOnDiskAcrossRuns) {
         EXPECT_TRUE(later.unlocked(kLearner));
         later.signOut();
     }
-    Runtime third;
+    Engine thirdEngine;
+    Runtime& third = thirdEngine.runtime();
     ASSERT_TRUE(third.service<GameServices>().setStorageFile(file()));
     EXPECT_FALSE(third.service<GameServices>().isSignedIn());
     EXPECT_EQ(third.service<GameServices>().scores(kBoard), std::vector<std::int64_t>{1250});
@@ -114,7 +118,8 @@ TEST_F(GameServicesTest, StateIsKeptOnDiskAcrossRuns) {
 TEST_F(GameServicesTest, PretendingASignInIsNotSaved) {
     ASSERT_TRUE(services.setStorageFile(file()));
     services.pretendSignedIn(true);
-    Runtime next;
+    Engine nextEngine;
+    Runtime& next = nextEngine.runtime();
     ASSERT_TRUE(next.service<GameServices>().setStorageFile(file()));
     EXPECT_FALSE(next.service<GameServices>().isSignedIn());
 }
@@ -131,7 +136,8 @@ TEST_P(DamagedGameServicesFile, IsMovedAsideNamedAndAFreshOneStarts) {
     EXPECT_EQ(setAside, 1);
     services.pretendSignedIn(true);
     services.reportScore(kBoard, 7);
-    Runtime next;
+    Engine nextEngine;
+    Runtime& next = nextEngine.runtime();
     ASSERT_TRUE(next.service<GameServices>().setStorageFile(file()));
     EXPECT_EQ(next.service<GameServices>().scores(kBoard), std::vector<std::int64_t>{7});
 }
@@ -143,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         R"({"format": "kerbside-game-services/1", "signedIn": "yes"})",
         R"({"format": "kerbside-game-services/1", "leaderboards": {"b": [1.5]}})",
         R"({"format": "kerbside-game-services/1", "leaderboards": {"b": [18446744073709551615]}})",
-        R"({"format": "kerbside-game-services/1", "achievements": {"a": "100"}})"));
+        R"({"format": "kerbside-game-services/1", "achievements": {"a": "100"}})"), kerbside::testing::caseName);
 
 TEST_F(GameServicesTest, TheLeaderboardScreenListsTheScoresAndClosesFromItsButton) {
     services.pretendSignedIn(true);

@@ -7,6 +7,7 @@
 
 #include "engine/render/art/art_catalogue.h"
 #include "support/headless.h"
+#include "support/source_tree.h"
 
 namespace kerbside::testing {
 namespace {
@@ -18,7 +19,7 @@ using art::TextureData;
 ArtCatalogue& gameCatalogue() {
     static std::unique_ptr<ArtCatalogue> catalogue = [] {
         std::string error;
-        auto made = ArtCatalogue::load(art::gameArtFile(KERBSIDE_SOURCE_CONTENT_DIR), &error);
+        auto made = ArtCatalogue::load(art::gameArtFile(testing::sourceTree() / "content"), &error);
         if (!made) throw std::runtime_error(error);
         return made;
     }();
@@ -262,7 +263,7 @@ TEST(ArtCatalogueTest, ABrokenCatalogueIsRefusedNamingEntryAndField) {
 
 TEST(ArtCatalogueTest, TheGameArtLoadsFromAFolderWithTheCatalogueInIt) {
     std::string error;
-    std::unique_ptr<art::ArtSource> art = art::loadGameArt(KERBSIDE_SOURCE_CONTENT_DIR, &error);
+    std::unique_ptr<art::ArtSource> art = art::loadGameArt(testing::sourceTree() / "content", &error);
     ASSERT_NE(art, nullptr) << error;
     EXPECT_NE(art->material("SignStop"), nullptr);
     EXPECT_EQ(art::loadGameArt("/nonexistent", &error), nullptr);

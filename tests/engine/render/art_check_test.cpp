@@ -1,6 +1,8 @@
 // The check a scene gets when it loads: every mesh and material its renderers name is
 // looked up in the art, and each one missing is logged with the object and the name.
 
+#include "engine/engine.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/render/art/art_check.h"
 #include "engine/render/art/art_source.h"
 #include "engine/render/render.h"
@@ -23,7 +25,8 @@ private:
 };
 
 TEST(ArtCheckTest, EveryNameTheArtLacksIsLoggedWithTheObjectAndTheName) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     const ParseResult parsed = parseSceneText(R"({"format": "kerbside-scene/1", "name": "Town", "objects": [
         {"name": "Roads", "children": [
             {"name": "Good", "components": [{"type": "MeshRenderer",

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/engine.h"
 #include "engine/render/render.h"
 #include "engine/scene/scene_loader.h"
 #include "support/headless.h"
@@ -10,7 +11,8 @@ namespace kerbside::testing {
 namespace {
 
 TEST(QualitySettingsTest, SixPresetsByIndexStartingAtTheHighest) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     auto& quality = runtime.service<QualitySettings>();
     std::vector<std::string> names;
     for (const auto& p : quality.presets()) names.push_back(p.name);
@@ -40,7 +42,8 @@ TEST(QualitySettingsTest, TheGamesLowMediumAndHighTradePixelsShadowsDistanceAndD
 }
 
 TEST(QualitySettingsTest, AnIndexOutsideThePresetsIsLoggedAndKeepsTheLevel) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     auto& quality = runtime.service<QualitySettings>();
     quality.setQualityLevel(3);
     for (int bad : {-1, 6, INT_MIN, INT_MAX}) {
@@ -51,7 +54,8 @@ TEST(QualitySettingsTest, AnIndexOutsideThePresetsIsLoggedAndKeepsTheLevel) {
 }
 
 TEST(QualitySettingsTest, FewerPresetsPullTheLevelDownAndNoneAreRefused) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     auto& quality = runtime.service<QualitySettings>();
     EXPECT_FALSE(quality.setPresets({}));
     EXPECT_EQ(quality.presets().size(), 6u);
@@ -61,7 +65,8 @@ TEST(QualitySettingsTest, FewerPresetsPullTheLevelDownAndNoneAreRefused) {
 }
 
 TEST(MaterialTest, KeywordsToggleOnTheMaterialEveryRendererShares) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     auto lights = runtime.assets().get<Material>("BrakeLight");
     lights->enableKeyword("_EMISSION");
     lights->enableKeyword("_EMISSION");
@@ -96,7 +101,8 @@ TEST_F(CameraTest, ValuesThatLeaveNoViewAreRefusedAndKept) {
 }
 
 TEST(RenderSceneTest, CamerasRenderersAndLightsLoadFromASceneFile) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     const ParseResult parsed = parseSceneText(R"({"format": "kerbside-scene/1", "objects": [
         {"name": "CarCamObj", "children": [{"name": "Camera", "components": [
             {"type": "Camera", "fields": {"farClipPlane": 150, "fieldOfView": 50}}]}]},

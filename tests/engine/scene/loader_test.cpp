@@ -1,11 +1,10 @@
 // Scene files: what loads, and how a broken file is refused.
 
 #include <filesystem>
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "engine/render/render.h"
+#include "support/case_names.h"
 #include "support/headless.h"
 
 namespace kerbside::testing {
@@ -232,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"duplicate id", "", R"({"id": "x", "name": "A"}, {"id": "x", "name": "B"})", {"/B", "used twice"}},
         BrokenCase{"bad position", "", R"({"name": "A", "position": [1, 2]})", {"/A", "position"}},
         BrokenCase{"unknown object key", "", R"({"name": "A", "colour": 3})", {"/A", "unknown key \"colour\""}},
-        BrokenCase{"missing name", "", R"({"tag": "A"})", {"objects[0]", "\"name\""}}));
+        BrokenCase{"missing name", "", R"({"tag": "A"})", {"objects[0]", "\"name\""}}), kerbside::testing::caseName);
 
 TEST_F(LoaderTest, DeepNestingIsRefusedNotFollowed) {
     std::string object;
@@ -258,15 +257,10 @@ protected:
         runtime.scenes().setBuildList(list);
     }
     ~SceneLoadTest() override { std::filesystem::remove_all(folder); }
-    // Frames until the load finishes; parsing runs on another thread, so allow real time.
-    int framesUntilDone(const SceneLoad& load) {
+    // Frames until the load finishes, swapped in or refused.
+    int framesUntilDone() {
         int frameCount = 0;
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!load.done() && std::chrono::steady_clock::now() < giveUp) {
-            frames(1);
-            ++frameCount;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
+        EXPECT_TRUE(waitForSceneLoad(&frameCount));
         return frameCount;
     }
     void write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
@@ -278,7 +272,7 @@ TEST_F(SceneLoadTest, OldSceneRunsUntilTheNewOneSwapsInAndItsCallsAreDropped) {
     old.invoke("Ping", 100);
     frames(1);
     auto load = runtime.scenes().loadAsync(0);
-    const int loadFrames = framesUntilDone(*load);
+    const int loadFrames = framesUntilDone();
     ASSERT_TRUE(load->done());
     EXPECT_FALSE(load->failed()) << load->error();
     EXPECT_EQ(runtime.scenes().activeBuildIndex(), 0);
@@ -293,7 +287,7 @@ TEST_F(SceneLoadTest, OldSceneRunsUntilTheNewOneSwapsInAndItsCallsAreDropped) {
 TEST_F(SceneLoadTest, RefusedOrUnknownSceneLeavesTheOldOneRunning) {
     scene.createObject("Old");
     auto broken = runtime.scenes().loadAsync(1);
-    framesUntilDone(*broken);
+    framesUntilDone();
     EXPECT_TRUE(broken->failed());
     EXPECT_NE(broken->error().find("broken.json"), std::string::npos) << broken->error();
     EXPECT_NE(runtime.scenes().find("Old"), nullptr);

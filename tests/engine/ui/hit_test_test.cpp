@@ -1,5 +1,6 @@
 // Hit-testing, clicks, and rects on screens of other sizes.
 
+#include "engine/engine.h"
 #include "ui_fixture.h"
 
 namespace kerbside::testing {
@@ -107,7 +108,8 @@ TEST_F(HitTest, AWidgetOffAnyCanvasHasNoRectAndIsNeverHit) {
 }
 
 TEST(UiScreenTest, RefusesASizeWithNoPixels) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     auto& screen = runtime.service<UiScreen>();
     for (Vec2 bad : {Vec2(0, 720), Vec2(1280, -1), Vec2(NAN, 720), Vec2(INFINITY, 720)}) EXPECT_FALSE(screen.setSize(bad));
     EXPECT_EQ(screen.size(), UiScreen::kDefaultSize);

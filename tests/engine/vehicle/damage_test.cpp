@@ -1,5 +1,6 @@
 // Hard knocks damage the car; a touch does not; repair() clears it.
 
+#include "support/case_names.h"
 #include "vehicle_fixture.h"
 
 namespace kerbside::testing {
@@ -39,7 +40,7 @@ TEST_P(DamageTest, OnlyAHardKnockDamagesTheCar) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, DamageTest, ::testing::Values(Knock{6, false}, Knock{35, true}));
+INSTANTIATE_TEST_SUITE_P(Speeds, DamageTest, ::testing::Values(Knock{6, false}, Knock{35, true}), kerbside::testing::caseName);
 
 TEST_F(DamageTest, RepairClearsTheDamage) {
     road();

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/engine.h"
+#include "support/case_names.h"
 #include "vehicle_fixture.h"
 
 namespace kerbside::testing {
@@ -152,7 +154,8 @@ struct BadTuning {
 class DrivetrainTuningTest : public ::testing::TestWithParam<BadTuning> {};
 
 TEST_P(DrivetrainTuningTest, APartThatCannotWorkIsLoggedAndReplacedByTheDefault) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     DrivetrainTuning wanted;
     GetParam().spoil(wanted);
     const DrivetrainTuning used = validated(wanted, "VehicleController on /Car", runtime.log());
@@ -182,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadTuning{"finalDrive", [](DrivetrainTuning& s) { s.finalDrive = -4; }},
                       BadTuning{"efficiency", [](DrivetrainTuning& s) { s.efficiency = 1.5f; }},
                       BadTuning{"shiftTime", [](DrivetrainTuning& s) { s.shiftTime = INFINITY; }},
-                      BadTuning{"wheel radius", [](DrivetrainTuning& s) { s.wheelRadius = 0; }}));
+                      BadTuning{"wheel radius", [](DrivetrainTuning& s) { s.wheelRadius = 0; }}), kerbside::testing::caseName);
 
 TEST(TorqueCurveTest, StraightLinesBetweenPointsAndFlatBeyondTheEnds) {
     const TorqueCurve curve({{1000, 50}, {3000, 90}, {6000, 60}});

@@ -2,6 +2,7 @@
 // by dragging, tilt steers by the device; VehicleSettings picks the steering and holds
 // the sensitivities for the whole run.
 
+#include "engine/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "vehicle_fixture.h"
@@ -165,7 +166,8 @@ TEST_F(MobileControlsTest, WithNoCarNamedTheControlsDriveTheNewestCar) {
 }
 
 TEST(VehicleSettingsTest, SensitivitiesThatAreNotUsableNumbersAreRefused) {
-    Runtime runtime;
+    Engine engine;
+    Runtime& runtime = engine.runtime();
     VehicleSettings& settings = runtime.service<VehicleSettings>();
     EXPECT_FALSE(settings.setTiltSensitivity(std::nanf("")));
     EXPECT_FALSE(settings.setButtonSensitivity(-1));

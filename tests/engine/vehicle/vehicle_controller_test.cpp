@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "support/case_names.h"
 #include "vehicle_fixture.h"
 
 namespace kerbside::testing {
@@ -98,7 +99,7 @@ TEST_P(SteeringTest, TheCarTurnsTheWayTheSteerSaysPositiveRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, SteeringTest,
-                         ::testing::Values(SteerCase{1, 1}, SteerCase{-1, -1}, SteerCase{0, 0}));
+                         ::testing::Values(SteerCase{1, 1}, SteerCase{-1, -1}, SteerCase{0, 0}), kerbside::testing::caseName);
 
 TEST_F(VehicleTest, TheWheelsTurnGraduallyAndLessAtSpeed) {
     road({40, 1, 1200});

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "engine/core/runtime.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/render/gl/shaders.h"
 #include "engine/text/text_engine.h"
 #include "engine/text/text_system.h"

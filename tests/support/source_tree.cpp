@@ -1,0 +1,7 @@
+#include "support/source_tree.h"
+
+namespace kerbside::testing {
+
+std::filesystem::path sourceTree() { return KERBSIDE_SOURCE_TREE; }
+
+}  // namespace kerbside::testing
