@@ -52,9 +52,13 @@ void BM_ArtMakeAll(benchmark::State& state) {
         }
     }
     state.counters["pieces"] = static_cast<double>(pieces);
-    if (textures) state.counters["pixels"] = static_cast<double>(pixels);
-    else state.counters["triangles"] = static_cast<double>(triangles);
-    state.counters["per_piece"] = benchmark::Counter(static_cast<double>(pieces), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    if (textures)
+        state.counters["pixels"] = static_cast<double>(pixels);
+    else
+        state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["per_piece"] =
+        benchmark::Counter(static_cast<double>(pieces),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ArtMakeAll)->ArgName("textures")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

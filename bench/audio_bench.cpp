@@ -53,8 +53,8 @@ BENCHMARK(MixTenMilliseconds)->Arg(0)->Arg(8)->Arg(23)->Arg(58);
 
 void SynthesiseEveryClip(benchmark::State& state) {
     for (auto _ : state) {
-        for (const char* g : {"engine-start", "engine-note", "horn", "buzzer", "click", "swoosh", "balloon-pop",
-                              "indicator-tick", "tyre-squeal"})
+        for (const char* g : {"engine-start", "engine-note", "horn", "buzzer", "click", "swoosh",
+                              "balloon-pop", "indicator-tick", "tyre-squeal"})
             benchmark::DoNotOptimize(clip(g, 0.5));
     }
 }

@@ -33,7 +33,7 @@ benchmark::Counter timePer(double items) {
 
 // Does what a light gameplay component does each frame: read its state, write it back.
 class Spinner : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "BenchSpinner";
     static void reflect(TypeBuilder<Spinner>& t) { t.field("angle", &Spinner::angle); }
 
@@ -44,7 +44,7 @@ public:
 
 // Owns looping sequences that wait a staggered time between steps.
 class Sequencer : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "BenchSequencer";
 
     std::int64_t resumes = 0;
@@ -60,7 +60,7 @@ public:
 // The target of ScheduledCalls; with `rearm` > 0 each call schedules the next one,
 // which is how the game's one-shot timers chain.
 class Ticker : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "BenchTicker";
     static void reflect(TypeBuilder<Ticker>& t) { t.op("Tick", &Ticker::Tick); }
 

@@ -64,7 +64,8 @@ struct Town {
         for (int k = 0; k < kCars; ++k) {
             SceneObject& car = scene.createObject("AI");
             car.setTag("Traffic");
-            car.transform().setPosition({static_cast<float>((k * 37) % 700), 0.75f, (k % kZoneRows) * kBlock + 6});
+            car.transform().setPosition(
+                {static_cast<float>((k * 37) % 700), 0.75f, (k % kZoneRows) * kBlock + 6});
             addBox(car, {4, 1.5f, 2}, false);
             car.addComponent<Rigidbody>().isKinematic = true;
             SceneObject& sensor = scene.createObject("Sensor", &car);
@@ -128,7 +129,8 @@ void BM_TownSensorRays(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(hits);
-    state.counters["hit_share"] = static_cast<double>(hits) / (1000.0 * static_cast<double>(state.iterations()));
+    state.counters["hit_share"] =
+        static_cast<double>(hits) / (1000.0 * static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_TownSensorRays)->Unit(benchmark::kMicrosecond);
 
@@ -166,7 +168,8 @@ struct ManyColliderCar {
         car.addComponent<Rigidbody>().isKinematic = true;
         for (int i = 0; i < parts; ++i) {
             SceneObject& part = runtime.activeScene()->createObject("Part", &car);
-            part.transform().setLocalPosition({static_cast<float>(i % 10), static_cast<float>(i / 10 % 10), static_cast<float>(i / 100)});
+            part.transform().setLocalPosition(
+                {static_cast<float>(i % 10), static_cast<float>(i / 10 % 10), static_cast<float>(i / 100)});
             part.addComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
         }
         runtime.service<PhysicsWorld>().step();
@@ -190,7 +193,12 @@ void BM_UnloadManyColliderBody(benchmark::State& state) {
     }
     state.SetComplexityN(parts);
 }
-BENCHMARK(BM_UnloadManyColliderBody)->Arg(500)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_UnloadManyColliderBody)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace
 }  // namespace kerbside

@@ -32,12 +32,12 @@ constexpr int kBlockObjects = 20;
 constexpr int kBuildingsPerBlock = 4;
 
 class BenchMaterial : public Asset {
-public:
+  public:
     static constexpr const char* kAssetKind = "material";
 };
 
 class BenchBuilding : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "BenchBuilding";
     static void reflect(TypeBuilder<BenchBuilding>& t) {
         t.field("floors", &BenchBuilding::floors)
@@ -52,7 +52,7 @@ public:
 };
 
 class BenchProp : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "BenchProp";
     static void reflect(TypeBuilder<BenchProp>& t) {
         t.field("material", &BenchProp::material)
@@ -65,7 +65,7 @@ public:
 };
 
 class BenchLamp : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "BenchLamp";
     static void reflect(TypeBuilder<BenchLamp>& t) {
         t.field("target", &BenchLamp::target)
@@ -80,7 +80,7 @@ public:
 };
 
 class BenchRoad : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "BenchRoad";
     static void reflect(TypeBuilder<BenchRoad>& t) {
         t.field("next", &BenchRoad::next)

@@ -29,7 +29,7 @@ constexpr int kKeys = 120;  // about as many keys as the game keeps
 constexpr int kBurst = 20;  // about what the menu writes when it starts
 
 class BenchDir {
-public:
+  public:
     BenchDir() {
         static int created = 0;
         path_ = std::filesystem::temp_directory_path() /
@@ -44,7 +44,7 @@ public:
     BenchDir& operator=(const BenchDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -17,8 +17,8 @@
 #include "app/program_paths.h"
 #include "engine/core/runtime.h"
 #include "engine/engine.h"
-#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/text/text_system.h"
 #include "engine/ui/text_layout.h"
 #include "frontend/main_menu.h"
@@ -30,8 +30,8 @@ struct Language {
     const char* code;
     void (MainMenu::*choose)();
 };
-const Language kLanguages[] = {{"zh", &MainMenu::ChineseFunction}, {"fr", &MainMenu::FrenchFucntion},
-                               {"es", &MainMenu::SpanishFucntion}, {"de", &MainMenu::GermanFucntion},
+const Language kLanguages[] = {{"zh", &MainMenu::ChineseFunction},  {"fr", &MainMenu::FrenchFucntion},
+                               {"es", &MainMenu::SpanishFucntion},  {"de", &MainMenu::GermanFucntion},
                                {"ja", &MainMenu::JapensesFucntion}, {"en", &MainMenu::EnglishFucntion}};
 
 void BM_MenuLanguageSwitch(benchmark::State& state) {
@@ -70,7 +70,8 @@ void BM_MenuLanguageSwitch(benchmark::State& state) {
             if (auto layout = layoutText(*t, *system.engine(), language.code)) quads += layout->quads.size();
     }
     state.counters["texts"] = static_cast<double>(texts.size());
-    state.counters["quads"] = benchmark::Counter(static_cast<double>(quads), benchmark::Counter::kAvgIterations);
+    state.counters["quads"] =
+        benchmark::Counter(static_cast<double>(quads), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MenuLanguageSwitch)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

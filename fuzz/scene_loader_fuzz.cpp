@@ -18,12 +18,12 @@ namespace kerbside {
 namespace {
 
 class ProbeClip : public Asset {
-public:
+  public:
     static constexpr const char* kAssetKind = "clip";
 };
 
 class Probe : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Probe";
     static void reflect(TypeBuilder<Probe>& t) {
         t.field("count", &Probe::count)

@@ -82,7 +82,7 @@ struct AdSettings {
 };
 
 class IAnalyticListener {
-public:
+  public:
     virtual ~IAnalyticListener() = default;
     virtual void LogEvent(const std::string& action, const std::string& message) = 0;
 };
@@ -90,7 +90,7 @@ public:
 // One ad network behind the facade. Callbacks given to ShowInter / ShowReward run on
 // the main thread, at most once each.
 class IAdsManager {
-public:
+  public:
     virtual ~IAdsManager() = default;
     virtual bool BannerLoaded() = 0;
     virtual bool InterLoaded() = 0;

@@ -32,9 +32,13 @@ void callGame(Runtime& runtime, const char* what, F&& call) {
     }
 }
 
-std::string networkOf(IAdsManager& adapter) { return std::string(advertiserTypeName(adapter.IsAdsType())); }
+std::string networkOf(IAdsManager& adapter) {
+    return std::string(advertiserTypeName(adapter.IsAdsType()));
+}
 
-std::string at(const std::string& placement) { return placement.empty() ? "" : " at \"" + placement + "\""; }
+std::string at(const std::string& placement) {
+    return placement.empty() ? "" : " at \"" + placement + "\"";
+}
 
 AdsConfig embeddedConfig() {
     // The built-in text is checked by a test; should it ever be refused, run with nothing.
@@ -54,7 +58,8 @@ BaseMobileAdsSDKManager::BaseMobileAdsSDKManager(Runtime& runtime)
     LogUtils::logger(runtime);
     OrvexUtils::Now(runtime);
     StorePref::of(runtime);
-    if (const std::optional<std::uint32_t> seed = adsConfigSettings(runtime).mediationSeed) random_.seed(*seed);
+    if (const std::optional<std::uint32_t> seed = adsConfigSettings(runtime).mediationSeed)
+        random_.seed(*seed);
     runtime.service<AudioSystem>();
 
     router_->setOnEnding([this](const AdvertEnding& ending) { ended(ending); });
@@ -68,14 +73,23 @@ BaseMobileAdsSDKManager& BaseMobileAdsSDKManager::Instance(Runtime& runtime) {
     return runtime.service<MobileAdsSDKManager>();
 }
 
-std::vector<AdvertiserSettings>& BaseMobileAdsSDKManager::AdvertiserSettings() { return settings_.advertiserSettings; }
-std::vector<std::shared_ptr<IAdsManager>>& BaseMobileAdsSDKManager::AdsManagerList() { return adapters_; }
-bool BaseMobileAdsSDKManager::isTestAdsMode() const { return settings_.isTestAdsMode; }
-bool BaseMobileAdsSDKManager::isAdOnScreen() const { return router_->onScreen(); }
+std::vector<AdvertiserSettings>& BaseMobileAdsSDKManager::AdvertiserSettings() {
+    return settings_.advertiserSettings;
+}
+std::vector<std::shared_ptr<IAdsManager>>& BaseMobileAdsSDKManager::AdsManagerList() {
+    return adapters_;
+}
+bool BaseMobileAdsSDKManager::isTestAdsMode() const {
+    return settings_.isTestAdsMode;
+}
+bool BaseMobileAdsSDKManager::isAdOnScreen() const {
+    return router_->onScreen();
+}
 
 // ---- start-up -------------------------------------------------------------------------
 
-void BaseMobileAdsSDKManager::InitSDK(Runtime& runtime, const std::string& url, AdsEventHandler callback, bool logger) {
+void BaseMobileAdsSDKManager::InitSDK(Runtime& runtime, const std::string& url, AdsEventHandler callback,
+                                      bool logger) {
     LogUtils::setLogger(runtime, logger);
     Instance(runtime).startUp(url, std::move(callback));
 }
@@ -83,7 +97,8 @@ void BaseMobileAdsSDKManager::InitSDK(Runtime& runtime, const std::string& url, 
 void BaseMobileAdsSDKManager::startUp(const std::string& url, AdsEventHandler callback) {
     if (callback) waiting_.push_back(std::move(callback));
     if (startUp_ == StartUp::Fetching) {
-        LogUtils::Log(runtime_, "Ads: start-up is already fetching the configuration; answered when it arrives");
+        LogUtils::Log(runtime_,
+                      "Ads: start-up is already fetching the configuration; answered when it arrives");
         return;
     }
     if (startUp_ == StartUp::Fetched) return answerStartUp(true);
@@ -93,7 +108,9 @@ void BaseMobileAdsSDKManager::startUp(const std::string& url, AdsEventHandler ca
     if (!address && !url.empty()) {
         std::string why;
         address = parseConfigAddress(url, why);
-        if (!address) LogUtils::LogError(runtime_, "Ads configuration address \"" + printableAddress(url) + "\" refused: " + why);
+        if (!address)
+            LogUtils::LogError(runtime_,
+                               "Ads configuration address \"" + printableAddress(url) + "\" refused: " + why);
     }
     if (!address) {
         LogUtils::LogWarning(runtime_, "Ads: no configuration address; nothing is fetched");
@@ -107,7 +124,8 @@ void BaseMobileAdsSDKManager::startUp(const std::string& url, AdsEventHandler ca
     fetchingFrom_ = address->text();
     if (!fetcher_->start(*address, settings.timeout, settings.cacheDir,
                          [this](ConfigOutcome outcome) { finishStartUp(std::move(outcome)); })) {
-        LogUtils::LogError(runtime_, "Ads: the configuration fetch could not start: the last one has not finished");
+        LogUtils::LogError(runtime_,
+                           "Ads: the configuration fetch could not start: the last one has not finished");
         if (!configApplied_) useFallback(std::nullopt, std::string());
         return answerStartUp(false);
     }
@@ -118,7 +136,8 @@ void BaseMobileAdsSDKManager::startUp(const std::string& url, AdsEventHandler ca
 void BaseMobileAdsSDKManager::finishStartUp(ConfigOutcome outcome) {
     if (outcome.fetched) {
         if (!outcome.saveError.empty())
-            LogUtils::LogWarning(runtime_, "Ads: the configuration could not be kept for the next run: " + outcome.saveError);
+            LogUtils::LogWarning(
+                runtime_, "Ads: the configuration could not be kept for the next run: " + outcome.saveError);
         startUp_ = StartUp::Fetched;
         apply(std::move(*outcome.fetched), "network");
         return answerStartUp(true);
@@ -128,8 +147,8 @@ void BaseMobileAdsSDKManager::finishStartUp(ConfigOutcome outcome) {
                           : outcome.kept ? "the last good configuration kept on disk is used"
                                          : "the built-in configuration is used";
     LogUtils::LogError(runtime_, "Ads: the configuration from " + fetchingFrom_ + " was not taken (" +
-                                     std::string(configProblemName(outcome.problem)) + "): " + outcome.error + "; " +
-                                     instead);
+                                     std::string(configProblemName(outcome.problem)) + "): " + outcome.error +
+                                     "; " + instead);
     report("ConfigRejected", std::string(configProblemName(outcome.problem)));
     if (!configApplied_) useFallback(std::move(outcome.kept), outcome.keptError);
     answerStartUp(false);
@@ -138,7 +157,8 @@ void BaseMobileAdsSDKManager::finishStartUp(ConfigOutcome outcome) {
 void BaseMobileAdsSDKManager::useFallback(std::optional<AdsConfig> kept, const std::string& keptError) {
     if (kept) return apply(std::move(*kept), "cache");
     if (!keptError.empty())
-        LogUtils::LogError(runtime_, "Ads: the kept configuration cannot be used: " + keptError + "; the built-in one is used");
+        LogUtils::LogError(runtime_, "Ads: the kept configuration cannot be used: " + keptError +
+                                         "; the built-in one is used");
     apply(embeddedConfig(), "default");
 }
 
@@ -151,15 +171,16 @@ void BaseMobileAdsSDKManager::apply(AdsConfig config, std::string_view source) {
     for (const auto& [name, value] : config.networkKeys)
         if (const keys::StringKey* key = keys::advertKey(name)) keys::set(runtime_.prefs(), *key, value);
 
-    const auto enabled = std::count_if(config.ads.advertiserSettings.begin(), config.ads.advertiserSettings.end(),
-                                       [](const kerbside::AdvertiserSettings& e) { return e.useSDK; });
+    const auto enabled =
+        std::count_if(config.ads.advertiserSettings.begin(), config.ads.advertiserSettings.end(),
+                      [](const kerbside::AdvertiserSettings& e) { return e.useSDK; });
     settings_ = std::move(config.ads);
     placements_ = std::move(config.placements);
     configApplied_ = true;
     ++configGeneration_;
-    LogUtils::Log(runtime_, "Ads: configuration from the " + std::string(source) + " in force: " +
-                                std::to_string(settings_.advertiserSettings.size()) + " networks, " +
-                                std::to_string(enabled) + " enabled");
+    LogUtils::Log(runtime_, "Ads: configuration from the " + std::string(source) +
+                                " in force: " + std::to_string(settings_.advertiserSettings.size()) +
+                                " networks, " + std::to_string(enabled) + " enabled");
     report("ConfigLoaded", std::string(source));
 }
 
@@ -205,7 +226,9 @@ void BaseMobileAdsSDKManager::ActionInter(const std::string& eventName, AdsEvent
     showInter(eventName, std::move(callback), std::nullopt);
 }
 
-void BaseMobileAdsSDKManager::ActionInter(AdsEventHandler callback) { ActionInter(std::string(), std::move(callback)); }
+void BaseMobileAdsSDKManager::ActionInter(AdsEventHandler callback) {
+    ActionInter(std::string(), std::move(callback));
+}
 
 void BaseMobileAdsSDKManager::ShowInterstitial(AdsEventHandler callback, bool isNext) {
     std::optional<std::size_t> only;
@@ -218,8 +241,8 @@ void BaseMobileAdsSDKManager::showInter(const std::string& placement, AdsEventHa
     if (only) {
         if (tryInter(*only, placement, callback)) return;
     } else {
-        const auto order = showOrder(adapters_, settings_.mediationMode, [](IAdsManager& a) { return a.InterLoaded(); },
-                                     random_);
+        const auto order = showOrder(
+            adapters_, settings_.mediationMode, [](IAdsManager& a) { return a.InterLoaded(); }, random_);
         for (std::size_t index : order)
             if (tryInter(index, placement, callback)) return;
     }
@@ -228,7 +251,8 @@ void BaseMobileAdsSDKManager::showInter(const std::string& placement, AdsEventHa
     if (callback) callGame(runtime_, "interstitial", [&] { callback(false); });
 }
 
-bool BaseMobileAdsSDKManager::tryInter(std::size_t index, const std::string& placement, const AdsEventHandler& callback) {
+bool BaseMobileAdsSDKManager::tryInter(std::size_t index, const std::string& placement,
+                                       const AdsEventHandler& callback) {
     if (index >= adapters_.size() || !adapters_[index]) return false;
     const std::shared_ptr<IAdsManager> adapter = adapters_[index];  // the list may change during the show
     const AdvertRouter::Attempt attempt = router_->beginAttempt();
@@ -249,15 +273,17 @@ bool BaseMobileAdsSDKManager::tryInter(std::size_t index, const std::string& pla
 
 // ---- rewarded videos --------------------------------------------------------------------
 
-void BaseMobileAdsSDKManager::ActionReward(RewardEventCloseHandler callback) { ActionReward(std::string(), std::move(callback)); }
+void BaseMobileAdsSDKManager::ActionReward(RewardEventCloseHandler callback) {
+    ActionReward(std::string(), std::move(callback));
+}
 
 void BaseMobileAdsSDKManager::ActionReward(const std::string& eventName, RewardEventCloseHandler callback) {
     report("RewardRequest", eventName);
     showReward(eventName, std::move(callback), nullptr, std::nullopt);
 }
 
-void BaseMobileAdsSDKManager::ShowRewardedVideo(RewardEventCloseHandler callback, RewardEventHandler rewardCallback,
-                                                bool isNext) {
+void BaseMobileAdsSDKManager::ShowRewardedVideo(RewardEventCloseHandler callback,
+                                                RewardEventHandler rewardCallback, bool isNext) {
     std::optional<std::size_t> only;
     if (isNext && !adapters_.empty()) only = rewardCursor_ = nextAdapter(adapters_.size(), rewardCursor_);
     showReward(std::string(), std::move(callback), std::move(rewardCallback), only);
@@ -268,8 +294,8 @@ void BaseMobileAdsSDKManager::showReward(const std::string& placement, RewardEve
     if (only) {
         if (tryReward(*only, placement, callback, rewardCallback)) return;
     } else {
-        const auto order = showOrder(adapters_, settings_.mediationMode, [](IAdsManager& a) { return a.RewardLoaded(); },
-                                     random_);
+        const auto order = showOrder(
+            adapters_, settings_.mediationMode, [](IAdsManager& a) { return a.RewardLoaded(); }, random_);
         for (std::size_t index : order)
             if (tryReward(index, placement, callback, rewardCallback)) return;
     }
@@ -280,7 +306,8 @@ void BaseMobileAdsSDKManager::showReward(const std::string& placement, RewardEve
 }
 
 bool BaseMobileAdsSDKManager::tryReward(std::size_t index, const std::string& placement,
-                                        const RewardEventCloseHandler& callback, const RewardEventHandler& rewardCallback) {
+                                        const RewardEventCloseHandler& callback,
+                                        const RewardEventHandler& rewardCallback) {
     if (index >= adapters_.size() || !adapters_[index]) return false;
     const std::shared_ptr<IAdsManager> adapter = adapters_[index];
     const AdvertRouter::Attempt attempt = router_->beginAttempt();
@@ -301,11 +328,16 @@ bool BaseMobileAdsSDKManager::tryReward(std::size_t index, const std::string& pl
 void BaseMobileAdsSDKManager::ended(const AdvertEnding& ending) {
     const std::string what = ending.placement + "|" + ending.network;
     switch (ending.how) {
-        case AdvertEnding::How::Replaced: return report("AdReplaced", what);  // the newer one keeps the mute
-        case AdvertEnding::How::GivenUp: report("AdGivenUp", what); break;
+        case AdvertEnding::How::Replaced:
+            return report("AdReplaced", what);  // the newer one keeps the mute
+        case AdvertEnding::How::GivenUp:
+            report("AdGivenUp", what);
+            break;
         case AdvertEnding::How::Closed:
-            if (ending.kind == AdvertKind::Interstitial) report("InterClose", what);
-            else report("RewardClose", what + "|" + (ending.gotReward ? "earned" : "not-earned"));
+            if (ending.kind == AdvertKind::Interstitial)
+                report("InterClose", what);
+            else
+                report("RewardClose", what + "|" + (ending.gotReward ? "earned" : "not-earned"));
             break;
     }
     runtime_.service<AudioSystem>().setAdvertMuted(false);
@@ -319,8 +351,11 @@ void BaseMobileAdsSDKManager::ShowBanner(bool isNext) {
         return;
     }
     std::vector<std::size_t> order;
-    if (isNext) order.push_back(*(bannerCursor_ = nextAdapter(adapters_.size(), bannerCursor_)));
-    else order = showOrder(adapters_, settings_.mediationMode, [](IAdsManager& a) { return a.BannerLoaded(); }, random_);
+    if (isNext)
+        order.push_back(*(bannerCursor_ = nextAdapter(adapters_.size(), bannerCursor_)));
+    else
+        order = showOrder(
+            adapters_, settings_.mediationMode, [](IAdsManager& a) { return a.BannerLoaded(); }, random_);
     for (std::size_t index : order) {
         const std::shared_ptr<IAdsManager> adapter = adapters_[index];
         if (!adapter || !adapter->ShowBanner()) continue;
@@ -363,14 +398,16 @@ void BaseMobileAdsSDKManager::report(std::string_view action, const std::string&
         try {
             listener->LogEvent(std::string(action), message);
         } catch (const std::exception& e) {
-            LogUtils::LogError(runtime_, "Ads: an analytics listener failed on \"" + std::string(action) + "\": " + e.what());
+            LogUtils::LogError(runtime_, "Ads: an analytics listener failed on \"" + std::string(action) +
+                                             "\": " + e.what());
         }
     }
 }
 
 // ---- the game's start-up wrapper ---------------------------------------------------------
 
-void MobileAdsSDKManager::InitSDK(Runtime& runtime, const std::string& url, AdsEventHandler callback, bool logger) {
+void MobileAdsSDKManager::InitSDK(Runtime& runtime, const std::string& url, AdsEventHandler callback,
+                                  bool logger) {
     Runtime* run = &runtime;
     BaseMobileAdsSDKManager::InitSDK(
         runtime, url,
@@ -386,6 +423,8 @@ void MobileAdsSDKManager::InitSDK(Runtime& runtime, AdsEventHandler callback, bo
     InitSDK(runtime, std::string(), std::move(callback), logger);
 }
 
-void MobileAdsSDKManager::InitSDK(Runtime& runtime, bool logger) { InitSDK(runtime, std::string(), nullptr, logger); }
+void MobileAdsSDKManager::InitSDK(Runtime& runtime, bool logger) {
+    InitSDK(runtime, std::string(), nullptr, logger);
+}
 
 }  // namespace kerbside

@@ -36,7 +36,7 @@ struct AdvertEnding;
 struct ConfigOutcome;
 
 class BaseMobileAdsSDKManager {
-public:
+  public:
     explicit BaseMobileAdsSDKManager(Runtime& runtime);
     virtual ~BaseMobileAdsSDKManager();
     BaseMobileAdsSDKManager(const BaseMobileAdsSDKManager&) = delete;
@@ -81,7 +81,7 @@ public:
     // Seeds the percent mediation's draw, for a run that must repeat exactly (tests).
     void seedMediation(std::uint32_t seed) { random_.seed(seed); }
 
-protected:
+  protected:
     // Runs `factory` (which appends adapters) unless the adapters it made last are for the
     // configuration in force; adapters it made for an older configuration are removed
     // first. Adapters put in the list by anyone else stay.
@@ -89,7 +89,7 @@ protected:
 
     Runtime& runtime_;
 
-private:
+  private:
     enum class StartUp { NotStarted, Fetching, Fetched, Fallback };
 
     void startUp(const std::string& url, AdsEventHandler callback);
@@ -99,8 +99,8 @@ private:
     void answerStartUp(bool success);
 
     void showInter(const std::string& placement, AdsEventHandler callback, std::optional<std::size_t> only);
-    void showReward(const std::string& placement, RewardEventCloseHandler callback, RewardEventHandler rewardCallback,
-                    std::optional<std::size_t> only);
+    void showReward(const std::string& placement, RewardEventCloseHandler callback,
+                    RewardEventHandler rewardCallback, std::optional<std::size_t> only);
     bool tryInter(std::size_t index, const std::string& placement, const AdsEventHandler& callback);
     bool tryReward(std::size_t index, const std::string& placement, const RewardEventCloseHandler& callback,
                    const RewardEventHandler& rewardCallback);
@@ -132,7 +132,7 @@ private:
 // The game's facade: its start-up wrapper turns the configuration into adapters (one per
 // enabled entry, however often start-up runs) and then calls the game back.
 class MobileAdsSDKManager : public BaseMobileAdsSDKManager {
-public:
+  public:
     using BaseMobileAdsSDKManager::BaseMobileAdsSDKManager;
 
     static void InitSDK(Runtime& runtime, const std::string& url, AdsEventHandler callback, bool logger);

@@ -17,12 +17,20 @@ void LogUtils::Log(Runtime& runtime, std::string_view text) {
     if (runtime.service<AdsLogFlag>().enabled) runtime.log().log(text);
 }
 
-void LogUtils::LogWarning(Runtime& runtime, std::string_view text) { runtime.log().warning(text); }
+void LogUtils::LogWarning(Runtime& runtime, std::string_view text) {
+    runtime.log().warning(text);
+}
 
-void LogUtils::LogError(Runtime& runtime, std::string_view text) { runtime.log().error(text); }
+void LogUtils::LogError(Runtime& runtime, std::string_view text) {
+    runtime.log().error(text);
+}
 
-void LogUtils::setLogger(Runtime& runtime, bool enabled) { runtime.service<AdsLogFlag>().enabled = enabled; }
+void LogUtils::setLogger(Runtime& runtime, bool enabled) {
+    runtime.service<AdsLogFlag>().enabled = enabled;
+}
 
-bool LogUtils::logger(Runtime& runtime) { return runtime.service<AdsLogFlag>().enabled; }
+bool LogUtils::logger(Runtime& runtime) {
+    return runtime.service<AdsLogFlag>().enabled;
+}
 
 }  // namespace kerbside

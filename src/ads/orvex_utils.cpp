@@ -13,14 +13,18 @@ struct AdsClock {
 
 }  // namespace
 
-bool OrvexUtils::IsSmartBanner(Runtime& runtime) { return StorePref::of(runtime).SmartBanner(); }
+bool OrvexUtils::IsSmartBanner(Runtime& runtime) {
+    return StorePref::of(runtime).SmartBanner();
+}
 
 float OrvexUtils::Now(Runtime& runtime) {
     const auto& clock = runtime.service<AdsClock>().replacement;
     return clock ? clock() : static_cast<float>(runtime.time().unscaledTime());
 }
 
-float OrvexUtils::SpentSeconds(Runtime& runtime, float since) { return Now(runtime) - since; }
+float OrvexUtils::SpentSeconds(Runtime& runtime, float since) {
+    return Now(runtime) - since;
+}
 
 void OrvexUtils::setClock(Runtime& runtime, std::function<float()> clock) {
     runtime.service<AdsClock>().replacement = std::move(clock);

@@ -9,7 +9,9 @@
 
 namespace kerbside {
 
-StorePref& StorePref::of(Runtime& runtime) { return runtime.service<StorePref>(); }
+StorePref& StorePref::of(Runtime& runtime) {
+    return runtime.service<StorePref>();
+}
 
 void StorePref::setTimeReloadAds(std::int32_t seconds) {
     if (seconds < 1 || seconds > kMaxTimeReloadAds) {
@@ -31,7 +33,9 @@ void StorePref::setBanerPosition(std::int32_t position) {
     banerPosition_ = position;
 }
 
-bool StorePref::SmartBanner() const { return keys::get(runtime_.prefs(), keys::IS_SMART_BANNER) == "true"; }
+bool StorePref::SmartBanner() const {
+    return keys::get(runtime_.prefs(), keys::IS_SMART_BANNER) == "true";
+}
 
 void StorePref::setSmartBanner(bool smart) {
     keys::set(runtime_.prefs(), keys::IS_SMART_BANNER, smart ? "true" : "false");

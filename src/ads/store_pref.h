@@ -15,7 +15,7 @@ namespace kerbside {
 class Runtime;
 
 class StorePref {
-public:
+  public:
     static constexpr std::int32_t kDefaultTimeReloadAds = 30;
     // Seconds; a longer base wait would leave a failing network silent for most of a session.
     static constexpr std::int32_t kMaxTimeReloadAds = 3600;
@@ -41,7 +41,7 @@ public:
     bool SmartBanner() const;
     void setSmartBanner(bool smart);
 
-private:
+  private:
     Runtime& runtime_;
     std::int32_t timeReloadAds_ = kDefaultTimeReloadAds;
     bool disableBannerAds_ = false;

@@ -16,15 +16,19 @@ namespace {
 // The moment `seconds` later on the same wall clock; nullopt outside the years 0 to 9999.
 std::optional<LocalDateTime> later(const LocalDateTime& m, std::int64_t seconds) {
     using namespace std::chrono;
-    const sys_days start{year{m.year} / month{static_cast<unsigned>(m.month)} / day{static_cast<unsigned>(m.day)}};
+    const sys_days start{year{m.year} / month{static_cast<unsigned>(m.month)} /
+                         day{static_cast<unsigned>(m.day)}};
     const sys_seconds then = start + hours{m.hour} + minutes{m.minute} + std::chrono::seconds{m.second} +
                              std::chrono::seconds{seconds};
     const sys_days thenDay = floor<days>(then);
     const year_month_day date{thenDay};
     const hh_mm_ss time{then - thenDay};
-    const LocalDateTime out{static_cast<int>(date.year()),       static_cast<int>(unsigned(date.month())),
-                            static_cast<int>(unsigned(date.day())), static_cast<int>(time.hours().count()),
-                            static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count())};
+    const LocalDateTime out{static_cast<int>(date.year()),
+                            static_cast<int>(unsigned(date.month())),
+                            static_cast<int>(unsigned(date.day())),
+                            static_cast<int>(time.hours().count()),
+                            static_cast<int>(time.minutes().count()),
+                            static_cast<int>(time.seconds().count())};
     if (!isValid(out)) return std::nullopt;
     return out;
 }

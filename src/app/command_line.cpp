@@ -8,8 +8,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/platform_choice.h"
 #include "ads/config/config_address.h"
+#include "app/platform_choice.h"
 #include "app/program_paths.h"
 #include "engine/core/time.h"
 #include "engine/store/data_dir.h"
@@ -22,8 +22,8 @@ namespace {
 struct RawOptions {
     std::string scenario, dataDir, sceneDir, memoryMB, platform, language, frameTime, adsConfig, analyticsUrl;
     std::string screenshot, frameLog, quitAfter, scene, after, recordAudio;
-    bool headless = false, fresh = false, adsTest = false, signedIn = false, resizeSoak = false, overlay = false,
-         uncapped = false;
+    bool headless = false, fresh = false, adsTest = false, signedIn = false, resizeSoak = false,
+         overlay = false, uncapped = false;
 };
 
 constexpr double kShortestFrame = 0.001;
@@ -72,8 +72,10 @@ AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) 
         throw BadValue{"--lesson N --autopilot: the autopilot is not available in this build yet"};
     if (given("--screenshot")) {
         const std::filesystem::path file = nonEmpty("--screenshot", raw.screenshot);
-        if (file.extension() != ".png") throw BadValue{"--screenshot " + raw.screenshot + ": the picture is a .png file"};
-        if (raw.headless) throw BadValue{"--screenshot draws with the GPU; it cannot be combined with --headless"};
+        if (file.extension() != ".png")
+            throw BadValue{"--screenshot " + raw.screenshot + ": the picture is a .png file"};
+        if (raw.headless)
+            throw BadValue{"--screenshot draws with the GPU; it cannot be combined with --headless"};
         if (raw.adsTest) throw BadValue{"--screenshot and --ads-test: give one of them"};
     }
 
@@ -120,10 +122,12 @@ AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) 
     if (given("--frame-log")) options.frameLog = nonEmpty("--frame-log", raw.frameLog);
     if (given("--quit-after")) {
         double value = 0;
-        const auto [ptr, ec] = std::from_chars(raw.quitAfter.data(), raw.quitAfter.data() + raw.quitAfter.size(), value);
+        const auto [ptr, ec] =
+            std::from_chars(raw.quitAfter.data(), raw.quitAfter.data() + raw.quitAfter.size(), value);
         if (ec != std::errc{} || ptr != raw.quitAfter.data() + raw.quitAfter.size() || !(value > 0) ||
             !std::isfinite(value) || value > 86400)
-            throw BadValue{"--quit-after \"" + raw.quitAfter + "\": must be a number of seconds above 0, at most a day"};
+            throw BadValue{"--quit-after \"" + raw.quitAfter +
+                           "\": must be a number of seconds above 0, at most a day"};
         options.quitAfter = value;
     }
     options.resizeSoak = raw.resizeSoak;
@@ -131,8 +135,9 @@ AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) 
     options.uncapped = raw.uncapped;
     if (options.headless &&
         (options.frameLog || options.quitAfter || options.resizeSoak || options.overlay || options.uncapped))
-        throw BadValue{"--frame-log, --quit-after, --resize-soak, --overlay and --uncapped are for the windowed "
-                       "program, not --headless"};
+        throw BadValue{
+            "--frame-log, --quit-after, --resize-soak, --overlay and --uncapped are for the windowed "
+            "program, not --headless"};
     if (options.adsTest && options.scenario)
         throw BadValue{"--ads-test runs its own script; give either it or --scenario"};
     return options;
@@ -164,7 +169,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
         ->type_name("DIR");
     app.add_option("--scenes", raw.sceneDir, "The folder with build-list.json and the scene files")
         ->type_name("DIR");
-    app.add_option("--record-audio", raw.recordAudio, "Render the run's sound into FILE (a WAV)")->type_name("FILE");
+    app.add_option("--record-audio", raw.recordAudio, "Render the run's sound into FILE (a WAV)")
+        ->type_name("FILE");
     app.add_flag("--fresh", raw.fresh, "Start with no saved state (removes only the store's own files)");
     app.add_option("--memory-mb", raw.memoryMB, "Pretend the device has N MB of memory")->type_name("N");
     std::string platforms;
@@ -180,19 +186,25 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     app.add_flag("--autopilot")->description("Let the instructor drive (not available yet)");
     app.add_option("--screenshot", raw.screenshot, "Render one picture (after --scenario, if given) and exit")
         ->type_name("FILE.png");
-    app.add_option("--scene", raw.scene, "With --screenshot: picture build index N (default 0)")->type_name("N");
-    app.add_option("--after", raw.after, "With --screenshot: run SECONDS of the scene first")->type_name("SECONDS");
+    app.add_option("--scene", raw.scene, "With --screenshot: picture build index N (default 0)")
+        ->type_name("N");
+    app.add_option("--after", raw.after, "With --screenshot: run SECONDS of the scene first")
+        ->type_name("SECONDS");
     app.add_option("--frame-log", raw.frameLog, "Windowed: write every frame's time to FILE (CSV)")
         ->type_name("FILE");
     app.add_option("--quit-after", raw.quitAfter, "Windowed: close after SECONDS")->type_name("SECONDS");
     app.add_flag("--resize-soak", raw.resizeSoak, "Windowed: resize the window every second (leak soak)");
     app.add_flag("--uncapped", raw.uncapped, "Windowed: draw as fast as possible, not at the display's rate");
-    app.add_flag("--overlay", raw.overlay, "Show the developer overlay (F3) from the start, also in a screenshot");
-    app.add_option("--ads-config", raw.adsConfig, "Fetch the advert configuration from URL (its path is /config)")
+    app.add_flag("--overlay", raw.overlay,
+                 "Show the developer overlay (F3) from the start, also in a screenshot");
+    app.add_option("--ads-config", raw.adsConfig,
+                   "Fetch the advert configuration from URL (its path is /config)")
         ->type_name("URL");
-    app.add_flag("--ads-test", raw.adsTest, "Open the advert diagnostics screen and try every kind of advert");
+    app.add_flag("--ads-test", raw.adsTest,
+                 "Open the advert diagnostics screen and try every kind of advert");
     app.add_flag("--signed-in", raw.signedIn, "Pretend a player is signed in to the game services");
-    app.add_option("--analytics-url", raw.analyticsUrl, "Send analytics events to URL (they wait on disk until then)")
+    app.add_option("--analytics-url", raw.analyticsUrl,
+                   "Send analytics events to URL (they wait on disk until then)")
         ->type_name("URL");
 
     try {

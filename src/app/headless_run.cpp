@@ -63,10 +63,9 @@ bool prepare(Runtime& runtime, const AppOptions& options, std::ostream& err) {
 int runHeadless(const AppOptions& options, const char* argv0, std::ostream& out, std::ostream& err) {
     const bool demo = !options.scenario && !options.adsTest;
     const std::filesystem::path script = options.adsTest ? adsTestScenarioPath(argv0)
-                                         : demo           ? demoScenarioPath(argv0)
-                                                          : *options.scenario;
-    if (demo)
-        out << "kerbside: running the demonstration scenario " << script.string() << " headless.\n";
+                                         : demo          ? demoScenarioPath(argv0)
+                                                         : *options.scenario;
+    if (demo) out << "kerbside: running the demonstration scenario " << script.string() << " headless.\n";
 
     Engine engine;
     Runtime& runtime = engine.runtime();
@@ -84,8 +83,8 @@ int runHeadless(const AppOptions& options, const char* argv0, std::ostream& out,
         if (!recording->save(*options.recordAudio, error))
             err << "kerbside: --record-audio: " << error << '\n';
         else
-            out << "kerbside: " << recording->seconds() << " s of sound written to " << options.recordAudio->string()
-                << '\n';
+            out << "kerbside: " << recording->seconds() << " s of sound written to "
+                << options.recordAudio->string() << '\n';
     }
     // The game ends as it would in a window: components hear that it quits.
     runtime.requestQuit();

@@ -13,7 +13,7 @@ namespace {
 // Object references in a field value use the script's own names (#id, /path, tag:,
 // name:), resolved against the loaded scenes.
 class ScriptFieldContext final : public FieldContext {
-public:
+  public:
     explicit ScriptFieldContext(Runtime& runtime) : runtime_(runtime) {}
     SceneObject* resolveObject(const std::string& reference) override {
         std::string error;
@@ -28,7 +28,7 @@ public:
     }
     AssetLibrary& assets() override { return runtime_.assets(); }
 
-private:
+  private:
     Runtime& runtime_;
 };
 

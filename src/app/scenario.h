@@ -198,8 +198,7 @@ using StepCommand =
                  step::ExpectScene, step::Print, step::Drive, step::ExpectSpeed, step::ExpectGear,
                  step::Teleport, step::SetVelocity, step::RaiseEvent, step::ExpectPosition, step::Watch,
                  step::ExpectHeard, step::InputKey, step::InputPadAxis, step::InputPadButton,
-                 step::WaitUntilLog, step::ClockSet, step::ClockAdvance, step::PrintState,
-                 step::ExpectState>;
+                 step::WaitUntilLog, step::ClockSet, step::ClockAdvance, step::PrintState, step::ExpectState>;
 
 struct ScenarioStep {
     int line = 0;

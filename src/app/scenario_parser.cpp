@@ -39,7 +39,7 @@ std::string inQuotes(std::string_view s) {
 
 // The words of one command line, read with the checks every command shares.
 class Words {
-public:
+  public:
     Words(ScriptLine& line, const TypeRegistry* types) : line_(line), types_(types) {}
 
     std::string word(const char* what) {
@@ -211,7 +211,8 @@ public:
         } else {
             state.name = word("NAME or OBJECT COMPONENT.NAME");
         }
-        if (const std::optional<std::string> problem = stateNameProblem(state, types_)) throw LineError{*problem};
+        if (const std::optional<std::string> problem = stateNameProblem(state, types_))
+            throw LineError{*problem};
         return out;
     }
     // "count N", "at least N" or "at most N" when the line goes on; nothing at its end.
@@ -228,7 +229,7 @@ public:
     bool atEnd() { return line_.atEnd(); }
     const TypeRegistry* types() const { return types_; }
 
-private:
+  private:
     ScriptLine& line_;
     const TypeRegistry* types_;
 };
@@ -461,7 +462,8 @@ const CommandForm kCommands[] = {
          const std::string text = w.word("YYYY-MM-DDTHH:MM:SS");
          const std::optional<LocalDateTime> moment = parsePlayDate(text);
          if (!moment)
-             throw LineError{inQuotes(text) + " is not a local date and time written YYYY-MM-DDTHH:MM:SS "
+             throw LineError{inQuotes(text) +
+                             " is not a local date and time written YYYY-MM-DDTHH:MM:SS "
                              "(a real calendar day, to the second, no zone)"};
          w.end();
          return step::ClockSet{*moment};
@@ -663,10 +665,12 @@ std::filesystem::path sameFile(const std::filesystem::path& path) {
     return ec ? path.lexically_normal() : canonical;
 }
 
-void parseLines(std::string_view text, const std::string& file, ParseContext& ctx, std::vector<ScenarioStep>& steps);
+void parseLines(std::string_view text, const std::string& file, ParseContext& ctx,
+                std::vector<ScenarioStep>& steps);
 
 // `include FILE` in `file`: the included script's steps, in place.
-void parseInclude(ScriptLine& line, const std::string& file, ParseContext& ctx, std::vector<ScenarioStep>& steps) {
+void parseInclude(ScriptLine& line, const std::string& file, ParseContext& ctx,
+                  std::vector<ScenarioStep>& steps) {
     Words words(line, ctx.types);
     const std::string written = words.word("FILE");
     words.end();
@@ -692,7 +696,8 @@ void parseInclude(ScriptLine& line, const std::string& file, ParseContext& ctx, 
     ctx.chain.pop_back();
 }
 
-void parseLines(std::string_view text, const std::string& file, ParseContext& ctx, std::vector<ScenarioStep>& steps) {
+void parseLines(std::string_view text, const std::string& file, ParseContext& ctx,
+                std::vector<ScenarioStep>& steps) {
     ctx.bytes += text.size();
     // The outermost script's steps carry no file of their own: the scenario's is theirs.
     const std::string stepFile = ctx.chain.size() <= 1 ? std::string() : file;
@@ -711,7 +716,8 @@ void parseLines(std::string_view text, const std::string& file, ParseContext& ct
         const CommandForm* form = nullptr;
         try {
             ScriptLine first = line;
-            if (const std::optional<ScriptWord> word = first.next(); word && word->text == kIncludeForm.name) {
+            if (const std::optional<ScriptWord> word = first.next();
+                word && word->text == kIncludeForm.name) {
                 form = &kIncludeForm;
                 parseInclude(first, file, ctx, steps);
                 continue;

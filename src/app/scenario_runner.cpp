@@ -65,8 +65,8 @@ RunSummary ScenarioRunner::run(const Scenario& scenario) {
         if (outcome.kind == StepOutcome::Kind::Passed) ++summary.passed;
         if (outcome.kind == StepOutcome::Kind::Failed) {
             ++summary.failed;
-            failures.push_back((step.file.empty() ? scenario.file : step.file) + ":" + std::to_string(step.line) +
-                               ": " + step.text + ": " + outcome.message);
+            failures.push_back((step.file.empty() ? scenario.file : step.file) + ":" +
+                               std::to_string(step.line) + ": " + step.text + ": " + outcome.message);
         }
     }
     if (!failures.empty()) {

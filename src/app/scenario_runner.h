@@ -26,11 +26,11 @@ struct RunSummary {
 };
 
 class ScenarioRunner {
-public:
+  public:
     ScenarioRunner(Runtime& runtime, std::ostream& out, RunnerOptions options = {});
     RunSummary run(const Scenario& scenario);
 
-private:
+  private:
     Runtime& runtime_;
     std::ostream& out_;
     RunnerOptions options_;

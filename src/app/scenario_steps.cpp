@@ -107,14 +107,17 @@ StepOutcome runStep(StepContext& ctx, const step::Load& s) {
     // Parsing runs on its worker as in the game; the runner waits for it so that the
     // swap always comes at the end of the next frame and a run repeats exactly.
     if (!runtime.scenes().waitForParse(kLoadPatience))
-        return StepOutcome::failed("build index " + std::to_string(s.buildIndex) + " did not finish loading in " +
-                                   std::to_string(kLoadPatience.count()) + " s");
+        return StepOutcome::failed("build index " + std::to_string(s.buildIndex) +
+                                   " did not finish loading in " + std::to_string(kLoadPatience.count()) +
+                                   " s");
     int frames = 0;
     for (; !load->done() && frames < 10; ++frames) {
         settleBackgroundWork(runtime);
         runtime.frame(ctx.frameSeconds);
     }
-    if (!load->done()) return StepOutcome::failed("build index " + std::to_string(s.buildIndex) + " parsed but never swapped in");
+    if (!load->done())
+        return StepOutcome::failed("build index " + std::to_string(s.buildIndex) +
+                                   " parsed but never swapped in");
     if (load->failed()) return StepOutcome::failed(load->error());
     const Scene* active = runtime.scenes().active();
     if (!active || active->buildIndex() != s.buildIndex)
@@ -199,9 +202,9 @@ LogMatches findLogged(Runtime& runtime, const std::string& fragment) {
 StepOutcome runStep(StepContext& ctx, const step::ExpectLog& s) {
     const LogMatches found = findLogged(ctx.runtime, s.fragment);
     if (s.count) {
-        std::string seen = (found.count == 1 ? "1 line contains \"" : std::to_string(found.count) +
-                                                                         " lines contain \"") +
-                           s.fragment + "\"";
+        std::string seen =
+            (found.count == 1 ? "1 line contains \"" : std::to_string(found.count) + " lines contain \"") +
+            s.fragment + "\"";
         const bool held = countHolds(*s.count, found.count);
         if (!held) seen += "; expected " + describeCount(*s.count);
         if (found.count > 0) seen += "; the newest: " + found.newest;
@@ -222,8 +225,9 @@ StepOutcome runStep(StepContext& ctx, const step::WaitUntilLog& s) {
                                      (frames == 1 ? " frame: " : " frames: ") +
                                      findLogged(runtime, s.fragment).newest);
         if (frames == limit || runtime.quitRequested())
-            return StepOutcome::failed("no log line contains \"" + s.fragment + "\" after " + number(s.timeout) +
-                                       " s (" + std::to_string(frames) + " frames), " + clock(runtime));
+            return StepOutcome::failed("no log line contains \"" + s.fragment + "\" after " +
+                                       number(s.timeout) + " s (" + std::to_string(frames) + " frames), " +
+                                       clock(runtime));
         runSettledFrames(ctx, 1);
     }
 }

@@ -35,13 +35,16 @@ std::string megabytes(std::size_t bytes) {
 
 ScriptFileRead readScriptFile(const std::filesystem::path& path, std::size_t maxBytes) {
     const std::string name = path.string();
-    const auto refuse = [&](const std::string& why) { return ScriptFileRead{std::nullopt, name + ": " + why}; };
+    const auto refuse = [&](const std::string& why) {
+        return ScriptFileRead{std::nullopt, name + ": " + why};
+    };
     // Non-blocking, so that opening a pipe nobody writes to returns at once; the check
     // below refuses it before anything is read.
     FileDescriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0) return refuse(std::string("cannot be read (") + std::strerror(errno) + ")");
     struct stat info {};
-    if (::fstat(file.fd, &info) != 0) return refuse(std::string("cannot be read (") + std::strerror(errno) + ")");
+    if (::fstat(file.fd, &info) != 0)
+        return refuse(std::string("cannot be read (") + std::strerror(errno) + ")");
     if (!S_ISREG(info.st_mode))
         return refuse("cannot be read: it is " + kindOf(info.st_mode) + ", not a scenario script file");
 

@@ -22,7 +22,7 @@ struct ScriptWord {
 std::string_view stripComment(std::string_view line);
 
 class ScriptLine {
-public:
+  public:
     explicit ScriptLine(std::string_view text) : text_(text) {}
 
     // The next word; nullopt at the end of the line or on a malformed word (then
@@ -33,7 +33,7 @@ public:
     bool atEnd();
     const std::string& error() const { return error_; }
 
-private:
+  private:
     void skipBlanks();
 
     std::string_view text_;

@@ -40,15 +40,17 @@ StepOutcome runStep(StepContext& ctx, const step::Press& s) {
                                  " is not interactable or switched off");
     // The game's own error lines (its advert diagnostics log at error level) are shown
     // under the step; only a binding that could not run fails it.
-    if (!button->press()) return StepOutcome::failed("pressed " + object->path() + ", but: " + ctx.log.lastError());
+    if (!button->press())
+        return StepOutcome::failed("pressed " + object->path() + ", but: " + ctx.log.lastError());
     return StepOutcome::done("pressed " + object->path());
 }
 
 StepOutcome runStep(StepContext& ctx, const step::ExpectSound& s) {
     const AudioSystem& audio = ctx.runtime.service<AudioSystem>();
     if (s.count) {
-        const auto heard = static_cast<std::int64_t>(std::count_if(
-            audio.played().begin(), audio.played().end(), [&](const Sound& d) { return d.clipName() == s.clip; }));
+        const auto heard =
+            static_cast<std::int64_t>(std::count_if(audio.played().begin(), audio.played().end(),
+                                                    [&](const Sound& d) { return d.clipName() == s.clip; }));
         const bool held = countHolds(*s.count, heard);
         std::string seen = "\"" + s.clip + "\" was played " +
                            (heard == 1 ? std::string("once") : std::to_string(heard) + " times");

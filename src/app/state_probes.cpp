@@ -59,21 +59,33 @@ nlohmann::json as(Component& c, F read) {
 
 const OfComponent kOfComponent[] = {
     {"VehicleController", "speed",
-     [](Component& c) -> nlohmann::json { return as<VehicleController>(c, [](auto& v) { return v.speed(); }); }},
+     [](Component& c) -> nlohmann::json {
+         return as<VehicleController>(c, [](auto& v) { return v.speed(); });
+     }},
     {"VehicleController", "gear",
-     [](Component& c) -> nlohmann::json { return as<VehicleController>(c, [](auto& v) { return v.gear(); }); }},
+     [](Component& c) -> nlohmann::json {
+         return as<VehicleController>(c, [](auto& v) { return v.gear(); });
+     }},
     {"VehicleController", "rpm",
-     [](Component& c) -> nlohmann::json { return as<VehicleController>(c, [](auto& v) { return v.rpm(); }); }},
+     [](Component& c) -> nlohmann::json {
+         return as<VehicleController>(c, [](auto& v) { return v.rpm(); });
+     }},
     {"VehicleController", "engineRunning",
      [](Component& c) -> nlohmann::json {
          return as<VehicleController>(c, [](auto& v) { return v.engineRunning(); });
      }},
     {"VehicleController", "released",
-     [](Component& c) -> nlohmann::json { return as<VehicleController>(c, [](auto& v) { return v.released(); }); }},
+     [](Component& c) -> nlohmann::json {
+         return as<VehicleController>(c, [](auto& v) { return v.released(); });
+     }},
     {"VehicleController", "damage",
-     [](Component& c) -> nlohmann::json { return as<VehicleController>(c, [](auto& v) { return v.damage(); }); }},
+     [](Component& c) -> nlohmann::json {
+         return as<VehicleController>(c, [](auto& v) { return v.damage(); });
+     }},
     {"VehicleController", "hardHits",
-     [](Component& c) -> nlohmann::json { return as<VehicleController>(c, [](auto& v) { return v.hardHits(); }); }},
+     [](Component& c) -> nlohmann::json {
+         return as<VehicleController>(c, [](auto& v) { return v.hardHits(); });
+     }},
     {"VehicleController", "steerAngle",
      [](Component& c) -> nlohmann::json {
          return as<VehicleController>(c, [](auto& v) { return v.steerAngle(); });
@@ -125,8 +137,8 @@ std::optional<std::string> stateNameProblem(const StateName& state, const TypeRe
             return state.component + " has no operation \"" + op + "\" to be waiting for";
         return std::nullopt;
     }
-    return state.component + " has no state \"" + state.name + "\" (it has: " + componentStateNames(state.component) +
-           ")";
+    return state.component + " has no state \"" + state.name +
+           "\" (it has: " + componentStateNames(state.component) + ")";
 }
 
 nlohmann::json readState(Runtime& runtime, const StateName& state, Component* component) {

@@ -6,7 +6,7 @@
 namespace kerbside {
 
 class StepLog::Sink final : public LogSink {
-public:
+  public:
     void write(LogLevel level, std::string_view text) override {
         if (level == LogLevel::Log) return;
         std::lock_guard lock(mutex_);
@@ -23,7 +23,7 @@ public:
         return {};
     }
 
-private:
+  private:
     mutable std::mutex mutex_;  // worker threads (scene parsing, HTTP) log too
     std::vector<LogEntry> lines_;
 };

@@ -12,7 +12,7 @@
 namespace kerbside {
 
 class StepLog {
-public:
+  public:
     // Listens to `log` until destroyed; `log` must outlive it.
     explicit StepLog(Log& log);
     ~StepLog();
@@ -26,7 +26,7 @@ public:
     // The newest error, or "" when there is none.
     std::string lastError() const;
 
-private:
+  private:
     class Sink;
     Log& log_;
     std::shared_ptr<Sink> sink_;

@@ -21,14 +21,14 @@ struct EngineOptions {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineOptions options = {});
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
     Runtime& runtime() { return runtime_; }
 
-private:
+  private:
     Runtime runtime_;
 };
 

@@ -5,6 +5,8 @@
 
 namespace kerbside {
 
-std::vector<std::string> checkLevelScene(const MyGameManager& manager) { return checkFieldLimits(manager); }
+std::vector<std::string> checkLevelScene(const MyGameManager& manager) {
+    return checkFieldLimits(manager);
+}
 
 }  // namespace kerbside

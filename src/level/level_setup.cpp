@@ -79,8 +79,7 @@ settings::SettingsScreen settingsScreen(MyGameManager& m) {
         .soundOn = {m.sfxonlight},
         .automatic = {m.AutoLight},
         .semiAutomatic = {m.SemiAutoLight},
-        .setShown = [&m](const settings::Mark& mark,
-                         bool shown) { m.setShown(mark.object, shown); },
+        .setShown = [&m](const settings::Mark& mark, bool shown) { m.setShown(mark.object, shown); },
     };
 }
 

@@ -76,7 +76,9 @@ void reflectEditorFields(TypeBuilder<MyGameManager>& t) {
     t.field("Traffics", &M::Traffics).count(10);
     t.field("whichTrafficOn", &M::whichTrafficOn).count(kLevels, kPerLevel).indexes("Traffics", "group");
     t.field("Pedestrians", &M::Pedestrians).count(4);
-    t.field("whichpedestrianOn", &M::whichpedestrianOn).count(kLevels, kPerLevel).indexes("Pedestrians", "group");
+    t.field("whichpedestrianOn", &M::whichpedestrianOn)
+        .count(kLevels, kPerLevel)
+        .indexes("Pedestrians", "group");
     t.field("PedAtSpot", &M::PedAtSpot).count(7);
     t.field("ParkingSign", &M::ParkingSign);
     t.field("ParkingSignBack", &M::ParkingSignBack);

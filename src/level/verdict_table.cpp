@@ -27,8 +27,7 @@ constexpr VerdictRow instruction(std::int32_t number, std::int32_t entry) {
 
 // In rule-number order. There is no rule 10: the third instruction panel is 10.1.
 constexpr std::array kRows{
-    verdict(Verdict::DoubleLine, &M::DoubleLineVar, -20, true, kMistake,
-            AfterHiding::RearmDoubleLine),
+    verdict(Verdict::DoubleLine, &M::DoubleLineVar, -20, true, kMistake, AfterHiding::RearmDoubleLine),
     verdict(Verdict::StopFine, &M::StopVarFine, -20, true, kMistake),
     verdict(Verdict::StopCorrect, &M::StopVarCorrect, 100, false, kNoCount),
     verdict(Verdict::SeatBeltOn, &M::SeatBeltOn, 250, false, kNoCount),
@@ -47,10 +46,8 @@ constexpr std::array kRows{
     verdict(Verdict::RightTurnFine, &M::NRT, -20, false, kMistake),
     instruction(92, 2),
     instruction(101, 3),
-    verdict(Verdict::RoadSignFollowed, &M::RoadSignFollowed, 100, false, kNoCount,
-            kReset),
-    verdict(Verdict::RoadSignNotFollowed, &M::RoadSignnotFollowed, -20, false,
-            kMistake, kReset),
+    verdict(Verdict::RoadSignFollowed, &M::RoadSignFollowed, 100, false, kNoCount, kReset),
+    verdict(Verdict::RoadSignNotFollowed, &M::RoadSignnotFollowed, -20, false, kMistake, kReset),
     instruction(120, 4),
     instruction(130, 5),
     instruction(140, 6),

@@ -161,9 +161,8 @@ inline constexpr StringKey TEST_SUITE{"TEST_SUITE", "false", std::nullopt};
 // A value of type V may be stored under a key of type T: exactly the key's type, any text
 // for a string key. No silent int/float conversions.
 template <class V, class T>
-concept ValueFor =
-    std::same_as<std::remove_cvref_t<V>, T> ||
-    (std::same_as<T, std::string_view> && std::convertible_to<const V&, std::string_view>);
+concept ValueFor = std::same_as<std::remove_cvref_t<V>, T> ||
+    (std::same_as<T, std::string_view>&& std::convertible_to<const V&, std::string_view>);
 
 inline std::int32_t get(const PreferenceStore& prefs, const IntKey& key) {
     return prefs.getInt(key.name, key.missing);

@@ -10,11 +10,13 @@ namespace kerbside::testing {
 namespace {
 
 class AdmobTest : public AdapterTest {
-protected:
+  protected:
     AdmobTest() : admob(scripted(networks::kAdmob)) {}
 
-    std::unique_ptr<AdmobManager> make(std::vector<std::string> ids = {"banner-unit", "inter-unit", "reward-unit"}) {
-        auto adapter = std::make_unique<AdmobManager>(runtime, entry(AdvertiserType::Admob, std::move(ids), 7));
+    std::unique_ptr<AdmobManager> make(std::vector<std::string> ids = {"banner-unit", "inter-unit",
+                                                                       "reward-unit"}) {
+        auto adapter =
+            std::make_unique<AdmobManager>(runtime, entry(AdvertiserType::Admob, std::move(ids), 7));
         settle();
         return adapter;
     }
@@ -82,7 +84,8 @@ TEST_F(AdmobTest, BannerPositionAndSizeFollowTheSettings) {
 }
 
 TEST_F(AdmobTest, ARewardClosedBeforeTheEarnedEventEndsWithoutTheReward) {
-    admob.setShowPlan(AdFormat::Rewarded, ShowPlan::scripted({ShowStep::Opened, ShowStep::Closed, ShowStep::Rewarded}));
+    admob.setShowPlan(AdFormat::Rewarded,
+                      ShowPlan::scripted({ShowStep::Opened, ShowStep::Closed, ShowStep::Rewarded}));
     auto adapter = make();
     ASSERT_TRUE(adapter->ShowReward(closeCallback(), rewardCallback()));
     settle();
@@ -115,7 +118,8 @@ TEST_F(AdmobTest, TheReloadWaitTriplesWhileLoadsFailAndResetsOnTheFirstReadyAnsw
         EXPECT_EQ(admob.loadRequests(AdFormat::Interstitial), requests) << "asked again at " << wait << " s";
         clock += 0.5f;
         EXPECT_FALSE(adapter->InterLoaded());
-        EXPECT_EQ(admob.loadRequests(AdFormat::Interstitial), ++requests) << "not asked after " << wait << " s";
+        EXPECT_EQ(admob.loadRequests(AdFormat::Interstitial), ++requests)
+            << "not asked after " << wait << " s";
         EXPECT_TRUE(logged("AdmobInter not loaded. You have done " + std::to_string(static_cast<int>(wait)) +
                            "s from: 30s to reload."));
     }
@@ -130,7 +134,8 @@ TEST_F(AdmobTest, TheReloadWaitTriplesWhileLoadsFailAndResetsOnTheFirstReadyAnsw
 }
 
 TEST_F(AdmobTest, TheRewardedThrottleLogsItsOwnLine) {
-    admob.setLoadPlan(AdFormat::Rewarded, LoadPlan{.succeeds = false, .delay = 0, .error = {std::nullopt, "timeout"}});
+    admob.setLoadPlan(AdFormat::Rewarded,
+                      LoadPlan{.succeeds = false, .delay = 0, .error = {std::nullopt, "timeout"}});
     auto adapter = make();
     EXPECT_TRUE(logged("AdmobReward Failed event received with message: timeout"));
     clock += 31;
@@ -166,12 +171,18 @@ using S = ShowStep;
 INSTANTIATE_TEST_SUITE_P(
     Events, AdmobMisbehaving,
     ::testing::Values(
-        MisbehavingNetwork{"RewardTwice", {S::Opened, S::Rewarded, S::Rewarded, S::Closed}, false, {{true, true}}, {true}},
-        MisbehavingNetwork{"CloseTwice", {S::Opened, S::Rewarded, S::Closed, S::Closed}, false, {{true, true}}, {true}},
-        MisbehavingNetwork{"CloseBeforeReward", {S::Opened, S::Closed, S::Rewarded}, false, {{true, false}}, {}},
+        MisbehavingNetwork{
+            "RewardTwice", {S::Opened, S::Rewarded, S::Rewarded, S::Closed}, false, {{true, true}}, {true}},
+        MisbehavingNetwork{
+            "CloseTwice", {S::Opened, S::Rewarded, S::Closed, S::Closed}, false, {{true, true}}, {true}},
+        MisbehavingNetwork{
+            "CloseBeforeReward", {S::Opened, S::Closed, S::Rewarded}, false, {{true, false}}, {}},
         MisbehavingNetwork{"Nothing", {}, false, {}, {}},
-        MisbehavingNetwork{"FromAnotherThread", {S::Opened, S::Rewarded, S::Rewarded, S::Closed, S::Closed}, true,
-                           {{true, true}}, {true}},
+        MisbehavingNetwork{"FromAnotherThread",
+                           {S::Opened, S::Rewarded, S::Rewarded, S::Closed, S::Closed},
+                           true,
+                           {{true, true}},
+                           {true}},
         MisbehavingNetwork{"FailedToShow", {S::FailedToShow, S::Closed}, false, {{false, false}}, {}}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -190,7 +201,8 @@ TEST_F(AdmobTest, ANewShowReplacesTheCallbacksOfAnAdvertThatNeverClosed) {
 }
 
 TEST_F(AdmobTest, TheLibraryStartReportsEachMediatedNetwork) {
-    admob.setStartPlan(StartPlan{.statuses = {{"Mintegral", false}, {"Pangle", true}}, .fromWorkerThread = true});
+    admob.setStartPlan(
+        StartPlan{.statuses = {{"Mintegral", false}, {"Pangle", true}}, .fromWorkerThread = true});
     auto adapter = make();
     EXPECT_TRUE(logged("Google Adapter: Mintegral not ready."));
     EXPECT_TRUE(logged("Google Adapter: Pangle is initialized."));

@@ -8,9 +8,10 @@ namespace kerbside::testing {
 namespace {
 
 class FactoryTest : public AdapterTest {
-protected:
+  protected:
     FactoryTest() : facade(BaseMobileAdsSDKManager::Instance(runtime)) {
-        for (const char* name : {networks::kAdmob, networks::kVungle, networks::kAudienceNetwork, networks::kAppLovin})
+        for (const char* name :
+             {networks::kAdmob, networks::kVungle, networks::kAudienceNetwork, networks::kAppLovin})
             scripted(name);
         facade.AdsManagerList().clear();
     }
@@ -45,9 +46,11 @@ TEST_F(FactoryTest, AdmobHeyzapVungleMakeTwoAdaptersAndWarnAboutHeyzap) {
 TEST_F(FactoryTest, EntriesWithoutUseSdkAndUnknownNetworksMakeNothing) {
     auto off = entry(AdvertiserType::AppLovin, {"b", "i", "r", "key"});
     off.useSDK = false;
-    facade.AdvertiserSettings() = {off, entry(AdvertiserType::Unknow, {}), entry(AdvertiserType::Facebook, {"b", "i", "r"})};
+    facade.AdvertiserSettings() = {off, entry(AdvertiserType::Unknow, {}),
+                                   entry(AdvertiserType::Facebook, {"b", "i", "r"})};
     InitDone(runtime, facade);
-    EXPECT_EQ(factoryLines(), std::vector<std::string>{"=================== AdsSDK 2 add FacebookAds ==================="});
+    EXPECT_EQ(factoryLines(),
+              std::vector<std::string>{"=================== AdsSDK 2 add FacebookAds ==================="});
     ASSERT_EQ(facade.AdsManagerList().size(), 1u);
     // The Audience Network's views hang off the facade's object, which outlives scene loads.
     EXPECT_NE(runtime.scenes().persistent().find("MobileAdsSDKManager", true), nullptr);
@@ -56,7 +59,7 @@ TEST_F(FactoryTest, EntriesWithoutUseSdkAndUnknownNetworksMakeNothing) {
 
 TEST_F(FactoryTest, EachNetworkHasItsPhrase) {
     facade.AdvertiserSettings() = {
-        entry(AdvertiserType::AdColony, {}),   entry(AdvertiserType::Ironsource, {}),
+        entry(AdvertiserType::AdColony, {}),     entry(AdvertiserType::Ironsource, {}),
         entry(AdvertiserType::EngineVendor, {}), entry(AdvertiserType::Chartboost, {}),
         entry(AdvertiserType::AppLovin, {}),
     };

@@ -19,7 +19,7 @@ using S = ShowStep;
 using Closes = std::vector<std::pair<bool, bool>>;
 
 class NetworksTest : public AdapterTest {
-protected:
+  protected:
     Handle<SceneObject> host() { return scene.createObject("MobileAdsSDKManager").handle(); }
 };
 
@@ -39,12 +39,23 @@ TEST_P(BlankIds, MakeNothingAndSaySo) {
     const AdvertiserSettings e = entry(c.type, c.ids);
     std::unique_ptr<IAdsManager> adapter;
     switch (c.type) {
-        case AdvertiserType::AppLovin: adapter = std::make_unique<ApplovinManager>(runtime, e); break;
-        case AdvertiserType::Ironsource: adapter = std::make_unique<IronsourceAdsManager>(runtime, e); break;
-        case AdvertiserType::Vungle: adapter = std::make_unique<VungleAdsManager>(runtime, e); break;
-        case AdvertiserType::AdColony: adapter = std::make_unique<AdcolonyAdsManager>(runtime, e); break;
-        case AdvertiserType::Chartboost: adapter = std::make_unique<ChartboostManager>(runtime, e); break;
-        default: FAIL();
+        case AdvertiserType::AppLovin:
+            adapter = std::make_unique<ApplovinManager>(runtime, e);
+            break;
+        case AdvertiserType::Ironsource:
+            adapter = std::make_unique<IronsourceAdsManager>(runtime, e);
+            break;
+        case AdvertiserType::Vungle:
+            adapter = std::make_unique<VungleAdsManager>(runtime, e);
+            break;
+        case AdvertiserType::AdColony:
+            adapter = std::make_unique<AdcolonyAdsManager>(runtime, e);
+            break;
+        case AdvertiserType::Chartboost:
+            adapter = std::make_unique<ChartboostManager>(runtime, e);
+            break;
+        default:
+            FAIL();
     }
     settle();
     EXPECT_TRUE(logged(c.line));
@@ -59,18 +70,32 @@ TEST_P(BlankIds, MakeNothingAndSaySo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Adapters, BlankIds,
-    ::testing::Values(BlankCase{"AppLovin", AdvertiserType::AppLovin, {"b", "i", "r", ""}, "ApplovinManager MaxSdkKey is blank."},
-                      BlankCase{"Ironsource", AdvertiserType::Ironsource, {"disable"}, "IronsourceAdsManager gameId is blank."},
-                      BlankCase{"Vungle", AdvertiserType::Vungle, {"b", "i", "r"}, "VungleAdsManager gameId is blank."},
-                      BlankCase{"AdColony", AdvertiserType::AdColony, {"b", "i", "r", "disable"}, "AdcolonyAdsManager gameId is blank."},
-                      BlankCase{"ChartboostKey", AdvertiserType::Chartboost, {"", "sig"}, "ChartboostManager SDKKey is blank."},
-                      BlankCase{"ChartboostSignature", AdvertiserType::Chartboost, {"app"}, "ChartboostManager appSignature is blank."},
-                      BlankCase{"ChartboostSame", AdvertiserType::Chartboost, {"same", "same"}, "ChartboostManager duplicate wtf."}),
+    ::testing::Values(
+        BlankCase{
+            "AppLovin", AdvertiserType::AppLovin, {"b", "i", "r", ""}, "ApplovinManager MaxSdkKey is blank."},
+        BlankCase{
+            "Ironsource", AdvertiserType::Ironsource, {"disable"}, "IronsourceAdsManager gameId is blank."},
+        BlankCase{"Vungle", AdvertiserType::Vungle, {"b", "i", "r"}, "VungleAdsManager gameId is blank."},
+        BlankCase{"AdColony",
+                  AdvertiserType::AdColony,
+                  {"b", "i", "r", "disable"},
+                  "AdcolonyAdsManager gameId is blank."},
+        BlankCase{
+            "ChartboostKey", AdvertiserType::Chartboost, {"", "sig"}, "ChartboostManager SDKKey is blank."},
+        BlankCase{"ChartboostSignature",
+                  AdvertiserType::Chartboost,
+                  {"app"},
+                  "ChartboostManager appSignature is blank."},
+        BlankCase{"ChartboostSame",
+                  AdvertiserType::Chartboost,
+                  {"same", "same"},
+                  "ChartboostManager duplicate wtf."}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(NetworksTest, TheEngineVendorWithoutAGameIdStartsNothingAndWeighsNothing) {
     SimulatedNetwork& vendor = scripted(networks::kEngineVendor);
-    EngineVendorAdsManager adapter(runtime, entry(AdvertiserType::EngineVendor, {"b", "i", "r", ""}, 40), false);
+    EngineVendorAdsManager adapter(runtime, entry(AdvertiserType::EngineVendor, {"b", "i", "r", ""}, 40),
+                                   false);
     EXPECT_EQ(adapter.Weight(), 0);
     EXPECT_FALSE(vendor.started());
 }
@@ -117,7 +142,8 @@ TEST_F(NetworksTest, AppLovinThrottlesItsReloads) {
 
 TEST_F(NetworksTest, TheAudienceNetworkNeedsTheFacadeObject) {
     SimulatedNetwork& an = scripted(networks::kAudienceNetwork);
-    FacebookAdsManager adapter(runtime, Handle<SceneObject>(), entry(AdvertiserType::Facebook, {"b", "i", "r"}));
+    FacebookAdsManager adapter(runtime, Handle<SceneObject>(),
+                               entry(AdvertiserType::Facebook, {"b", "i", "r"}));
     EXPECT_FALSE(an.started());
     EXPECT_FALSE(adapter.RewardLoaded());
     EXPECT_FALSE(adapter.ShowReward(closeCallback(), rewardCallback()));
@@ -198,7 +224,8 @@ class VendorEndings : public NetworksTest, public ::testing::WithParamInterface<
 TEST_P(VendorEndings, TheRewardNeedsTheVideoWatchedToItsEnd) {
     const VendorCase& c = GetParam();
     scripted(networks::kEngineVendor, c.steps);
-    EngineVendorAdsManager adapter(runtime, entry(AdvertiserType::EngineVendor, {"banner", "video", "rewardedVideo", "game-1"}), true);
+    EngineVendorAdsManager adapter(
+        runtime, entry(AdvertiserType::EngineVendor, {"banner", "video", "rewardedVideo", "game-1"}), true);
     ASSERT_TRUE(adapter.ShowReward(closeCallback(), rewardCallback()));
     ASSERT_TRUE(adapter.ShowInter(interCallback()));
     settle();
@@ -210,14 +237,16 @@ TEST_P(VendorEndings, TheRewardNeedsTheVideoWatchedToItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, VendorEndings,
-    ::testing::Values(VendorCase{"Watched", {S::Opened, S::Rewarded, S::Closed}, {{true, true}}, {true}, {true}, false},
-                      VendorCase{"Skipped", {S::Opened, S::Closed}, {{true, false}}, {false}, {true}, false},
-                      VendorCase{"Error", {S::Opened, S::FailedToShow}, {{true, false}}, {false}, {true}, true}),
+    ::testing::Values(
+        VendorCase{"Watched", {S::Opened, S::Rewarded, S::Closed}, {{true, true}}, {true}, {true}, false},
+        VendorCase{"Skipped", {S::Opened, S::Closed}, {{true, false}}, {false}, {true}, false},
+        VendorCase{"Error", {S::Opened, S::FailedToShow}, {{true, false}}, {false}, {true}, true}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(NetworksTest, TheEngineVendorStartsInTestModeWhenTheFacadeSaysSo) {
     SimulatedNetwork& vendor = scripted(networks::kEngineVendor);
-    EngineVendorAdsManager adapter(runtime, entry(AdvertiserType::EngineVendor, {"b", "i", "r", "game-1"}, 12), true);
+    EngineVendorAdsManager adapter(runtime,
+                                   entry(AdvertiserType::EngineVendor, {"b", "i", "r", "game-1"}, 12), true);
     EXPECT_TRUE(vendor.startOptions().testMode);
     EXPECT_EQ(adapter.Weight(), 12);
     settle();
@@ -235,8 +264,9 @@ TEST_F(NetworksTest, VungleAsksBeforeClosingEarlyAndPaysOnlyAVideoWatchedToItsEn
     const ShowOptions shown = vungle.lastUnit(AdFormat::Rewarded)->lastShowOptions();
     ASSERT_TRUE(shown.closeEarly.has_value());
     EXPECT_EQ(shown.closeEarly->title, "Vungle Ads!");
-    EXPECT_EQ(shown.closeEarly->body,
-              "If the video isn't completed you won't get your reward! Are you sure you want to close early?");
+    EXPECT_EQ(
+        shown.closeEarly->body,
+        "If the video isn't completed you won't get your reward! Are you sure you want to close early?");
     EXPECT_EQ(shown.closeEarly->closeLabel, "Close");
     EXPECT_EQ(shown.closeEarly->keepWatchingLabel, "Keep Watching");
     ASSERT_TRUE(adapter.ShowInter(interCallback()));

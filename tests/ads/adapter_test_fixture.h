@@ -15,7 +15,7 @@
 namespace kerbside::testing {
 
 class AdapterTest : public HeadlessTest {
-protected:
+  protected:
     AdapterTest() {
         OrvexUtils::setClock(runtime, [this] { return clock; });
     }
@@ -24,8 +24,9 @@ protected:
     SimulatedNetwork& network(const char* name) { return SimulatedNetworks::of(runtime).network(name); }
 
     // Loads answer inside load(); shows raise `steps` at once.
-    SimulatedNetwork& scripted(const char* name, std::vector<ShowStep> steps = {ShowStep::Opened, ShowStep::Rewarded,
-                                                                                 ShowStep::Closed}) {
+    SimulatedNetwork& scripted(const char* name,
+                               std::vector<ShowStep> steps = {ShowStep::Opened, ShowStep::Rewarded,
+                                                              ShowStep::Closed}) {
         SimulatedNetwork& n = network(name);
         for (AdFormat f : {AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded}) {
             n.setLoadPlan(f, LoadPlan{.delay = 0});
@@ -43,7 +44,8 @@ protected:
         }
     }
 
-    static AdvertiserSettings entry(AdvertiserType type, std::vector<std::string> ids, std::int32_t weight = 10) {
+    static AdvertiserSettings entry(AdvertiserType type, std::vector<std::string> ids,
+                                    std::int32_t weight = 10) {
         AdvertiserSettings e;
         e.advertiser = type;
         e.useSDK = true;
@@ -83,7 +85,7 @@ protected:
     Heard heard;
     const std::thread::id mainThread = std::this_thread::get_id();
 
-private:
+  private:
     void note() {
         if (std::this_thread::get_id() != mainThread) heard.offMainThread = true;
     }

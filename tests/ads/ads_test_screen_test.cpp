@@ -57,8 +57,7 @@ class AdsTestScreen : public testing::HeadlessTest {
     }
 
     void load() {
-        const auto file =
-            testing::sourceTree() / "content/scenes/ads-test.json";
+        const auto file = testing::sourceTree() / "content/scenes/ads-test.json";
         ParseResult parsed = parseSceneFile(file, runtime.types());
         ASSERT_TRUE(parsed.document) << parsed.error;
         std::string error;

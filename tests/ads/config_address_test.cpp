@@ -37,23 +37,18 @@ struct Refused {
 };
 
 TEST(ConfigAddress, AnythingElseIsRefusedWithTheReason) {
-    for (const Refused& r : {Refused{"", "empty"},
-                             Refused{"127.0.0.1:8080/config", "not a web address"},
-                             Refused{"ftp://host/config", "not http or https"},
-                             Refused{"file:///etc/passwd", "not http or https"},
-                             Refused{"http://host/", "not \"/config\""},
-                             Refused{"http://host", "not \"/config\""},
-                             Refused{"http://host/config/", "not \"/config\""},
-                             Refused{"http://host/configs", "not \"/config\""},
-                             Refused{"http://host/config?x=1", "not \"/config\""},
-                             Refused{"http://host/../config", "not \"/config\""},
-                             Refused{"http://user:secret@host/config", "user name or password"},
-                             Refused{"http://host:0/config", "port"},
-                             Refused{"http://host:70000/config", "port"},
-                             Refused{"http://host:/config", "port is empty"},
-                             Refused{"http://ho st/config", "space"},
-                             Refused{"http://host;rm/config", "host"},
-                             Refused{"http:///config", "host is empty"}}) {
+    for (const Refused& r :
+         {Refused{"", "empty"}, Refused{"127.0.0.1:8080/config", "not a web address"},
+          Refused{"ftp://host/config", "not http or https"},
+          Refused{"file:///etc/passwd", "not http or https"}, Refused{"http://host/", "not \"/config\""},
+          Refused{"http://host", "not \"/config\""}, Refused{"http://host/config/", "not \"/config\""},
+          Refused{"http://host/configs", "not \"/config\""},
+          Refused{"http://host/config?x=1", "not \"/config\""},
+          Refused{"http://host/../config", "not \"/config\""},
+          Refused{"http://user:secret@host/config", "user name or password"},
+          Refused{"http://host:0/config", "port"}, Refused{"http://host:70000/config", "port"},
+          Refused{"http://host:/config", "port is empty"}, Refused{"http://ho st/config", "space"},
+          Refused{"http://host;rm/config", "host"}, Refused{"http:///config", "host is empty"}}) {
         std::string why;
         EXPECT_FALSE(parseConfigAddress(r.url, why)) << r.url;
         EXPECT_NE(why.find(r.why), std::string::npos) << r.url << ": " << why;

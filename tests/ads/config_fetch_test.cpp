@@ -36,7 +36,7 @@ namespace {
 // A configuration server on 127.0.0.1 at a port of the system's choosing. Each answer is
 // set by the test; a "held" answer waits until the test lets it go (or the server stops).
 class LocalServer {
-public:
+  public:
     LocalServer() {
         server_.Get("/config", [this](const httplib::Request&, httplib::Response& response) {
             std::unique_lock lock(mutex_);
@@ -75,9 +75,11 @@ public:
         std::lock_guard lock(mutex_);
         return requests_;
     }
-    std::string url(const char* path = "/config") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const char* path = "/config") const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
-private:
+  private:
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;
@@ -107,7 +109,7 @@ std::string deadUrl() {
 // ends. It stops by itself after kBytes bytes, or as soon as the client hangs up, and
 // says which came first.
 class TricklingServer {
-public:
+  public:
     static constexpr int kBytes = 200;  // 10 s of trickle
 
     TricklingServer() {
@@ -134,7 +136,7 @@ public:
         return hungUp_;
     }
 
-private:
+  private:
     void serve() {
         bool hungUp = false;
         pollfd waiting{listener_, POLLIN, 0};
@@ -181,7 +183,7 @@ const std::string kGood = config(R"([{"advertiser": "Heyzap", "useSDK": true, "w
                                  R"(, "TimeReloadAds": 45, "networkKeys": {"CBLocation": "Garage"})");
 
 class ConfigFetch : public testing::HeadlessTest {
-protected:
+  protected:
     ConfigFetch() {
         dir = std::filesystem::temp_directory_path() /
               ("kerbside-ads-" + std::to_string(::getpid()) + "-" +
@@ -197,7 +199,8 @@ protected:
     // Starts up and takes the answer in.
     std::optional<bool> startUp(const std::string& url) {
         std::optional<bool> answer;
-        BaseMobileAdsSDKManager::InitSDK(runtime, url, [&](bool success) { answer = success; }, true);
+        BaseMobileAdsSDKManager::InitSDK(
+            runtime, url, [&](bool success) { answer = success; }, true);
         settle(runtime);
         return answer;
     }
@@ -222,7 +225,8 @@ TEST_F(ConfigFetch, TheFrameRunsWhileTheServerTakesItsTime) {
     server.answer(kGood);
     server.hold();
     std::optional<bool> answer;
-    BaseMobileAdsSDKManager::InitSDK(runtime, server.url(), [&](bool success) { answer = success; }, true);
+    BaseMobileAdsSDKManager::InitSDK(
+        runtime, server.url(), [&](bool success) { answer = success; }, true);
     frames(3);  // returns although the server has not answered
     EXPECT_FALSE(answer);
     EXPECT_EQ(networks(), 0u);
@@ -254,8 +258,9 @@ TEST_P(ConfigFetchBad, LeavesTheLastGoodOneInForceAndIsLoggedOnce) {
     setConfigCacheDir(next, dir);
     adsConfigSettings(next).timeout = std::chrono::milliseconds(300);
     std::optional<bool> answer;
-    BaseMobileAdsSDKManager::InitSDK(next, std::string(bad.name) == "unreachable" ? deadUrl() : server.url(),
-                                     [&](bool success) { answer = success; }, true);
+    BaseMobileAdsSDKManager::InitSDK(
+        next, std::string(bad.name) == "unreachable" ? deadUrl() : server.url(),
+        [&](bool success) { answer = success; }, true);
     settle(next);
     server.release();
     EXPECT_EQ(answer, std::optional<bool>(false));
@@ -265,7 +270,8 @@ TEST_P(ConfigFetchBad, LeavesTheLastGoodOneInForceAndIsLoggedOnce) {
     EXPECT_EQ(next.log().count("was not taken (" + std::string(bad.problem) + ")"), 1u);
     EXPECT_TRUE(next.log().contains("the last good configuration kept on disk is used"));
     std::string error;
-    EXPECT_EQ(ConfigCache(dir).load(error), std::optional<std::string>(kGood)) << "the kept one is not overwritten";
+    EXPECT_EQ(ConfigCache(dir).load(error), std::optional<std::string>(kGood))
+        << "the kept one is not overwritten";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -275,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadAnswer{"slow", kGood, 200, true, "timeout"},
                       BadAnswer{"too_large", std::string(kMaxConfigBytes + 1, ' '), 200, false, "too-large"},
                       BadAnswer{"not_json", "<html>maintenance</html>", 200, false, "not-json"},
-                      BadAnswer{"wrong_shape", R"({"format": "kerbside-ads-config/1", "advertiserSettings": {}})", 200,
+                      BadAnswer{"wrong_shape",
+                                R"({"format": "kerbside-ads-config/1", "advertiserSettings": {}})", 200,
                                 false, "wrong-shape"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
@@ -316,11 +323,13 @@ TEST_F(ConfigFetch, StartUpsDuringAFetchShareItsAnswerAndLaterOnesDoNotFetchAgai
     server.hold();
     int answers = 0;
     for (int i = 0; i < 3; ++i)
-        BaseMobileAdsSDKManager::InitSDK(runtime, server.url(), [&](bool success) { answers += success; }, true);
+        BaseMobileAdsSDKManager::InitSDK(
+            runtime, server.url(), [&](bool success) { answers += success; }, true);
     server.release();
     settle(runtime);
     EXPECT_EQ(answers, 3);
-    BaseMobileAdsSDKManager::InitSDK(runtime, server.url(), [&](bool success) { answers += success; }, true);
+    BaseMobileAdsSDKManager::InitSDK(
+        runtime, server.url(), [&](bool success) { answers += success; }, true);
     EXPECT_EQ(answers, 4) << "answered at once";
     EXPECT_EQ(server.requests(), 1);
 }
@@ -346,7 +355,8 @@ TEST_F(ConfigFetch, AConfigurationFetchedLaterInTheRunRemakesTheAdapters) {
     std::optional<bool> answer;
     const auto menuStart = [&](const std::string& url) {
         answer.reset();
-        MobileAdsSDKManager::InitSDK(runtime, url, [&](bool success) { answer = success; }, false);
+        MobileAdsSDKManager::InitSDK(
+            runtime, url, [&](bool success) { answer = success; }, false);
         settle(runtime);
     };
     menuStart(deadUrl());  // offline: the kept configuration

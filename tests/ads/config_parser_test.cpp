@@ -40,7 +40,8 @@ TEST(ConfigParser, TheExampleIsTakenWhole) {
     EXPECT_EQ(c.banerPosition, 1);
     EXPECT_EQ(c.smartBanner, std::optional<bool>(true));
     EXPECT_EQ(c.placements.forPlacement("pause").minSeconds, 90);
-    EXPECT_EQ(c.placements.forPlacement("show").minSeconds, 0) << "an unnamed placement takes the default rule";
+    EXPECT_EQ(c.placements.forPlacement("show").minSeconds, 0)
+        << "an unnamed placement takes the default rule";
     EXPECT_EQ(c.networkKeys.size(), 2u);
 }
 
@@ -51,8 +52,8 @@ TEST(ConfigParser, TheBuiltInConfigurationIsTakenAndNamesNoNetwork) {
 }
 
 TEST(ConfigParser, EnumerationsReadByNameOrNumber) {
-    const ConfigParse parsed = parseAdsConfig(
-        withNetworks(R"([{"advertiser": 8}, {"advertiser": "Heyzap"}])", R"(, "mediationMode": 1, "BanerPosition": 0)"));
+    const ConfigParse parsed = parseAdsConfig(withNetworks(R"([{"advertiser": 8}, {"advertiser": "Heyzap"}])",
+                                                           R"(, "mediationMode": 1, "BanerPosition": 0)"));
     ASSERT_TRUE(parsed.config) << parsed.error;
     EXPECT_EQ(parsed.config->ads.advertiserSettings[0].advertiser, AdvertiserType::AppLovin);
     EXPECT_EQ(parsed.config->ads.advertiserSettings[1].advertiser, AdvertiserType::Heyzap);
@@ -82,42 +83,48 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refusal{"empty", "", ConfigProblem::NotJson, "not JSON"},
         Refusal{"html", "<html>502 Bad Gateway</html>", ConfigProblem::NotJson, "not JSON"},
-        Refusal{"cut_short", R"({"format": "kerbside-ads-config/1", "advertiserSettings": [)", ConfigProblem::NotJson,
-                "not JSON"},
+        Refusal{"cut_short", R"({"format": "kerbside-ads-config/1", "advertiserSettings": [)",
+                ConfigProblem::NotJson, "not JSON"},
         Refusal{"array", "[]", ConfigProblem::WrongShape, "must be a JSON object"},
         Refusal{"no_format", R"({"advertiserSettings": []})", ConfigProblem::WrongShape, "format: missing"},
         Refusal{"other_format", R"({"format": "kerbside-ads-config/2", "advertiserSettings": []})",
                 ConfigProblem::WrongShape, "format: must be"},
-        Refusal{"no_networks", R"({"format": "kerbside-ads-config/1"})", ConfigProblem::WrongShape, "advertiserSettings: missing"},
-        Refusal{"misspelt", withNetworks("[]", R"(, "TimeReloadAd": 30)"), ConfigProblem::WrongShape, "TimeReloadAd: not a setting"},
+        Refusal{"no_networks", R"({"format": "kerbside-ads-config/1"})", ConfigProblem::WrongShape,
+                "advertiserSettings: missing"},
+        Refusal{"misspelt", withNetworks("[]", R"(, "TimeReloadAd": 30)"), ConfigProblem::WrongShape,
+                "TimeReloadAd: not a setting"},
         Refusal{"unknown_network", withNetworks(R"([{"advertiser": "MoPub"}])"), ConfigProblem::WrongShape,
                 "advertiserSettings[0].advertiser: must be one of"},
         Refusal{"network_number", withNetworks(R"([{"advertiser": 10}])"), ConfigProblem::WrongShape,
                 "advertiserSettings[0].advertiser"},
-        Refusal{"negative_weight", withNetworks(R"([{"advertiser": "Admob", "weight": -1}])"), ConfigProblem::WrongShape,
-                "advertiserSettings[0].weight"},
+        Refusal{"negative_weight", withNetworks(R"([{"advertiser": "Admob", "weight": -1}])"),
+                ConfigProblem::WrongShape, "advertiserSettings[0].weight"},
         Refusal{"huge_weight", withNetworks(R"([{"advertiser": "Admob", "weight": 18446744073709551615}])"),
                 ConfigProblem::WrongShape, "advertiserSettings[0].weight"},
-        Refusal{"fraction_weight", withNetworks(R"([{"advertiser": "Admob", "weight": 1.5}])"), ConfigProblem::WrongShape,
-                "advertiserSettings[0].weight"},
+        Refusal{"fraction_weight", withNetworks(R"([{"advertiser": "Admob", "weight": 1.5}])"),
+                ConfigProblem::WrongShape, "advertiserSettings[0].weight"},
         Refusal{"id_not_text", withNetworks(R"([{"advertiser": "Admob", "infoList": [{"data": 5}]}])"),
                 ConfigProblem::WrongShape, "advertiserSettings[0].infoList[0].data: must be a string"},
-        Refusal{"string_flag", withNetworks(R"([{"advertiser": "Admob", "useSDK": "true"}])"), ConfigProblem::WrongShape,
-                "advertiserSettings[0].useSDK: must be true or false"},
-        Refusal{"reload_zero", withNetworks("[]", R"(, "TimeReloadAds": 0)"), ConfigProblem::WrongShape, "TimeReloadAds"},
-        Refusal{"position_two", withNetworks("[]", R"(, "BanerPosition": 2)"), ConfigProblem::WrongShape, "BanerPosition"},
+        Refusal{"string_flag", withNetworks(R"([{"advertiser": "Admob", "useSDK": "true"}])"),
+                ConfigProblem::WrongShape, "advertiserSettings[0].useSDK: must be true or false"},
+        Refusal{"reload_zero", withNetworks("[]", R"(, "TimeReloadAds": 0)"), ConfigProblem::WrongShape,
+                "TimeReloadAds"},
+        Refusal{"position_two", withNetworks("[]", R"(, "BanerPosition": 2)"), ConfigProblem::WrongShape,
+                "BanerPosition"},
         Refusal{"negative_wait", withNetworks("[]", R"(, "placements": {"win": {"minSeconds": -1}})"),
                 ConfigProblem::WrongShape, "placements.win.minSeconds"},
         Refusal{"other_saved_key", withNetworks("[]", R"(, "networkKeys": {"TotalCash": "99999"})"),
                 ConfigProblem::WrongShape, "networkKeys.TotalCash: not one of the advertising keys"},
-        Refusal{"too_deep", withNetworks(std::string(40, '[') + std::string(40, ']')), ConfigProblem::WrongShape,
-                "nests deeper"},
-        Refusal{"too_large", withNetworks("[]", ", \"sdkLink\": \"" + std::string(kMaxConfigBytes, 'x') + "\""),
+        Refusal{"too_deep", withNetworks(std::string(40, '[') + std::string(40, ']')),
+                ConfigProblem::WrongShape, "nests deeper"},
+        Refusal{"too_large",
+                withNetworks("[]", ", \"sdkLink\": \"" + std::string(kMaxConfigBytes, 'x') + "\""),
                 ConfigProblem::TooLarge, "bytes"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ConfigParser, BracketsInsideStringsDoNotCountAsNesting) {
-    const std::string ids = R"([{"advertiser": "Admob", "infoList": [{"data": ")" + std::string(100, '[') + R"("}]}])";
+    const std::string ids =
+        R"([{"advertiser": "Admob", "infoList": [{"data": ")" + std::string(100, '[') + R"("}]}])";
     EXPECT_TRUE(parseAdsConfig(withNetworks(ids)).config);
 }
 

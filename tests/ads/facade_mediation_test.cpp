@@ -14,7 +14,7 @@ namespace kerbside {
 namespace {
 
 class Network : public IAdsManager {
-public:
+  public:
     Network(std::int32_t weight, bool ready) : weight_(weight), ready_(ready) {}
     bool BannerLoaded() override { return false; }
     bool InterLoaded() override { return ready_; }
@@ -26,7 +26,7 @@ public:
     AdvertiserType IsAdsType() override { return AdvertiserType::Admob; }
     std::int32_t Weight() override { return weight_; }
 
-private:
+  private:
     std::int32_t weight_;
     bool ready_;
 };
@@ -42,7 +42,8 @@ const auto interReady = [](IAdsManager& a) { return a.InterLoaded(); };
 TEST(AdapterChoice, OrderModeKeepsTheConfiguredOrderOfReadyNetworks) {
     std::mt19937 random(1);
     const auto list = networks({{0, false}, {5, true}, {0, true}, {9, false}});
-    EXPECT_EQ(showOrder(list, MediationMode::OrderMediation, interReady, random), (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(showOrder(list, MediationMode::OrderMediation, interReady, random),
+              (std::vector<std::size_t>{1, 2}));
 }
 
 TEST(AdapterChoice, PercentModeGoesFirstInProportionToWeight) {
@@ -66,7 +67,8 @@ TEST(AdapterChoice, PercentModeGoesFirstInProportionToWeight) {
 TEST(AdapterChoice, PercentModeWithNoWeightsFallsBackToOrder) {
     std::mt19937 random(3);
     const auto list = networks({{0, true}, {-4, true}, {0, true}});
-    EXPECT_EQ(showOrder(list, MediationMode::PercentMediation, interReady, random), (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(showOrder(list, MediationMode::PercentMediation, interReady, random),
+              (std::vector<std::size_t>{0, 1, 2}));
 }
 
 TEST(AdapterChoice, LargeWeightsDoNotOverflow) {

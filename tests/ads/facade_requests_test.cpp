@@ -21,7 +21,7 @@ using testing::HeadlessTest;
 
 // A network scripted by the test: ready or not, and its events raised by hand.
 class FakeNetwork : public IAdsManager {
-public:
+  public:
     explicit FakeNetwork(AdvertiserType type, std::int32_t weight = 0) : type_(type), weight_(weight) {}
 
     bool interReady = true;
@@ -65,17 +65,19 @@ public:
     AdvertiserType IsAdsType() override { return type_; }
     std::int32_t Weight() override { return weight_; }
 
-private:
+  private:
     AdvertiserType type_;
     std::int32_t weight_;
 };
 
 class Listener : public IAnalyticListener {
-public:
+  public:
     explicit Listener(std::vector<std::string>& into) : into_(into) {}
-    void LogEvent(const std::string& action, const std::string& message) override { into_.push_back(action + ":" + message); }
+    void LogEvent(const std::string& action, const std::string& message) override {
+        into_.push_back(action + ":" + message);
+    }
 
-private:
+  private:
     std::vector<std::string>& into_;
 };
 
@@ -91,7 +93,7 @@ struct Answers {
 };
 
 class FacadeRequests : public HeadlessTest {
-protected:
+  protected:
     FacadeRequests() : facade(BaseMobileAdsSDKManager::Instance(runtime)) {
         OrvexUtils::setClock(runtime, [this] { return clock; });
     }
@@ -115,7 +117,8 @@ protected:
     }
     RewardEventHandler onReward() {
         return [this](bool success, const std::string& type, double amount) {
-            answers.rewards.push_back((success ? "true " : "false ") + type + " " + std::to_string(static_cast<int>(amount)));
+            answers.rewards.push_back((success ? "true " : "false ") + type + " " +
+                                      std::to_string(static_cast<int>(amount)));
         };
     }
     bool muted() { return runtime.service<AudioSystem>().advertMuted(); }
@@ -130,7 +133,8 @@ TEST_F(FacadeRequests, WithNoNetworkEveryRequestAnswersFailureAtOnce) {
     facade.ActionInter("win", onInter());
     facade.ShowRewardedVideo(onClose(), onReward(), true);
     using Close = std::pair<bool, bool>;
-    EXPECT_EQ(answers.closes, (std::vector<Close>{{false, false}, {false, false}, {false, false}, {false, false}}));
+    EXPECT_EQ(answers.closes,
+              (std::vector<Close>{{false, false}, {false, false}, {false, false}, {false, false}}));
     EXPECT_EQ(answers.rewards, std::vector<std::string>{"false  0"});
     EXPECT_EQ(answers.inter, std::vector<bool>{false});
     EXPECT_FALSE(facade.isAdOnScreen());
@@ -250,7 +254,8 @@ TEST_F(FacadeRequests, AnAdvertThatNeverClosesIsGivenUp) {
         frames(1);
         EXPECT_FALSE(facade.isAdOnScreen());
         EXPECT_FALSE(muted());
-        EXPECT_EQ(answers.closes, (std::vector<std::pair<bool, bool>>{c.answer})) << "reward heard: " << c.rewardHeard;
+        EXPECT_EQ(answers.closes, (std::vector<std::pair<bool, bool>>{c.answer}))
+            << "reward heard: " << c.rewardHeard;
         network->close(true, true);  // far too late
         EXPECT_EQ(answers.closes.size(), 1u);
         facade.AdsManagerList().clear();
@@ -347,15 +352,16 @@ TEST_F(FacadeRequests, APlacementWaitsItsLeastTimeAfterTheLastInterstitial) {
 TEST_F(FacadeRequests, AnalyticsHearEachEventOncePerKindOfListener) {
     std::vector<std::string> events;
     std::vector<std::string> others;
-    for (int menuStart = 0; menuStart < 3; ++menuStart) facade.addAnalyticListener(std::make_shared<Listener>(events));
+    for (int menuStart = 0; menuStart < 3; ++menuStart)
+        facade.addAnalyticListener(std::make_shared<Listener>(events));
     facade.addAnalyticListener(std::make_shared<OtherListener>(others));
     auto network = add(AdvertiserType::Vungle);
     facade.ActionInter("win", onInter());
     network->inter(true);
     network->rewardReady = false;
     facade.ActionReward(onClose());
-    const std::vector<std::string> expected{"InterRequest:win", "InterShow:win|Vungle", "InterClose:win|Vungle",
-                                            "RewardRequest:", "RewardNoFill:"};
+    const std::vector<std::string> expected{"InterRequest:win", "InterShow:win|Vungle",
+                                            "InterClose:win|Vungle", "RewardRequest:", "RewardNoFill:"};
     EXPECT_EQ(events, expected);
     EXPECT_EQ(others, expected);
 }

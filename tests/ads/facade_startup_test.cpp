@@ -20,7 +20,7 @@ namespace kerbside {
 namespace {
 
 class Idle : public IAdsManager {
-public:
+  public:
     bool BannerLoaded() override { return false; }
     bool InterLoaded() override { return false; }
     bool RewardLoaded() override { return false; }
@@ -33,7 +33,7 @@ public:
 };
 
 class FacadeStartUp : public testing::HeadlessTest {
-protected:
+  protected:
     FacadeStartUp() {
         dir = std::filesystem::temp_directory_path() /
               ("kerbside-ads-start-" + std::to_string(::getpid()) + "-" +
@@ -45,8 +45,8 @@ protected:
 
     // A configuration kept by an earlier run: start-up without an address takes it.
     void keep(const std::string& networks, const std::string& more = "") {
-        ASSERT_EQ(ConfigCache(dir).save(R"({"format": "kerbside-ads-config/1", "advertiserSettings": )" + networks + more +
-                                        "}"),
+        ASSERT_EQ(ConfigCache(dir).save(R"({"format": "kerbside-ads-config/1", "advertiserSettings": )" +
+                                        networks + more + "}"),
                   "");
     }
     BaseMobileAdsSDKManager& facade() { return BaseMobileAdsSDKManager::Instance(runtime); }
@@ -55,7 +55,8 @@ protected:
 };
 
 TEST_F(FacadeStartUp, EveryMenuStartEndsWithOneAdapterPerEnabledEntry) {
-    keep(R"([{"advertiser": "Admob", "useSDK": true, "infoList": [{"data": "b"}, {"data": "i"}, {"data": "r"}]},
+    keep(
+        R"([{"advertiser": "Admob", "useSDK": true, "infoList": [{"data": "b"}, {"data": "i"}, {"data": "r"}]},
              {"advertiser": "Heyzap", "useSDK": true},
              {"advertiser": "AdColony", "useSDK": false},
              {"advertiser": "Vungle", "useSDK": true, "infoList": [{"data": "b"}, {"data": "i"}, {"data": "r"}, {"data": "app"}]}])");
@@ -63,7 +64,8 @@ TEST_F(FacadeStartUp, EveryMenuStartEndsWithOneAdapterPerEnabledEntry) {
     facade().AdsManagerList().push_back(fake);  // put there by a test of game code
     int answers = 0;
     for (int menuStart = 0; menuStart < 3; ++menuStart) {
-        MobileAdsSDKManager::InitSDK(runtime, [&](bool) { ++answers; }, false);
+        MobileAdsSDKManager::InitSDK(
+            runtime, [&](bool) { ++answers; }, false);
         frames(1);
     }
     EXPECT_EQ(answers, 3);
@@ -88,13 +90,16 @@ TEST_F(FacadeStartUp, AnEmptyConfigurationPaysNothing) {
 
 TEST_F(FacadeStartUp, TheStartUpAnswerSaysWhetherAConfigurationCameFromTheServer) {
     std::optional<bool> answer;
-    MobileAdsSDKManager::InitSDK(runtime, [&](bool success) { answer = success; }, true);
-    EXPECT_EQ(answer, std::optional<bool>(false)) << "no address: answered at once from the built-in configuration";
+    MobileAdsSDKManager::InitSDK(
+        runtime, [&](bool success) { answer = success; }, true);
+    EXPECT_EQ(answer, std::optional<bool>(false))
+        << "no address: answered at once from the built-in configuration";
     EXPECT_TRUE(logged("no configuration address"));
 }
 
 TEST_F(FacadeStartUp, TheConfigurationsSettingsReachTheAdapters) {
-    keep("[]", R"(, "TimeReloadAds": 12, "DisableBannerAds": true, "BanerPosition": "TOP", "smartBanner": false,
+    keep("[]",
+         R"(, "TimeReloadAds": 12, "DisableBannerAds": true, "BanerPosition": "TOP", "smartBanner": false,
                   "networkKeys": {"ClientSide": "true", "CBAutucache": " false "}, "isTestAdsMode": true)");
     MobileAdsSDKManager::InitSDK(runtime, false);
     StorePref& pref = StorePref::of(runtime);

@@ -11,7 +11,7 @@ namespace {
 
 // What the game sees of an advert shown on screen, pressing its buttons as a player would.
 class HouseAdvertTest : public HeadlessTest {
-protected:
+  protected:
     std::shared_ptr<AdUnit> loadedUnit(AdFormat format) {
         SimulatedNetwork& net = SimulatedNetworks::of(runtime).network("Vungle");
         net.setLoadPlan(format, LoadPlan{.delay = 0.5});
@@ -29,7 +29,9 @@ protected:
     }
 
     SceneObject* advert() { return scene.find("HouseAdvert(Vungle)"); }
-    SceneObject* part(const char* path) { return scene.findPath(std::string("HouseAdvert(Vungle)/") + path, true); }
+    SceneObject* part(const char* path) {
+        return scene.findPath(std::string("HouseAdvert(Vungle)/") + path, true);
+    }
     void press(const char* path) {
         SceneObject* object = part(path);
         ASSERT_NE(object, nullptr) << path;

@@ -11,13 +11,15 @@ namespace {
 
 // The scripted side of a simulated network: what tests make a network do.
 class ScriptedNetworkTest : public HeadlessTest {
-protected:
+  protected:
     SimulatedNetwork& net = SimulatedNetworks::of(runtime).network("AdColony");
 
     std::shared_ptr<AdUnit> unit(AdFormat format = AdFormat::Interstitial) {
         AdListener listener;
         listener.loaded = [this] { note("loaded"); };
-        listener.failedToLoad = [this](const LoadError& e) { note("failed " + e.message.value_or("?") + " / " + e.eventText); };
+        listener.failedToLoad = [this](const LoadError& e) {
+            note("failed " + e.message.value_or("?") + " / " + e.eventText);
+        };
         listener.opened = [this] { note("opened"); };
         listener.rewarded = [this](const std::string& type, double amount) {
             note("rewarded " + type + " " + std::to_string(static_cast<int>(amount)));
@@ -40,7 +42,8 @@ protected:
 };
 
 TEST_F(ScriptedNetworkTest, ALoadFailsAfterItsDelayWithTheNetworksError) {
-    net.setLoadPlan(AdFormat::Interstitial, LoadPlan{.succeeds = false, .delay = 2, .error = {"No fill", "Request failed"}});
+    net.setLoadPlan(AdFormat::Interstitial,
+                    LoadPlan{.succeeds = false, .delay = 2, .error = {"No fill", "Request failed"}});
     auto u = unit();
     u->load();
     simulate(1.5);
@@ -54,7 +57,8 @@ TEST_F(ScriptedNetworkTest, ALoadFailsAfterItsDelayWithTheNetworksError) {
 
 TEST_F(ScriptedNetworkTest, ScriptedShowsRaiseTheirStepsFromAnotherThreadWhenAsked) {
     net.setLoadPlan(AdFormat::Rewarded, LoadPlan{.delay = 0, .fromWorkerThread = true});
-    net.setShowPlan(AdFormat::Rewarded, ShowPlan::scripted({ShowStep::Opened, ShowStep::Rewarded, ShowStep::Closed}, true));
+    net.setShowPlan(AdFormat::Rewarded,
+                    ShowPlan::scripted({ShowStep::Opened, ShowStep::Rewarded, ShowStep::Closed}, true));
     auto u = unit(AdFormat::Rewarded);
     u->load();
     SimulatedNetworks::of(runtime).waitForWorkers();

@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"input pad LeftTrigger -0.5", "VALUE -0.5 is out of range 0..1"},
         BadLine{"input pad LeftX 2", "VALUE 2 is out of range -1..1"},
         BadLine{"input pad Turbo down", "there is no gamepad axis or button \"Turbo\" (the pad has: LeftX"},
-        BadLine{"input mouse 1 2", "unknown command \"input mouse\"; \"input\" takes: key, pad"}), kerbside::testing::caseName);
+        BadLine{"input mouse 1 2", "unknown command \"input mouse\"; \"input\" takes: key, pad"}),
+    kerbside::testing::caseName);
 
 }  // namespace
 }  // namespace kerbside::testing

@@ -25,10 +25,27 @@ Parsed parse(std::vector<const char*> args) {
 }
 
 TEST(CommandLineTest, ReadsEveryOption) {
-    const Parsed p =
-        parse({"--headless", "--scenario", "a.ksc", "--data-dir", "/tmp/d", "--scenes", "/tmp/s", "--fresh",
-               "--memory-mb", "3000", "--platform", "android", "--lang", "5", "--frame-time", "0.02",
-               "--ads-config", "http://127.0.0.1:8080/config", "--signed-in", "--analytics-url", "https://a.example/e"});
+    const Parsed p = parse({"--headless",
+                            "--scenario",
+                            "a.ksc",
+                            "--data-dir",
+                            "/tmp/d",
+                            "--scenes",
+                            "/tmp/s",
+                            "--fresh",
+                            "--memory-mb",
+                            "3000",
+                            "--platform",
+                            "android",
+                            "--lang",
+                            "5",
+                            "--frame-time",
+                            "0.02",
+                            "--ads-config",
+                            "http://127.0.0.1:8080/config",
+                            "--signed-in",
+                            "--analytics-url",
+                            "https://a.example/e"});
     ASSERT_TRUE(p.result.options) << p.err;
     const AppOptions& o = *p.result.options;
     EXPECT_TRUE(o.headless);
@@ -81,27 +98,30 @@ TEST_P(BadArgsTest, AreRefusedByName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Args, BadArgsTest,
-    ::testing::Values(BadArgs{{"--bogus"}, "--bogus"}, BadArgs{{"--scenario"}, "--scenario"},
-                      BadArgs{{"--scenario", ""}, "--scenario: the value must not be empty"},
-                      BadArgs{{"--memory-mb", "lots"}, "--memory-mb \"lots\": not a whole number"},
-                      BadArgs{{"--memory-mb", "-1"}, "--memory-mb -1: must be 0 to"},
-                      BadArgs{{"--lang", "6"}, "--lang 6: must be 0 to 5"},
-                      BadArgs{{"--platform", "Amiga"}, "--platform: \"Amiga\" is not a platform"},
-                      BadArgs{{"--frame-time", "0"}, "--frame-time 0: must be 0.001 to 0.333333 seconds"},
-                      BadArgs{{"--frame-time", "1"}, "--frame-time 1: must be 0.001 to"},
-                      BadArgs{{"--frame-time", "inf"}, "--frame-time \"inf\": not a number of seconds"},
-                      BadArgs{{"--lesson", "3", "--autopilot"}, "not available in this build yet"},
-                      BadArgs{{"--screenshot", "shot.jpg"}, "--screenshot shot.jpg: the picture is a .png file"},
-                      BadArgs{{"--screenshot", "a.png", "--headless"}, "cannot be combined with --headless"},
-                      BadArgs{{"--scene", "1"}, "--scene and --after choose what --screenshot pictures"},
-                      BadArgs{{"--screenshot", "a.png", "--scene", "1", "--scenario", "x.ksc"}, "give --scene or --scenario"},
-                      BadArgs{{"--screenshot", "a.png", "--after", "-1"}, "--after \"-1\": must be 0 to 3600 seconds"},
-                      BadArgs{{"--quit-after", "0"}, "--quit-after \"0\": must be a number of seconds above 0"},
-                      BadArgs{{"--headless", "--frame-log", "f.csv"}, "are for the windowed program"},
-                      BadArgs{{"--ads-config", "http://localhost/settings"}, "--ads-config http://localhost/settings"},
-                      BadArgs{{"--ads-test", "--scenario", "x.ksc"}, "--ads-test runs its own script"},
-                      BadArgs{{"--analytics-url", ""}, "--analytics-url: the value must not be empty"},
-                      BadArgs{{"stray"}, "stray"}), kerbside::testing::caseName);
+    ::testing::Values(
+        BadArgs{{"--bogus"}, "--bogus"}, BadArgs{{"--scenario"}, "--scenario"},
+        BadArgs{{"--scenario", ""}, "--scenario: the value must not be empty"},
+        BadArgs{{"--memory-mb", "lots"}, "--memory-mb \"lots\": not a whole number"},
+        BadArgs{{"--memory-mb", "-1"}, "--memory-mb -1: must be 0 to"},
+        BadArgs{{"--lang", "6"}, "--lang 6: must be 0 to 5"},
+        BadArgs{{"--platform", "Amiga"}, "--platform: \"Amiga\" is not a platform"},
+        BadArgs{{"--frame-time", "0"}, "--frame-time 0: must be 0.001 to 0.333333 seconds"},
+        BadArgs{{"--frame-time", "1"}, "--frame-time 1: must be 0.001 to"},
+        BadArgs{{"--frame-time", "inf"}, "--frame-time \"inf\": not a number of seconds"},
+        BadArgs{{"--lesson", "3", "--autopilot"}, "not available in this build yet"},
+        BadArgs{{"--screenshot", "shot.jpg"}, "--screenshot shot.jpg: the picture is a .png file"},
+        BadArgs{{"--screenshot", "a.png", "--headless"}, "cannot be combined with --headless"},
+        BadArgs{{"--scene", "1"}, "--scene and --after choose what --screenshot pictures"},
+        BadArgs{{"--screenshot", "a.png", "--scene", "1", "--scenario", "x.ksc"},
+                "give --scene or --scenario"},
+        BadArgs{{"--screenshot", "a.png", "--after", "-1"}, "--after \"-1\": must be 0 to 3600 seconds"},
+        BadArgs{{"--quit-after", "0"}, "--quit-after \"0\": must be a number of seconds above 0"},
+        BadArgs{{"--headless", "--frame-log", "f.csv"}, "are for the windowed program"},
+        BadArgs{{"--ads-config", "http://localhost/settings"}, "--ads-config http://localhost/settings"},
+        BadArgs{{"--ads-test", "--scenario", "x.ksc"}, "--ads-test runs its own script"},
+        BadArgs{{"--analytics-url", ""}, "--analytics-url: the value must not be empty"},
+        BadArgs{{"stray"}, "stray"}),
+    kerbside::testing::caseName);
 
 }  // namespace
 }  // namespace kerbside::testing

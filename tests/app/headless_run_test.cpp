@@ -16,7 +16,7 @@ namespace kerbside::testing {
 namespace {
 
 class HeadlessRunTest : public ::testing::Test {
-protected:
+  protected:
     HeadlessRunTest() {
         writeBytes(scenes.path() / "build-list.json", R"({"format": "kerbside-build-list/1", "scenes": []})");
         options.headless = true;
@@ -106,7 +106,8 @@ TEST(HeadlessRunAdverts, WithAConfigurationServerTheRunRepeatsByteForByte) {
     // Eight interstitials, each closed after its countdown: the close button's path names
     // the network that showed it, so the output spells out the draw.
     std::string script = "load 4\nwait until log \"InitSDK Callback done\" timeout 10\nseconds 2\n";
-    for (int i = 0; i < 8; ++i) script += "press /Canvas/TestInter\nseconds 6\npress name:CloseButton\nseconds 1\n";
+    for (int i = 0; i < 8; ++i)
+        script += "press /Canvas/TestInter\nseconds 6\npress name:CloseButton\nseconds 1\n";
     script += "expect log \"Close callback  True\" count 8\n";
     writeBytes(scripts.path() / "adverts.ksc", script);
     std::string outputs[2];

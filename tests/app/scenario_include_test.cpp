@@ -15,11 +15,15 @@ namespace {
 using ::testing::HasSubstr;
 
 class ScenarioIncludeTest : public HeadlessTest {
-protected:
+  protected:
     ScenarioIncludeTest() { std::filesystem::create_directories(dir.path() / "lib"); }
     std::string at(const std::string& name) const { return (dir.path() / name).string(); }
-    void write(const std::string& name, const std::string& text) const { writeBytes(dir.path() / name, text); }
-    ScenarioParse parse(const std::string& name) { return parseScenarioFile(dir.path() / name, &runtime.types()); }
+    void write(const std::string& name, const std::string& text) const {
+        writeBytes(dir.path() / name, text);
+    }
+    ScenarioParse parse(const std::string& name) {
+        return parseScenarioFile(dir.path() / name, &runtime.types());
+    }
 
     TempStoreDir dir;
 };
@@ -27,7 +31,8 @@ protected:
 TEST_F(ScenarioIncludeTest, IncludedLinesRunInPlaceAndAreNamedByTheirFile) {
     write("main.ksc", "key set int A 1\ninclude lib/preamble.ksc\nexpect key int C == 3\n");
     // Relative to the including script: lib/preamble.ksc names ../shared.ksc.
-    write("lib/preamble.ksc", "# shared set-up\ninclude ../shared.ksc\nkey set int C 3\nexpect key int A == 2\n");
+    write("lib/preamble.ksc",
+          "# shared set-up\ninclude ../shared.ksc\nkey set int C 3\nexpect key int A == 2\n");
     write("shared.ksc", "key set int B 2\n");
     const ScenarioParse parsed = parse("main.ksc");
     ASSERT_TRUE(parsed.scenario) << ::testing::PrintToString(parsed.errors);
@@ -69,13 +74,20 @@ TEST_F(ScenarioIncludeTest, CyclesDepthAndUnreadableFilesAreRefusedAtTheInclude)
         deep.emplace_back("d" + std::to_string(i) + ".ksc", "include d" + std::to_string(i + 1) + ".ksc\n");
     deep.emplace_back("d9.ksc", "frames 1\n");
     const Case cases[] = {
-        {"frames 1\ninclude main.ksc\n", {}, at("main.ksc") + ":2: include \"main.ksc\": ",
+        {"frames 1\ninclude main.ksc\n",
+         {},
+         at("main.ksc") + ":2: include \"main.ksc\": ",
          "the scripts include each other (" + at("main.ksc") + " -> " + at("main.ksc") + ")"},
-        {"include a.ksc\n", {{"a.ksc", "\n\ninclude lib/../b.ksc\n"}, {"b.ksc", "include ./a.ksc\n"}},
-         at("lib/../b.ksc") + ":1: include \"./a.ksc\": ", "the scripts include each other"},
+        {"include a.ksc\n",
+         {{"a.ksc", "\n\ninclude lib/../b.ksc\n"}, {"b.ksc", "include ./a.ksc\n"}},
+         at("lib/../b.ksc") + ":1: include \"./a.ksc\": ",
+         "the scripts include each other"},
         // main -> d0 ... d7 is eight includes deep; d8 would be the ninth.
-        {"include d0.ksc\n", deep, at("d7.ksc") + ":1: include \"d8.ksc\": ", "includes nest more than 8 deep"},
-        {"include lost.ksc\n", {}, at("main.ksc") + ":1: include \"lost.ksc\": ",
+        {"include d0.ksc\n", deep,
+         at("d7.ksc") + ":1: include \"d8.ksc\": ", "includes nest more than 8 deep"},
+        {"include lost.ksc\n",
+         {},
+         at("main.ksc") + ":1: include \"lost.ksc\": ",
          at("lost.ksc") + ": cannot be read (No such file or directory) (usage: include FILE)"},
         {"include lib\n", {}, at("main.ksc") + ":1: include \"lib\": ", "it is a folder"},
         {"include\n", {}, at("main.ksc") + ":1: missing FILE", "(usage: include FILE)"},

@@ -10,7 +10,7 @@ namespace kerbside::testing {
 namespace {
 
 class ScenarioParserTest : public HeadlessTest {
-protected:
+  protected:
     ScenarioParserTest() { runtime.types().ensure<Recorder>(); }
     ScenarioParse parse(std::string_view text) { return parseScenario(text, "check.ksc", &runtime.types()); }
 };
@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"set #car Recorder.numbers = [1,", "\"[1,\" is not a JSON value"},
         // Numbers no type can hold are refused like any other bad value, at any depth.
         BadLine{"set #car Recorder.count = 1e400", "\"1e400\" is not a JSON value: number overflow"},
-        BadLine{"expect field #car Recorder.numbers == [1e999, 0, 0]", "is not a JSON value: number overflow"},
+        BadLine{"expect field #car Recorder.numbers == [1e999, 0, 0]",
+                "is not a JSON value: number overflow"},
         BadLine{"set #car Recorder.target = [{\"target\": \"#car\", \"arg\": 1e400}]",
                 "is not a JSON value: number overflow"},
         BadLine{"call #car Recorder", "COMPONENT.OPERATION must be written Type.name, not \"Recorder\""},
@@ -110,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"device platform Amiga",
                 "\"Amiga\" is not a platform (choose Linux, Windows, macOS, Android or iOS)"},
         BadLine{"device memory-mb -5", "N -5 is out of range 0..2147483647"},
-        BadLine{"expect log \"done\" count", "missing N (usage: expect log \"fragment\" [count N | at least N"},
+        BadLine{"expect log \"done\" count",
+                "missing N (usage: expect log \"fragment\" [count N | at least N"},
         BadLine{"expect log \"done\" at some 3", "\"some\" is not one of least|most"},
         BadLine{"expect sound horn twice", "\"twice\" is not one of count|at"},
         BadLine{"expect sound horn count -1", "N -1 is out of range 0..2147483647"},
@@ -124,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"clock set 2026-12-23T03:45:22Z", "is not a local date and time"},
         BadLine{"clock advance 1.5", "S \"1.5\" is not a whole number"},
         BadLine{"clock advance 400000000", "S 400000000 is out of range -315360000..315360000"},
-        BadLine{"expect state time.speed == 1", "there is no run-wide state \"time.speed\" (there is: time.scale"},
+        BadLine{"expect state time.speed == 1",
+                "there is no run-wide state \"time.speed\" (there is: time.scale"},
         BadLine{"expect state #car Recorder.speed == 1",
                 "Recorder has no state \"speed\" (it has: enabled, invoking.OPERATION)"},
         BadLine{"expect state #car Recorder.invoking.Jump == true",

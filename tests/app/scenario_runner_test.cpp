@@ -29,7 +29,7 @@ struct Ran {
 // Canvas/Window (inactive, id "window"), Car (id "car", tag "Player", a Recorder aimed at
 // the window) and Loner (a Recorder with no target).
 class ScenarioRunnerTest : public HeadlessTest {
-protected:
+  protected:
     ScenarioRunnerTest() {
         runtime.types().ensure<Recorder>();
         SceneObject& canvas = scene.createObject("Canvas");
@@ -83,8 +83,8 @@ TEST_F(ScenarioRunnerTest, AFailedExpectFailsTheRunWhichStillGoesToTheEnd) {
 
 TEST_F(ScenarioRunnerTest, EveryLineNumberIsSetApartFromItsCommand) {
     // Lines 1 to 999 are padded into one column; longer numbers still end in a blank.
-    const Ran ran = run("frames 1\n" + std::string(998, '\n') + "frames 1\n" + std::string(8999, '\n') +
-                        "frames 1\n");
+    const Ran ran =
+        run("frames 1\n" + std::string(998, '\n') + "frames 1\n" + std::string(8999, '\n') + "frames 1\n");
     EXPECT_THAT(ran.output, ::testing::HasSubstr("\n  ok   line 1   frames 1  ->  "));
     EXPECT_THAT(ran.output, ::testing::HasSubstr("\n  ok   line 1000 frames 1  ->  "));
     EXPECT_THAT(ran.output, ::testing::HasSubstr("\n  ok   line 10000 frames 1  ->  "));
@@ -98,7 +98,8 @@ TEST_F(ScenarioRunnerTest, BackgroundWorkIsAnsweredInTheFirstFrameAfterItBegan) 
         runtime.mainThread().post([this] { runtime.log().log("the slow work answered"); });
         ticket.finish();
     });
-    const Ran ran = run("expect no-log \"the slow work answered\"\nframes 1\nexpect log \"the slow work answered\"\n");
+    const Ran ran =
+        run("expect no-log \"the slow work answered\"\nframes 1\nexpect log \"the slow work answered\"\n");
     worker.join();
     EXPECT_EQ(ran.summary.failed, 0) << ran.output;
     EXPECT_EQ(ran.summary.passed, 2) << ran.output;
@@ -113,10 +114,12 @@ TEST_F(ScenarioRunnerTest, TheLocalClockIsSetAndMovedOnOrBack) {
             "clock set 9999-12-31T23:59:59\n"
             "clock advance 1\n");
     EXPECT_EQ(ran.summary.failed, 1) << ran.output;
-    EXPECT_THAT(ran.output, ::testing::HasSubstr("clock advance 45  ->  the local clock reads 2027-01-01T00:00:15"));
+    EXPECT_THAT(ran.output,
+                ::testing::HasSubstr("clock advance 45  ->  the local clock reads 2027-01-01T00:00:15"));
     // It stands still while frames run: a day back is the day before, to the second.
     EXPECT_THAT(ran.output, ::testing::HasSubstr("-86400  ->  the local clock reads 2026-12-31T00:00:15"));
-    EXPECT_THAT(ran.output, ::testing::HasSubstr("9999-12-31T23:59:59 moved by 1 s is outside the years 0 to 9999"));
+    EXPECT_THAT(ran.output,
+                ::testing::HasSubstr("9999-12-31T23:59:59 moved by 1 s is outside the years 0 to 9999"));
     EXPECT_EQ(runtime.service<LocalClock>().now(), (LocalDateTime{9999, 12, 31, 23, 59, 59}));
 }
 
@@ -184,7 +187,7 @@ struct ExpectCase {
 };
 
 class ExpectTest : public ScenarioRunnerTest, public ::testing::WithParamInterface<ExpectCase> {
-protected:
+  protected:
     ExpectTest() {
         runtime.prefs().setFloat("SV", 0.5f);
         runtime.log().log("Level 3 started");
@@ -220,11 +223,13 @@ INSTANTIATE_TEST_SUITE_P(
         ExpectCase{"expect log \"Level 3\"", K::Passed, "logged: Level 3 started"},
         ExpectCase{"expect log \"Level 4\"", K::Failed, "no log line contains \"Level 4\""},
         ExpectCase{"expect no-log \"Level 3\"", K::Failed, "logged: Level 3 started"},
-        ExpectCase{"expect log \"Level\" count 2", K::Passed, "2 lines contain \"Level\"; the newest: Level-up shown"},
+        ExpectCase{"expect log \"Level\" count 2", K::Passed,
+                   "2 lines contain \"Level\"; the newest: Level-up shown"},
         ExpectCase{"expect log \"Level 3 s\" count 2", K::Failed,
                    "1 line contains \"Level 3 s\"; expected exactly 2; the newest: Level 3 started"},
         ExpectCase{"expect log \"Level 4\" count 0", K::Passed, "0 lines contain \"Level 4\""},
-        ExpectCase{"expect log \"Level\" at least 3", K::Failed, "2 lines contain \"Level\"; expected at least 3"},
+        ExpectCase{"expect log \"Level\" at least 3", K::Failed,
+                   "2 lines contain \"Level\"; expected at least 3"},
         ExpectCase{"expect log \"Level\" at most 2", K::Passed, "2 lines contain \"Level\""},
         ExpectCase{"expect log \"Level\" at most 1", K::Failed, "expected at most 1"},
         ExpectCase{"wait until log \"Level 3\"", K::Done, "logged after 0 frames: Level 3 started"},
@@ -242,12 +247,13 @@ INSTANTIATE_TEST_SUITE_P(
             "refers to is missing or destroyed"},
         ExpectCase{"set #car Recorder.target = \"#ghost\"", K::Failed,
                    "Recorder.target: no loaded object answers to #ghost"},
-        ExpectCase{"set #car Recorder.count = 1.5", K::Failed, "Recorder.count: expected an integer"}), kerbside::testing::caseName);
+        ExpectCase{"set #car Recorder.count = 1.5", K::Failed, "Recorder.count: expected an integer"}),
+    kerbside::testing::caseName);
 
 // A pause button that shows the window and plays a click, and a broken one whose
 // binding points at nothing.
 class ButtonTest : public ScenarioRunnerTest {
-protected:
+  protected:
     ButtonTest() {
         SceneObject& sound = scene.createObject("ClickSound");
         AudioSource& source = sound.addComponent<AudioSource>();
@@ -311,7 +317,7 @@ TEST_F(ButtonTest, APressThatCannotHappenSaysWhy) {
 }
 
 class SceneLoadTest : public ScenarioRunnerTest {
-protected:
+  protected:
     SceneLoadTest() {
         writeBytes(folder.path() / "build-list.json", R"({"format": "kerbside-build-list/1", "scenes": [
             {"index": 0, "file": "garage.json"}, {"index": 1, "file": "missing.json"}]})");

@@ -3,10 +3,10 @@
 
 #include <sstream>
 
-#include "engine/engine.h"
-#include "engine/scene/scene_manager.h"
 #include "app/scenario_parser.h"
 #include "app/scenario_runner.h"
+#include "engine/engine.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/image.h"
 #include "support/headless.h"
 

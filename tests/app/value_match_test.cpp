@@ -30,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"[1.0, 0.5]", "[1, 0.50001]", true}, MatchCase{"[1.0, 0.5]", "[1.0]", false},
                       MatchCase{"{\"a\": 1}", "{\"a\": 1.00001}", true},
                       MatchCase{"{\"a\": 1}", "{\"b\": 1}", false}, MatchCase{"true", "1", false},
-                      MatchCase{"\"Pause\"", "\"pause\"", false}, MatchCase{"null", "null", true}), kerbside::testing::caseName);
+                      MatchCase{"\"Pause\"", "\"pause\"", false}, MatchCase{"null", "null", true}),
+    kerbside::testing::caseName);
 
 TEST(ShowValueTest, WritesFloatsToTheDigitsTheyHold) {
     EXPECT_EQ(showValue(nlohmann::json(0.7f)), "0.7");

@@ -167,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Ladder, ClaimTest,
                          ::testing::Values(ClaimCase{0, 10000, 0, -1}, ClaimCase{1, 0, 0, 3},
                                            ClaimCase{2, 0, 0, 6}, ClaimCase{3, 50000, 0, -1},
                                            ClaimCase{4, 0, 100, -1}, ClaimCase{5, 0, 150, -1},
-                                           ClaimCase{6, 0, 0, 12}), kerbside::testing::caseName);
+                                           ClaimCase{6, 0, 0, 12}),
+                         kerbside::testing::caseName);
 
 TEST_F(DailyRewardTest, ANearlyFullTotalStaysAtItsLimit) {
     runtime.prefs().setInt("TotalCash", 2147480000);

@@ -11,7 +11,9 @@ using nlohmann::json;
 
 // A list written as one braced element ({component(...)}) is that element itself for some
 // compilers and a one-element array for others; either way the scene gets an array.
-json asList(json items) { return items.is_array() ? items : json::array({std::move(items)}); }
+json asList(json items) {
+    return items.is_array() ? items : json::array({std::move(items)});
+}
 
 json object(const std::string& id, bool active = true, json components = json::array(),
             json children = json::array()) {

@@ -16,10 +16,10 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_screen.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_screen.h"
 #include "frontend/main_menu.h"
 #include "frontend/tempgarage.h"
 #include "state/saved_keys.h"
@@ -47,7 +47,8 @@ json readJson(const std::filesystem::path& path) {
 
 void flatten(const json& node, const std::string& prefix, std::map<std::string, std::string>& out) {
     if (node.is_object()) {
-        for (const auto& [key, value] : node.items()) flatten(value, prefix.empty() ? key : prefix + "." + key, out);
+        for (const auto& [key, value] : node.items())
+            flatten(value, prefix.empty() ? key : prefix + "." + key, out);
     } else if (node.is_array()) {
         for (std::size_t i = 0; i < node.size(); ++i) flatten(node[i], prefix + "." + std::to_string(i), out);
     } else {
@@ -61,15 +62,18 @@ std::map<std::string, std::string> texts(const std::string& language) {
     return out;
 }
 
-bool isMistakeLesson(int level) { return (level <= 29 && ((0x20820820u >> level) & 1u)) || level >= 34; }
+bool isMistakeLesson(int level) {
+    return (level <= 29 && ((0x20820820u >> level) & 1u)) || level >= 34;
+}
 
 class FrontEndSceneTest : public HeadlessTest {
-protected:
+  protected:
     FrontEndSceneTest() { registerGameTypes(runtime.types()); }
 
     void load() {
         const std::filesystem::path file = defaultSceneDir("frontend_tests") / "frontend.json";
-        ASSERT_TRUE(std::filesystem::exists(file)) << file << " is missing: build the kerbside_frontend_scene target";
+        ASSERT_TRUE(std::filesystem::exists(file))
+            << file << " is missing: build the kerbside_frontend_scene target";
         ParseResult parsed = parseSceneFile(file, runtime.types());
         ASSERT_TRUE(parsed.document) << parsed.error;
         std::string error;
@@ -103,7 +107,8 @@ TEST_F(FrontEndSceneTest, GivesTheControllersEveryEntryTheyIndex) {
     EXPECT_GE(m.CarStatus.size(), 19u);
     for (std::size_t k = 0; k < m.LevelButtons.size(); ++k) {
         ASSERT_TRUE(m.LevelButtons[k]) << "level button " << k + 1;
-        EXPECT_EQ(m.LevelButtons[k]->gameObject().name(), std::to_string(k + 1)) << "the menu reads the level from the name";
+        EXPECT_EQ(m.LevelButtons[k]->gameObject().name(), std::to_string(k + 1))
+            << "the menu reads the level from the name";
         EXPECT_TRUE(m.LevelLocks[k]) << "lock " << k + 1;
     }
     for (std::size_t i = 0; i < 40; ++i) {
@@ -112,7 +117,8 @@ TEST_F(FrontEndSceneTest, GivesTheControllersEveryEntryTheyIndex) {
     }
     for (const auto* language : {&m.Chinese, &m.French, &m.Spanish, &m.German, &m.Japensese}) {
         ASSERT_EQ(language->size(), 40u);
-        for (std::size_t i = 0; i < 40; ++i) EXPECT_NE((*language)[i], m.English[i]) << "lesson " << i << " is untranslated";
+        for (std::size_t i = 0; i < 40; ++i)
+            EXPECT_NE((*language)[i], m.English[i]) << "lesson " << i << " is untranslated";
     }
     EXPECT_EQ(component<Tempgarage>("intro").Cars.size(), 19u);
 }
@@ -130,7 +136,8 @@ TEST_F(FrontEndSceneTest, AFreshInstallOpensOnTheEngineStartWithOnlyTheFirstLess
         EXPECT_TRUE(object("lock" + std::to_string(level)).activeSelf()) << level;
     }
     EXPECT_TRUE(component<Button>("claimButton0").interactable);
-    for (int day = 1; day < 7; ++day) EXPECT_FALSE(component<Button>("claimButton" + std::to_string(day)).interactable);
+    for (int day = 1; day < 7; ++day)
+        EXPECT_FALSE(component<Button>("claimButton" + std::to_string(day)).interactable);
     for (int day = 0; day < 7; ++day) {
         EXPECT_TRUE(object("claim" + std::to_string(day)).activeSelf());
         EXPECT_FALSE(object("claimed" + std::to_string(day)).activeSelf());
@@ -199,13 +206,14 @@ class FrontEndScreenTest : public FrontEndSceneTest, public ::testing::WithParam
 TEST_P(FrontEndScreenTest, TheMainMenuFitsTheScreenAndTakesTaps) {
     ASSERT_TRUE(runtime.service<UiScreen>().setSize(GetParam()));
     Tempgarage::isnewsession(runtime) = false;  // back from a lesson: the menu shows at once
-    set(runtime.prefs(), keys::FT, 1);            // and not the first launch, so no privacy notice
+    set(runtime.prefs(), keys::FT, 1);          // and not the first launch, so no privacy notice
     load();
     frames(1);
     ASSERT_TRUE(shown("mainMenuWindow"));
     const Vec2 screen = GetParam();
-    for (const char* id : {"playButton", "garageButton", "dailyRewardButton", "exitButton", "mainSettings", "mainSocial",
-                           "leaderboardButton", "achievementsButton", "mDollarText", "mGoldText"}) {
+    for (const char* id :
+         {"playButton", "garageButton", "dailyRewardButton", "exitButton", "mainSettings", "mainSocial",
+          "leaderboardButton", "achievementsButton", "mDollarText", "mGoldText"}) {
         const std::optional<Rect> rect = component<RectTransform>(id).screenRect();
         ASSERT_TRUE(rect) << id;
         EXPECT_GE(rect->x, 0) << id;
@@ -214,12 +222,14 @@ TEST_P(FrontEndScreenTest, TheMainMenuFitsTheScreenAndTakesTaps) {
         EXPECT_LE(rect->y + rect->height, screen.y) << id;
     }
     const Rect play = *component<RectTransform>("playButton").screenRect();
-    SceneObject* hit = runtime.service<EventSystem>().click({play.x + play.width / 2, play.y + play.height / 2});
+    SceneObject* hit =
+        runtime.service<EventSystem>().click({play.x + play.width / 2, play.y + play.height / 2});
     EXPECT_TRUE(shown("modeWindow")) << (hit ? hit->name() : std::string("nothing")) << " was hit";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FrontEndScreenTest,
-                         ::testing::Values(Vec2{2340, 1080}, Vec2{1280, 720}, Vec2{1920, 1200}), kerbside::testing::caseName);
+                         ::testing::Values(Vec2{2340, 1080}, Vec2{1280, 720}, Vec2{1920, 1200}),
+                         kerbside::testing::caseName);
 
 TEST(FrontEndTexts, EveryLanguageHasTheKeysOfEnglish) {
     const auto english = texts("en");
@@ -238,7 +248,8 @@ TEST(FrontEndTexts, EveryLessonHasATitleADescriptionAndARulePage) {
         ASSERT_EQ(lessons.size(), 40u) << language;
         for (std::size_t i = 0; i < lessons.size(); ++i)
             for (const char* part : {"title", "description", "rules"}) {
-                ASSERT_TRUE(lessons[i].contains(part) && lessons[i][part].is_string()) << language << " lesson " << i;
+                ASSERT_TRUE(lessons[i].contains(part) && lessons[i][part].is_string())
+                    << language << " lesson " << i;
                 EXPECT_NE(lessons[i][part].get<std::string>().find_first_not_of(" \n"), std::string::npos)
                     << language << " lesson " << i << " " << part;
             }
@@ -249,7 +260,8 @@ TEST(FrontEndTexts, OnlyTheTestLessonsSayTheyCountMistakes) {
     const json lessons = readJson(contentDir() / "text" / "en.json")["lessons"];
     for (int level = 0; level < 40; ++level) {
         const std::string rules = lessons[static_cast<std::size_t>(level)]["rules"].get<std::string>();
-        EXPECT_EQ(rules.find("Mistakes are counted") != std::string::npos, isMistakeLesson(level)) << "lesson " << level;
+        EXPECT_EQ(rules.find("Mistakes are counted") != std::string::npos, isMistakeLesson(level))
+            << "lesson " << level;
     }
 }
 
@@ -257,7 +269,7 @@ TEST(FrontEndTexts, ClaimWordsAreTheMenusOwn) {
     // The menu writes these words into the daily tiles itself; the scene's labels and the
     // text files must say the same, or a language switch would change the words.
     const std::map<std::string, std::pair<std::string, std::string>> words = {
-        {"en", {"Claim", "Claimed"}},        {"zh", {"要求", "收稿"}},
+        {"en", {"Claim", "Claimed"}},         {"zh", {"要求", "收稿"}},
         {"fr", {"Prétendre", "Revendiquée"}}, {"es", {"Reclamación", "Recibido"}},
         {"de", {"Anspruch", "Behauptet"}},    {"ja", {"請求", "受け取った"}}};
     for (const auto& [language, pair] : words) {

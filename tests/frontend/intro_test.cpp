@@ -161,7 +161,8 @@ TEST_P(HeadlineTest, WrapsOnlyOncePastTheLeftEdge) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeadlineTest,
                          ::testing::Values(HeadlineCase{-3340, 3341.95f}, HeadlineCase{-3336, -3336},
-                                           HeadlineCase{-3336.01f, 3341.95f}, HeadlineCase{100, 100}), kerbside::testing::caseName);
+                                           HeadlineCase{-3336.01f, 3341.95f}, HeadlineCase{100, 100}),
+                         kerbside::testing::caseName);
 
 TEST_F(IntroTest, TheHeadlineScrollsLeftWhileTheMenuRuns) {
     load();

@@ -105,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, LanguageSizeTest,
                                            SizeCase{&MainMenu::FrenchFucntion, 2, "Prétendre", 9},
                                            SizeCase{&MainMenu::SpanishFucntion, 3, "Reclamación", 9},
                                            SizeCase{&MainMenu::GermanFucntion, 4, "Anspruch", 9},
-                                           SizeCase{&MainMenu::JapensesFucntion, 5, "請求", 15}), kerbside::testing::caseName);
+                                           SizeCase{&MainMenu::JapensesFucntion, 5, "請求", 15}),
+                         kerbside::testing::caseName);
 
 }  // namespace
 }  // namespace kerbside::testing

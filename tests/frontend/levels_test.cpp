@@ -71,7 +71,8 @@ TEST_P(LockTest, OnlyACompletedLevelOpensTheNext) {
 INSTANTIATE_TEST_SUITE_P(Cases, LockTest,
                          ::testing::Values(LockCase{"0", 1, true}, LockCase{"0", 2, false},
                                            LockCase{"0", 0, false}, LockCase{"38", 1, true},
-                                           LockCase{"12", -1, false}), kerbside::testing::caseName);
+                                           LockCase{"12", -1, false}),
+                         kerbside::testing::caseName);
 
 TEST_F(LevelsTest, ALevelButtonShowsItsRulePageAndTheLaunchButtonASecondLater) {
     useTownScenes();
@@ -147,7 +148,8 @@ TEST_P(TownBuildTest, TheGraphicsSettingPicksTheTownBuild) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TownBuildTest,
-                         ::testing::Values(TownCase{0, 2}, TownCase{1, 2}, TownCase{2, 1}, TownCase{3, 1}), kerbside::testing::caseName);
+                         ::testing::Values(TownCase{0, 2}, TownCase{1, 2}, TownCase{2, 1}, TownCase{3, 1}),
+                         kerbside::testing::caseName);
 
 TEST_F(LevelsTest, TheNextLevelHandOverOpensThatLevelsRulePage) {
     runtime.prefs().setInt("NextLevelShit", 1);

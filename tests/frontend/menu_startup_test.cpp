@@ -85,7 +85,8 @@ TEST_P(FirstLaunchGraphicsTest, ChosenFromTheDeviceMemory) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FirstLaunchGraphicsTest,
                          ::testing::Values(MemoryCase{4000, 1}, MemoryCase{4001, 2}, MemoryCase{8000, 2},
-                                           MemoryCase{8001, 3}, MemoryCase{0, 3}, MemoryCase{1, 1}), kerbside::testing::caseName);
+                                           MemoryCase{8001, 3}, MemoryCase{0, 3}, MemoryCase{1, 1}),
+                         kerbside::testing::caseName);
 
 TEST_F(MenuStartupTest, ASecondLaunchWritesNoDefaults) {
     setInts({{"FT", 1}, {"TotalCash", 777}, {"TotalGold", 3}, {"Controls", 2}});

@@ -117,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SocialReturnTest,
                          ::testing::Values(SocialCase{1, "MainMenuWindow"}, SocialCase{2, "GarageWindow"},
                                            SocialCase{3, "ModeWindow"}, SocialCase{4, "LevelWindow"},
                                            SocialCase{6, "FreeCashWindow"}, SocialCase{0, nullptr},
-                                           SocialCase{5, nullptr}, SocialCase{-2, nullptr}), kerbside::testing::caseName);
+                                           SocialCase{5, nullptr}, SocialCase{-2, nullptr}),
+                         kerbside::testing::caseName);
 
 TEST_F(WindowsTest, TheGameServicesScreensOpenOnAndroidOnly) {
     menu().ShowLeaderBoardBtn_Click();

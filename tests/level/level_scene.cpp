@@ -16,7 +16,9 @@ using nlohmann::json;
 
 // A list written as one braced element ({component(...)}) is that element itself for some
 // compilers and a one-element array for others; either way the scene gets an array.
-json asList(json items) { return items.is_array() ? items : json::array({std::move(items)}); }
+json asList(json items) {
+    return items.is_array() ? items : json::array({std::move(items)});
+}
 
 json node(const std::string& id, bool active = true, json components = json::array()) {
     return {{"id", id}, {"name", id}, {"active", active}, {"components", asList(std::move(components))}};
@@ -99,8 +101,8 @@ json componentObject(const std::string& field, const std::string& type) {
         json camera = node(
             field, true,
             {{{"type", "VehicleCamera"}}, {{"type", "AudioSource"}, {"fields", {{"playOnAwake", false}}}}});
-        camera["children"] = json::array({
-            node(field + "_Camera", true, {{{"type", "Camera"}, {"fields", {{"farClipPlane", 1000}}}}})});
+        camera["children"] = json::array(
+            {node(field + "_Camera", true, {{{"type", "Camera"}, {"fields", {{"farClipPlane", 1000}}}}})});
         return camera;
     }
     if (type == "ref:Text") return node(field, true, {{{"type", "Text"}, {"fields", {{"text", field}}}}});

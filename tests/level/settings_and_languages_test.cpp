@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, ControlLayout,
                          ::testing::Values(LayoutCase{1, "L", {"Gas1", "Brake1", "Steering1"}},
                                            LayoutCase{2, "R", {"Gas2", "Brake2", "Left2", "Right2"}},
                                            LayoutCase{3, "L", {"Gas1", "Brake3"}},
-                                           LayoutCase{3, "R", {"Gas2", "Brake4"}}), kerbside::testing::caseName);
+                                           LayoutCase{3, "R", {"Gas2", "Brake4"}}),
+                         kerbside::testing::caseName);
 
 using Settings = LevelTest;
 
@@ -161,10 +162,11 @@ TEST_P(QualityMarks, TickTheChoiceThatRuns) {
     EXPECT_EQ(runtime.service<QualitySettings>().qualityLevel(), c.qualityInForce);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SavedOrNot, QualityMarks,
-    ::testing::Values(QualityMarkCase{1, 1, "LowQualityLight"}, QualityMarkCase{2, 3, "MediumQualityLight"},
-                      QualityMarkCase{3, 5, "highQualityLight"}, QualityMarkCase{1, 5, "LowQualityLight"}));
+INSTANTIATE_TEST_SUITE_P(SavedOrNot, QualityMarks,
+                         ::testing::Values(QualityMarkCase{1, 1, "LowQualityLight"},
+                                           QualityMarkCase{2, 3, "MediumQualityLight"},
+                                           QualityMarkCase{3, 5, "highQualityLight"},
+                                           QualityMarkCase{1, 5, "LowQualityLight"}));
 
 class Languages : public LevelTest {
   protected:

@@ -72,7 +72,8 @@ TEST_P(DrawDistance, ByDeviceMemory) {
 INSTANTIATE_TEST_SUITE_P(Thresholds, DrawDistance,
                          ::testing::Values(MemoryCase{2500, 100, "Building"},
                                            MemoryCase{2501, 120, "Default"}, MemoryCase{4000, 120, "Default"},
-                                           MemoryCase{4001, 150, "Default"}), kerbside::testing::caseName);
+                                           MemoryCase{4001, 150, "Default"}),
+                         kerbside::testing::caseName);
 
 TEST_F(LevelSetUp, BlackCoverLiftsAfterTwoSeconds) {
     load();

@@ -160,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{8.2f, "ParkInstruction_1", true}, RuleCase{9.2f, "ParkInstruction_2", true},
                       RuleCase{10.1f, "ParkInstruction_3", true}, RuleCase{22, "ParkInstruction_14", true},
                       RuleCase{23, "OverSpeeding", false}, RuleCase{24, "ParkInstruction_15", true},
-                      RuleCase{35, "ParkInstruction_26", true}, RuleCase{36, "IndicatorUsed", true}), kerbside::testing::caseName);
+                      RuleCase{35, "ParkInstruction_26", true}, RuleCase{36, "IndicatorUsed", true}),
+    kerbside::testing::caseName);
 
 // Each verdict operation with what its row of the verdict table gives it: the panel it
 // shows, the scene's rule number that hides that panel, the cash from 1000, the buzzer

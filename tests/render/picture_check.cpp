@@ -27,7 +27,9 @@ struct Picture {
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;
     const unsigned char* at(int x, int y) const {
-        return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+        return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)) *
+                     4];
     }
 };
 
@@ -65,7 +67,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "picture_check: %s cannot be read: %s\n", argv[1], stbi_failure_reason());
         return 2;
     }
-    picture.rgba.assign(data.get(), data.get() + static_cast<std::size_t>(picture.width) * picture.height * 4);
+    picture.rgba.assign(data.get(),
+                        data.get() + static_cast<std::size_t>(picture.width) * picture.height * 4);
     bool allHeld = true;
     for (int i = 2; i < argc;) {
         const std::string check = argv[i];
@@ -80,7 +83,8 @@ int main(int argc, char** argv) {
         if (check == "varied") {
             std::set<int> colours;
             for (std::size_t k = 0; k < picture.rgba.size(); k += 4)
-                colours.insert((picture.rgba[k] >> 3) << 10 | (picture.rgba[k + 1] >> 3) << 5 | (picture.rgba[k + 2] >> 3));
+                colours.insert((picture.rgba[k] >> 3) << 10 | (picture.rgba[k + 1] >> 3) << 5 |
+                               (picture.rgba[k + 2] >> 3));
             held = colours.size() >= 16;
             std::snprintf(line, sizeof line, "varied: %zu colours", colours.size());
             i += 1;
@@ -92,12 +96,14 @@ int main(int argc, char** argv) {
             const double want = std::atof(argv[i + 9]);
             long near = 0;
             each(picture, b, [&](const unsigned char* px) {
-                near += std::abs(px[0] - r) <= tol && std::abs(px[1] - g) <= tol && std::abs(px[2] - bl) <= tol;
+                near +=
+                    std::abs(px[0] - r) <= tol && std::abs(px[1] - g) <= tol && std::abs(px[2] - bl) <= tol;
             });
-            const double fraction = b.pixels() ? static_cast<double>(near) / static_cast<double>(b.pixels()) : 0;
+            const double fraction =
+                b.pixels() ? static_cast<double>(near) / static_cast<double>(b.pixels()) : 0;
             held = fraction >= want;
-            std::snprintf(line, sizeof line, "colour %d %d %d within %d: %.3f of the box (wanted %.3f)", r, g, bl, tol,
-                          fraction, want);
+            std::snprintf(line, sizeof line, "colour %d %d %d within %d: %.3f of the box (wanted %.3f)", r, g,
+                          bl, tol, fraction, want);
             i += 10;
         } else if (check == "count") {
             need(11);
@@ -115,15 +121,16 @@ int main(int argc, char** argv) {
                 n += in;
             });
             held = n >= want;
-            std::snprintf(line, sizeof line, "count [%d %d %d]-[%d %d %d]: %ld pixels (wanted %ld)", lo[0], lo[1], lo[2],
-                          hi[0], hi[1], hi[2], n, want);
+            std::snprintf(line, sizeof line, "count [%d %d %d]-[%d %d %d]: %ld pixels (wanted %ld)", lo[0],
+                          lo[1], lo[2], hi[0], hi[1], hi[2], n, want);
             i += 12;
         } else if (check == "darker") {
             need(5);
             const Box b = box(picture, argv + i + 1);
             const double limit = std::atof(argv[i + 5]);
             double sum = 0;
-            each(picture, b, [&](const unsigned char* px) { sum += 0.299 * px[0] + 0.587 * px[1] + 0.114 * px[2]; });
+            each(picture, b,
+                 [&](const unsigned char* px) { sum += 0.299 * px[0] + 0.587 * px[1] + 0.114 * px[2]; });
             const double mean = b.pixels() ? sum / static_cast<double>(b.pixels()) : 255;
             held = mean < limit;
             std::snprintf(line, sizeof line, "darker: mean brightness %.1f (wanted below %.1f)", mean, limit);

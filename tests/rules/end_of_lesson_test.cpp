@@ -13,8 +13,8 @@
 #include "engine/vehicle/vehicle_camera.h"
 #include "rules/rules_scene.h"
 #include "state/saved_keys.h"
-#include "support/fake_ads.h"
 #include "support/case_names.h"
+#include "support/fake_ads.h"
 
 namespace kerbside::testing {
 
@@ -233,7 +233,8 @@ TEST_P(Payout, ScoreBecomesCashAndGoldAndIsSaved) {
 INSTANTIATE_TEST_SUITE_P(Scores, Payout,
                          ::testing::Values(PayoutCase{0, 0, 0}, PayoutCase{500, 5000, 5},
                                            PayoutCase{501, 10000, 10}, PayoutCase{1000, 10000, 10},
-                                           PayoutCase{1001, 11001, 15}, PayoutCase{2400, 12400, 15}), kerbside::testing::caseName);
+                                           PayoutCase{1001, 11001, 15}, PayoutCase{2400, 12400, 15}),
+                         kerbside::testing::caseName);
 
 TEST_F(EndOfLesson, HugeScoreStopsAtTheLargestBalance) {
     load();

@@ -126,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InstructionCase{"ParkInReverse", "Untagged", 20, 2}, InstructionCase{"Z", "SZI", 21, 4},
                       InstructionCase{"Z", "KRI", 22, 4}, InstructionCase{"Z", "DHI", 23, 6},
                       InstructionCase{"Z", "KLI", 24, 4}, InstructionCase{"Z", "QLI", 25, 6},
-                      InstructionCase{"IndicatorI", "Untagged", 26, 4}), kerbside::testing::caseName);
+                      InstructionCase{"IndicatorI", "Untagged", 26, 4}),
+    kerbside::testing::caseName);
 
 }  // namespace kerbside::testing

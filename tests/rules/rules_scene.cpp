@@ -19,7 +19,8 @@ RulesTest::RulesTest() {
 }
 
 MyGameManager& RulesTest::load(const RulesSceneOptions& options, int buildIndex) {
-    manager = &loadLevelScene(runtime, levelSceneJson(runtime.types(), options), buildIndex, "rules-test.json");
+    manager =
+        &loadLevelScene(runtime, levelSceneJson(runtime.types(), options), buildIndex, "rules-test.json");
     return *manager;
 }
 

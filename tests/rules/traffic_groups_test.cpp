@@ -51,8 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ToggleCase{0, "P2B", 1, {true, false}},  // started off
                       ToggleCase{0, "P1B", 0, {false, true}}, ToggleCase{4, "P5B", 4, {false, true}},
                       ToggleCase{6, "P6B", 6, {false, true}}, ToggleCase{8, "P8B", 8, {false, true}},
-                      ToggleCase{0, "P9B", 9, {true, false}},    // a level without group 9
-                      ToggleCase{9, "P9B", 9, {true, false}}), kerbside::testing::caseName);  // on, but without its flag
+                      ToggleCase{0, "P9B", 9, {true, false}},  // a level without group 9
+                      ToggleCase{9, "P9B", 9, {true, false}}),
+    kerbside::testing::caseName);  // on, but without its flag
 
 TEST_F(TrafficGroups, GroupFiveHasNoToggle) {
     start(5);

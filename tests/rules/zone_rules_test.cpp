@@ -107,7 +107,8 @@ TEST_P(YieldZone, TwentyIsYielding) {
     EXPECT_TRUE(rules().YieldOneTime);
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, YieldZone, ::testing::Values(YieldCase{20, 300}, YieldCase{21, 180}), kerbside::testing::caseName);
+INSTANTIATE_TEST_SUITE_P(Speeds, YieldZone, ::testing::Values(YieldCase{20, 300}, YieldCase{21, 180}),
+                         kerbside::testing::caseName);
 
 TEST_F(ZoneRules, AngleParkingCompletesWithAllFourCornersOnly) {
     std::vector<Collider*> corners;

@@ -62,7 +62,7 @@ TEST(NumberedKeysTest, NameLevelsAndCarsInDecimalAndRefuseOthers) {
 }
 
 class TypedAccessTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<PreferenceStore> store = PreferenceStore::inMemory();
     PreferenceStore& prefs = *store;
 };

@@ -25,20 +25,24 @@ namespace case_names_detail {
 
 struct AnyField {
     template <class T>
-        requires(!std::is_same_v<std::remove_cvref_t<T>, AnyField>)
-    operator T() const;
+    requires(!std::is_same_v<std::remove_cvref_t<T>, AnyField>) operator T() const;
 };
 
 template <class T, std::size_t... I>
 constexpr bool bracedFrom(std::index_sequence<I...>) {
-    return requires { T{(static_cast<void>(I), AnyField{})...}; };
+    return requires {
+        T{(static_cast<void>(I), AnyField{})...};
+    };
 }
 
 template <class T, std::size_t N = 8>
 constexpr std::size_t fieldCount() {
-    if constexpr (N == 0) return 0;
-    else if constexpr (bracedFrom<T>(std::make_index_sequence<N>{})) return N;
-    else return fieldCount<T, N - 1>();
+    if constexpr (N == 0)
+        return 0;
+    else if constexpr (bracedFrom<T>(std::make_index_sequence<N>{}))
+        return N;
+    else
+        return fieldCount<T, N - 1>();
 }
 
 inline std::string number(double v) {
@@ -55,26 +59,35 @@ concept Sequence = requires(const T& t) {
     t.begin();
     t.end();
     typename T::value_type;
-} && !std::is_convertible_v<const T&, std::string_view>;
+}
+&&!std::is_convertible_v<const T&, std::string_view>;
 
 template <class V>
 void append(std::string& name, const V& value) {
     using T = std::remove_cvref_t<V>;
     std::string part;
-    if constexpr (std::is_same_v<T, bool>) part = value ? "true" : "false";
-    else if constexpr (std::is_enum_v<T>) part = std::to_string(static_cast<long long>(value));
-    else if constexpr (std::is_arithmetic_v<T>) part = number(static_cast<double>(value));
-    else if constexpr (std::is_pointer_v<T> && std::is_convertible_v<T, std::string_view>) part = value ? value : "null";
-    else if constexpr (std::is_convertible_v<const T&, std::string_view>) part = std::string(std::string_view(value));
-    else if constexpr (std::is_same_v<T, Vec2>) part = number(value.x) + "x" + number(value.y);
-    else if constexpr (std::is_same_v<T, Vec3>) part = number(value.x) + "_" + number(value.y) + "_" + number(value.z);
+    if constexpr (std::is_same_v<T, bool>)
+        part = value ? "true" : "false";
+    else if constexpr (std::is_enum_v<T>)
+        part = std::to_string(static_cast<long long>(value));
+    else if constexpr (std::is_arithmetic_v<T>)
+        part = number(static_cast<double>(value));
+    else if constexpr (std::is_pointer_v<T> && std::is_convertible_v<T, std::string_view>)
+        part = value ? value : "null";
+    else if constexpr (std::is_convertible_v<const T&, std::string_view>)
+        part = std::string(std::string_view(value));
+    else if constexpr (std::is_same_v<T, Vec2>)
+        part = number(value.x) + "x" + number(value.y);
+    else if constexpr (std::is_same_v<T, Vec3>)
+        part = number(value.x) + "_" + number(value.y) + "_" + number(value.z);
     else if constexpr (Sequence<T>) {
         for (const auto& item : value) append(name, item);
         return;
     } else if constexpr (std::is_aggregate_v<T> && !std::is_array_v<T>) {
         appendFields(name, value);
         return;
-    } else return;  // not shown
+    } else
+        return;  // not shown
     if (part.empty()) part = "empty";
     if (!name.empty()) name += '_';
     name += part;
@@ -100,7 +113,8 @@ void appendFields(std::string& name, const T& value) {
         (append(name, a), append(name, b), append(name, c), append(name, d), append(name, e));
     } else if constexpr (n == 6) {
         const auto& [a, b, c, d, e, f] = value;
-        (append(name, a), append(name, b), append(name, c), append(name, d), append(name, e), append(name, f));
+        (append(name, a), append(name, b), append(name, c), append(name, d), append(name, e),
+         append(name, f));
     } else if constexpr (n == 7) {
         const auto& [a, b, c, d, e, f, g] = value;
         (append(name, a), append(name, b), append(name, c), append(name, d), append(name, e), append(name, f),
@@ -115,8 +129,10 @@ void appendFields(std::string& name, const T& value) {
 template <class T>
 std::string describe(const T& value) {
     std::string name;
-    if constexpr (std::is_aggregate_v<T> && !std::is_array_v<T>) appendFields(name, value);
-    else append(name, value);
+    if constexpr (std::is_aggregate_v<T> && !std::is_array_v<T>)
+        appendFields(name, value);
+    else
+        append(name, value);
     return name;
 }
 
@@ -124,9 +140,12 @@ std::string describe(const T& value) {
 inline std::string sanitised(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (std::isalnum(static_cast<unsigned char>(c))) out += c;
-        else if (c == '-') out += "minus";
-        else if (!out.empty() && out.back() != '_') out += '_';
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            out += c;
+        else if (c == '-')
+            out += "minus";
+        else if (!out.empty() && out.back() != '_')
+            out += '_';
     }
     while (!out.empty() && out.back() == '_') out.pop_back();
     return out.size() > 60 ? out.substr(0, 60) : out;

@@ -24,7 +24,7 @@ struct Journal {
 };
 
 class HeadlessTest : public ::testing::Test {
-protected:
+  protected:
     HeadlessTest() : scene(runtime.scenes().createScene("test")) {}
     void simulate(double seconds) { runtime.simulate(seconds, kFrame); }
     void frames(int n) { runtime.runFrames(n, kFrame); }
@@ -44,7 +44,7 @@ protected:
 };
 
 class Recorder : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Recorder";
     static void reflect(TypeBuilder<Recorder>& t);
 
@@ -72,8 +72,10 @@ public:
     void onDisable() override { note("onDisable"); }
     void onDestroy() override { note("onDestroy"); }
 
-private:
-    void note(const char* hook) { runtime().service<Journal>().lines.push_back(gameObject().name() + "." + hook); }
+  private:
+    void note(const char* hook) {
+        runtime().service<Journal>().lines.push_back(gameObject().name() + "." + hook);
+    }
 };
 
 }  // namespace kerbside::testing

@@ -15,7 +15,8 @@ namespace {
     if (!load) return ::testing::AssertionFailure() << "no scene load is in progress";
     const std::string what = "the load of build index " + std::to_string(load->buildIndex());
     if (!scenes.waitForParse(kParsePatience))
-        return ::testing::AssertionFailure() << what << " was still parsing after " << kParsePatience.count() << " s";
+        return ::testing::AssertionFailure()
+               << what << " was still parsing after " << kParsePatience.count() << " s";
     int run = 0;
     while (!load->done() && run < kSwapFrames) {
         runtime.frame(frameSeconds);
@@ -23,8 +24,10 @@ namespace {
     }
     if (frames) *frames = run;
     if (!load->done())
-        return ::testing::AssertionFailure() << what << " was parsed but had not swapped in after " << run << " frames";
-    if (mustSwap && load->failed()) return ::testing::AssertionFailure() << what << " was refused: " << load->error();
+        return ::testing::AssertionFailure()
+               << what << " was parsed but had not swapped in after " << run << " frames";
+    if (mustSwap && load->failed())
+        return ::testing::AssertionFailure() << what << " was refused: " << load->error();
     return ::testing::AssertionSuccess();
 }
 

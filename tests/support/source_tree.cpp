@@ -2,6 +2,8 @@
 
 namespace kerbside::testing {
 
-std::filesystem::path sourceTree() { return KERBSIDE_SOURCE_TREE; }
+std::filesystem::path sourceTree() {
+    return KERBSIDE_SOURCE_TREE;
+}
 
 }  // namespace kerbside::testing

@@ -9,9 +9,11 @@
 namespace kerbside::testing {
 
 // One channel of interleaved stereo, frames [from, to).
-inline std::vector<float> channel(const std::vector<float>& stereo, std::size_t from, std::size_t to, int which = 0) {
+inline std::vector<float> channel(const std::vector<float>& stereo, std::size_t from, std::size_t to,
+                                  int which = 0) {
     std::vector<float> out;
-    for (std::size_t i = from; i < to && 2 * i + 1 < stereo.size(); ++i) out.push_back(stereo[2 * i + static_cast<std::size_t>(which)]);
+    for (std::size_t i = from; i < to && 2 * i + 1 < stereo.size(); ++i)
+        out.push_back(stereo[2 * i + static_cast<std::size_t>(which)]);
     return out;
 }
 
@@ -42,7 +44,8 @@ inline double powerAt(const std::vector<float>& s, double hz, double rate = 4800
 }
 
 // The strongest frequency between `lo` and `hi` Hz, in steps of `step` Hz.
-inline double dominantHz(const std::vector<float>& s, double lo, double hi, double step = 1, double rate = 48000) {
+inline double dominantHz(const std::vector<float>& s, double lo, double hi, double step = 1,
+                         double rate = 48000) {
     double best = lo, bestPower = -1;
     for (double hz = lo; hz <= hi; hz += step) {
         const double p = powerAt(s, hz, rate);

@@ -13,10 +13,11 @@
 namespace kerbside::testing {
 
 class TestFolder {
-public:
+  public:
     explicit TestFolder(const std::string& purpose) {
         static int made = 0;
-        std::string name = "kerbside-" + purpose + "-" + std::to_string(::getpid()) + "-" + std::to_string(++made);
+        std::string name =
+            "kerbside-" + purpose + "-" + std::to_string(::getpid()) + "-" + std::to_string(++made);
         if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
             name += "-" + std::string(test->name());
         for (char& c : name)
@@ -35,7 +36,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& file) const { return path_ / file; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

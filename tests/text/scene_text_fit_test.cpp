@@ -4,8 +4,8 @@
 // a character no font has, fails with the scene, the language and the widget's path.
 
 #include <cstdio>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,9 +27,10 @@ struct MenuLanguage {
     void (MainMenu::*choose)();
 };
 // English last, so that the walk also switches back.
-const MenuLanguage kMenuLanguages[] = {{"zh", &MainMenu::ChineseFunction}, {"fr", &MainMenu::FrenchFucntion},
-                                       {"es", &MainMenu::SpanishFucntion}, {"de", &MainMenu::GermanFucntion},
-                                       {"ja", &MainMenu::JapensesFucntion}, {"en", &MainMenu::EnglishFucntion}};
+const MenuLanguage kMenuLanguages[] = {
+    {"zh", &MainMenu::ChineseFunction},  {"fr", &MainMenu::FrenchFucntion},
+    {"es", &MainMenu::SpanishFucntion},  {"de", &MainMenu::GermanFucntion},
+    {"ja", &MainMenu::JapensesFucntion}, {"en", &MainMenu::EnglishFucntion}};
 
 struct TownLanguage {
     const char* code;
@@ -48,14 +49,17 @@ std::string codePoint(char32_t c) {
 }
 
 class SceneTextFit : public TownSceneTest {
-protected:
+  protected:
     SceneTextFit() : system(runtime.service<TextSystem>()) {}
 
-    void SetUp() override { ASSERT_TRUE(system.engine()) << "no fonts found: install the packages of scripts/install-deps"; }
+    void SetUp() override {
+        ASSERT_TRUE(system.engine()) << "no fonts found: install the packages of scripts/install-deps";
+    }
 
     void loadFrontEnd() {
         const std::filesystem::path file = defaultSceneDir("text_tests") / "frontend.json";
-        ASSERT_TRUE(std::filesystem::exists(file)) << file << " is missing: build the kerbside_frontend_scene target";
+        ASSERT_TRUE(std::filesystem::exists(file))
+            << file << " is missing: build the kerbside_frontend_scene target";
         ParseResult parsed = parseSceneFile(file, runtime.types());
         ASSERT_TRUE(parsed.document) << parsed.error;
         std::string error;
@@ -69,7 +73,8 @@ protected:
         for (const auto& root : runtime.activeScene()->roots())
             for (Text* t : root->getComponentsInChildren<Text>(true)) {
                 bool skipped = false;
-                for (const SceneObject* o = &t->gameObject(); o && !skipped; o = o->parent()) skipped = skip.count(o);
+                for (const SceneObject* o = &t->gameObject(); o && !skipped; o = o->parent())
+                    skipped = skip.count(o);
                 if (!skipped) out.push_back(t);
             }
         return out;
@@ -88,20 +93,23 @@ protected:
             if (!rect || t->text.empty()) continue;
             ++checked;
             const auto layout = layoutText(*t, *system.engine(), language);
-            const std::string where = scene + " [" + language + "] " + t->gameObject().path() + " \"" + t->text + "\"";
+            const std::string where =
+                scene + " [" + language + "] " + t->gameObject().path() + " \"" + t->text + "\"";
             if (!layout->fits) {
                 std::ostringstream line;
                 line << where << " overflows its " << rect->width << " x " << rect->height << " box at size "
-                     << layout->sizeUsed << (t->bestFit ? " (the best-fit minimum)" : "") << ": " << layout->lineCount
-                     << " lines, " << layout->extent.x << " x " << layout->extent.y;
+                     << layout->sizeUsed << (t->bestFit ? " (the best-fit minimum)" : "") << ": "
+                     << layout->lineCount << " lines, " << layout->extent.x << " x " << layout->extent.y;
                 out.push_back(line.str());
             }
-            for (char32_t c : layout->missing) out.push_back(where + " has " + codePoint(c) + ", which no font has");
+            for (char32_t c : layout->missing)
+                out.push_back(where + " has " + codePoint(c) + ", which no font has");
         }
         return out;
     }
 
-    void expectAllFit(const std::string& scene, const std::string& language, const std::vector<const Text*>& all) {
+    void expectAllFit(const std::string& scene, const std::string& language,
+                      const std::vector<const Text*>& all) {
         std::size_t checked = 0;
         for (const std::string& fault : faults(scene, language, all, checked)) ADD_FAILURE() << fault;
         EXPECT_GT(checked, 100u) << scene << " [" << language << "]";
@@ -125,7 +133,8 @@ TEST_F(SceneTextFit, NamesTheWidgetAndLanguageOfWhatDoesNotFit) {
     std::size_t checked = 0;
     const auto found = faults("front end", "de", {&description, &*menu->Descriptions[4]}, checked);
     ASSERT_EQ(found.size(), 2u) << ::testing::PrintToString(found);
-    EXPECT_NE(found[0].find("front end [de] " + description.gameObject().path()), std::string::npos) << found[0];
+    EXPECT_NE(found[0].find("front end [de] " + description.gameObject().path()), std::string::npos)
+        << found[0];
     EXPECT_NE(found[0].find("overflows"), std::string::npos) << found[0];
     EXPECT_NE(found[1].find("U+E000"), std::string::npos) << found[1];
 }

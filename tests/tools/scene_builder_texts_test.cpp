@@ -44,7 +44,8 @@ class SceneBuilderTexts : public ::testing::Test {
     // A lesson whose banner title shows `text`.
     void lessonShowing(const std::string& text) {
         write("lessons/lesson3.json", R"([{"name": "Level3", "children": [{"name": "Banner", "children": [
-            {"name": "Title", "components": [{"type": "Text", "fields": {"text": ")" + text + R"("}}]}]}]}])");
+            {"name": "Title", "components": [{"type": "Text", "fields": {"text": ")" +
+                                          text + R"("}}]}]}]}])");
     }
     std::string refusal() {
         ContentFiles files(root_);

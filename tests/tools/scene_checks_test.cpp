@@ -2,8 +2,8 @@
 // scene uses: a small scene that keeps every limit passes, and each broken limit is
 // named with the object, the component and the field.
 
-#include "engine/engine.h"
 #include "scene_checks.h"
+#include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "support/headless.h"
 
@@ -16,7 +16,7 @@ using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
 class Lessons : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Lessons";
     static void reflect(TypeBuilder<Lessons>& t) {
         t.field("note", &Lessons::note);
@@ -40,7 +40,7 @@ public:
 };
 
 class SceneChecks : public ::testing::Test {
-protected:
+  protected:
     SceneChecks() {
         runtime.types().ensure<Lessons>();
         runtime.types().ensure<Button>();
@@ -63,7 +63,8 @@ protected:
         controller["components"] = Json::array({lessons});
         Json press = object("press", "Press");
         press["components"] = Json::array(
-            {{{"type", "Button"}, {"fields", {{"onClick", Json::array({{{"target", "#banner"}, {"show", true}}})}}}}});
+            {{{"type", "Button"},
+              {"fields", {{"onClick", Json::array({{{"target", "#banner"}, {"show", true}}})}}}}});
         return {{"format", "kerbside-scene/1"},
                 {"objects", Json::array({object("banner"), object("b1", "1"), object("b2", "2"), object("g0"),
                                          controller, press})}};
@@ -77,7 +78,9 @@ protected:
     Runtime& runtime = engine.runtime();
 };
 
-TEST_F(SceneChecks, ASceneThatKeepsEveryLimitPasses) { EXPECT_THAT(check(scene()), IsEmpty()); }
+TEST_F(SceneChecks, ASceneThatKeepsEveryLimitPasses) {
+    EXPECT_THAT(check(scene()), IsEmpty());
+}
 
 TEST_F(SceneChecks, EveryBrokenLimitIsNamed) {
     Json s = scene();
@@ -89,15 +92,15 @@ TEST_F(SceneChecks, EveryBrokenLimitIsNamed) {
     f["speed"] = 200;
     s["objects"][5]["components"][0]["fields"]["onClick"] = Json::array();
     EXPECT_THAT(check(s),
-                UnorderedElementsAre("/Manager: Lessons.banner is not filled in",
-                                     "/Manager: Lessons.buttons[1] is empty",
-                                     "/Manager: Lessons.buttons[0] is the object \"2\", which must be named \"1\"",
-                                     "/Manager: Lessons.whichGroup has 3 entries, not 2",
-                                     "/Manager: Lessons.whichGroup[1] is group 3, but groups has 1 entries",
-                                     "/Manager: Lessons.whichGroup[2] is group -1, but groups has 1 entries",
-                                     "/Manager: Lessons.titles has 1 entries, not 2",
-                                     "/Manager: Lessons.speed is 200, outside 0 to 130",
-                                     "/Press: Button.onClick has no binding: the widget would do nothing"));
+                UnorderedElementsAre(
+                    "/Manager: Lessons.banner is not filled in", "/Manager: Lessons.buttons[1] is empty",
+                    "/Manager: Lessons.buttons[0] is the object \"2\", which must be named \"1\"",
+                    "/Manager: Lessons.whichGroup has 3 entries, not 2",
+                    "/Manager: Lessons.whichGroup[1] is group 3, but groups has 1 entries",
+                    "/Manager: Lessons.whichGroup[2] is group -1, but groups has 1 entries",
+                    "/Manager: Lessons.titles has 1 entries, not 2",
+                    "/Manager: Lessons.speed is 200, outside 0 to 130",
+                    "/Press: Button.onClick has no binding: the widget would do nothing"));
 }
 
 TEST_F(SceneChecks, EmptyArraysAndEntries) {
@@ -115,8 +118,9 @@ TEST_F(SceneChecks, ControllersAreExactlyOne) {
     s["objects"].push_back(s["objects"][4]);
     s["objects"][6]["id"] = "second";
     EXPECT_THAT(check(s), ElementsAre("the scene holds 2 Lessons components, not one"));
-    EXPECT_THAT(check(scene(), {"Lessons", "Button", "Nope"}),
-                ElementsAre("\"controllers\" names the component type Nope, which the game does not register"));
+    EXPECT_THAT(
+        check(scene(), {"Lessons", "Button", "Nope"}),
+        ElementsAre("\"controllers\" names the component type Nope, which the game does not register"));
     Json none = scene();
     none["objects"].erase(4);
     EXPECT_THAT(check(none), ElementsAre("the scene holds 0 Lessons components, not one"));

@@ -2,9 +2,9 @@
 // of the front end is in the catalogue the build placed beside them, and each piece
 // the scenes name can be made.
 
-#include "engine/engine.h"
 #include "app/game_types.h"
 #include "app/program_paths.h"
+#include "engine/engine.h"
 #include "engine/render/art/art_catalogue.h"
 #include "engine/render/art/art_check.h"
 #include "engine/render/render.h"
@@ -36,7 +36,8 @@ TEST(TownArtTest, EveryNameTheBuiltScenesUseIsInTheCatalogueBesideThem) {
                     ++renderers;
                     const art::MeshData* mesh = art->mesh(r->mesh);
                     if (!mesh) continue;  // reported by findMissingArt above
-                    EXPECT_EQ(r->materials.size(), mesh->subMeshes.size()) << file << ": " << o.path() << " draws " << r->mesh;
+                    EXPECT_EQ(r->materials.size(), mesh->subMeshes.size())
+                        << file << ": " << o.path() << " draws " << r->mesh;
                 }
                 return true;
             });

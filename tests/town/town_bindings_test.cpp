@@ -103,13 +103,12 @@ TEST_F(TownBindings, TheCashDisplayFollowsTheScoreAndTheCompletionWindowPaysItOu
         void (M::*give)();
         const char* cash;
     };
-    const Verdict verdicts[] = {{&M::StopFunctionStay, "350"}, {&M::EnterFromHere, "450"},
-                                {&M::RedLightFunc, "430"},     {&M::OverSpeedFunction, "390"},
-                                {&M::Accident, "140"},         {&M::RTFUnnc, "240"},
-                                {&M::YieldFunctionStay, "340"}, {&M::UTFFunc, "440"},
-                                {&M::DonotEnter, "420"},       {&M::RSFFunct, "520"},
-                                {&M::NRTFUnnc, "500"},         {&M::GreenLightFunc, "600"},
-                                {&M::UTNFFunc, "580"},         {&M::RSNFFunct, "560"}};
+    const Verdict verdicts[] = {
+        {&M::StopFunctionStay, "350"},  {&M::EnterFromHere, "450"}, {&M::RedLightFunc, "430"},
+        {&M::OverSpeedFunction, "390"}, {&M::Accident, "140"},      {&M::RTFUnnc, "240"},
+        {&M::YieldFunctionStay, "340"}, {&M::UTFFunc, "440"},       {&M::DonotEnter, "420"},
+        {&M::RSFFunct, "520"},          {&M::NRTFUnnc, "500"},      {&M::GreenLightFunc, "600"},
+        {&M::UTNFFunc, "580"},          {&M::RSNFFunct, "560"}};
     for (const Verdict& v : verdicts) {
         (m.*v.give)();
         frames(1);
@@ -140,8 +139,8 @@ TEST(DriveReadoutSpeed, ReadsWholeKilometresPerHourEitherWay) {
         float kmh;
         std::int32_t shown;
     };
-    const Case cases[] = {{0, 0}, {0.4f, 0}, {0.5f, 1}, {42.6f, 43}, {-12.2f, 12}, {5000, 999}, {NAN, 0},
-                          {INFINITY, 0}};
+    const Case cases[] = {{0, 0},       {0.4f, 0},   {0.5f, 1}, {42.6f, 43},
+                          {-12.2f, 12}, {5000, 999}, {NAN, 0},  {INFINITY, 0}};
     for (const Case& c : cases) EXPECT_EQ(DriveReadout::shownSpeed(c.kmh), c.shown) << c.kmh;
 }
 

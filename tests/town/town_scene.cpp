@@ -33,7 +33,9 @@ const SceneDocument& townDocument(const Build& build, const TypeRegistry& types)
 
 }  // namespace
 
-std::filesystem::path contentDir() { return sourceTree() / "content"; }
+std::filesystem::path contentDir() {
+    return sourceTree() / "content";
+}
 
 nlohmann::json textTable(const std::string& language) {
     const std::filesystem::path file = contentDir() / "text" / (language + ".json");

@@ -13,7 +13,7 @@ namespace kerbside::testing {
 namespace {
 
 class TownSound : public TownSceneTest {
-protected:
+  protected:
     TownSound() {
         EXPECT_TRUE(installClipCatalogue(runtime, contentDir() / "audio/clips.json"));
         auto wav = std::make_unique<WavFileBackend>();
@@ -23,7 +23,8 @@ protected:
 
     // Only `keep` is heard: the music, the traffic and the rest are muted.
     void hearOnly(const AudioSource* keep) {
-        for (AudioSource* s : runtime.activeScene()->findObjectsOfType<AudioSource>(true)) s->mute = s != keep;
+        for (AudioSource* s : runtime.activeScene()->findObjectsOfType<AudioSource>(true))
+            s->mute = s != keep;
     }
     std::size_t now() const { return device->samples().size() / 2; }
     // The left channel from frame `from` to now.

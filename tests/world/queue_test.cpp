@@ -95,7 +95,8 @@ TEST_P(BehindTheLearner, ACarStopsBehindTheLearnerStandingInAStopZone) {
     EXPECT_EQ(learner.hardHits(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, BehindTheLearner, ::testing::Values(0.0f, -1.0f, -2.0f, -3.0f), kerbside::testing::caseName);
+INSTANTIATE_TEST_SUITE_P(Starts, BehindTheLearner, ::testing::Values(0.0f, -1.0f, -2.0f, -3.0f),
+                         kerbside::testing::caseName);
 
 }  // namespace
 }  // namespace kerbside::testing

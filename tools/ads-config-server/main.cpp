@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
-#include <CLI/CLI.hpp>
 #include <httplib.h>
+#include <CLI/CLI.hpp>
 
 #include "ads/config/config_parser.h"
 
@@ -38,7 +38,9 @@ int main(int argc, char** argv) {
     int port = 8080;
     app.add_option("--file", file, "The configuration to serve")->capture_default_str();
     app.add_option("--host", host, "The address to listen on")->capture_default_str();
-    app.add_option("--port", port, "The port to listen on (0: any free port)")->check(CLI::Range(0, 65535))->capture_default_str();
+    app.add_option("--port", port, "The port to listen on (0: any free port)")
+        ->check(CLI::Range(0, 65535))
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 
     std::string text;
@@ -57,7 +59,8 @@ int main(int argc, char** argv) {
         std::cout << request.remote_addr << " GET /config\n" << std::flush;
         response.set_content(text, "application/json");
     });
-    const int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
+    const int bound =
+        port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
     if (bound < 0) {
         std::cerr << "ads_config_server: cannot listen on " << host << ":" << port << "\n";
         return 1;

@@ -20,10 +20,10 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-#include "engine/engine.h"
-#include "engine/render/art/art_catalogue.h"
 #include "app/game_types.h"
 #include "engine/core/core.h"
+#include "engine/engine.h"
+#include "engine/render/art/art_catalogue.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_loader.h"
 #include "raster.h"
@@ -34,10 +34,11 @@ using namespace kerbside;
 
 // A colour for each sub-mesh in the order the game's meshes use them (paint, lamps,
 // glass, rubber, ...): enough to tell the parts apart without their materials.
-const std::vector<preview::Paint> kParts = {{{0.85f, 0.85f, 0.82f, 1}, nullptr}, {{0.9f, 0.15f, 0.12f, 1}, nullptr},
-                                            {{0.35f, 0.55f, 0.8f, 1}, nullptr},  {{0.2f, 0.2f, 0.2f, 1}, nullptr},
-                                            {{1.0f, 0.95f, 0.7f, 1}, nullptr},   {{0.95f, 0.95f, 0.95f, 1}, nullptr},
-                                            {{1.0f, 0.6f, 0.1f, 1}, nullptr}};
+const std::vector<preview::Paint> kParts = {
+    {{0.85f, 0.85f, 0.82f, 1}, nullptr}, {{0.9f, 0.15f, 0.12f, 1}, nullptr},
+    {{0.35f, 0.55f, 0.8f, 1}, nullptr},  {{0.2f, 0.2f, 0.2f, 1}, nullptr},
+    {{1.0f, 0.95f, 0.7f, 1}, nullptr},   {{0.95f, 0.95f, 0.95f, 1}, nullptr},
+    {{1.0f, 0.6f, 0.1f, 1}, nullptr}};
 
 art::TextureData viewMesh(const art::MeshData& mesh, int size, float yaw) {
     preview::View view;
@@ -64,10 +65,14 @@ void blit(art::TextureData& to, const art::TextureData& from, int x, int y, int 
     for (int j = 0; j < size; ++j) {
         for (int i = 0; i < size; ++i) {
             const int sx = i * from.width / size, sy = j * from.height / size;
-            const std::size_t src = (static_cast<std::size_t>(sy) * static_cast<std::size_t>(from.width) + static_cast<std::size_t>(sx)) * 4;
+            const std::size_t src = (static_cast<std::size_t>(sy) * static_cast<std::size_t>(from.width) +
+                                     static_cast<std::size_t>(sx)) *
+                                    4;
             const int tx = x + i, ty = y + j;
             if (tx < 0 || ty < 0 || tx >= to.width || ty >= to.height) continue;
-            const std::size_t dst = (static_cast<std::size_t>(ty) * static_cast<std::size_t>(to.width) + static_cast<std::size_t>(tx)) * 4;
+            const std::size_t dst = (static_cast<std::size_t>(ty) * static_cast<std::size_t>(to.width) +
+                                     static_cast<std::size_t>(tx)) *
+                                    4;
             const float a = from.rgba[src + 3] / 255.0f;
             for (int c = 0; c < 3; ++c)
                 to.rgba[dst + c] = static_cast<uint8_t>(from.rgba[src + c] * a + to.rgba[dst + c] * (1 - a));
@@ -76,14 +81,16 @@ void blit(art::TextureData& to, const art::TextureData& from, int x, int y, int 
 }
 
 // Every renderer of a built scene drawn with its materials, over the area asked for.
-int viewScene(art::ArtCatalogue& art, const std::string& sceneFile, const std::string& prefab, const std::vector<float>& area,
-              float yaw, float pitch, int size, bool all, const std::filesystem::path& out) {
+int viewScene(art::ArtCatalogue& art, const std::string& sceneFile, const std::string& prefab,
+              const std::vector<float>& area, float yaw, float pitch, int size, bool all,
+              const std::filesystem::path& out) {
     Engine engine;
     Runtime& runtime = engine.runtime();
     registerGameTypes(runtime.types());
     ParseResult parsed = parseSceneFile(sceneFile, runtime.types());
     std::string error;
-    std::unique_ptr<Scene> scene = parsed.document ? buildScene(runtime, *parsed.document, 1, error) : nullptr;
+    std::unique_ptr<Scene> scene =
+        parsed.document ? buildScene(runtime, *parsed.document, 1, error) : nullptr;
     if (!scene) {
         std::cerr << (parsed.document ? error : parsed.error) << "\n";
         return 1;
@@ -94,18 +101,21 @@ int viewScene(art::ArtCatalogue& art, const std::string& sceneFile, const std::s
     view.yawDegrees = yaw;
     view.pitchDegrees = pitch;
     preview::Raster raster(size, size, view);
-    std::function<void(const SceneObject&, const glm::mat4&)> draw = [&](const SceneObject& o, const glm::mat4& parent) {
+    std::function<void(const SceneObject&, const glm::mat4&)> draw = [&](const SceneObject& o,
+                                                                         const glm::mat4& parent) {
         if (!all && !o.activeSelf()) return;
         const Transform& t = o.transform();
-        const glm::mat4 world = glm::scale(glm::translate(parent, t.localPosition()) * glm::mat4_cast(t.localRotation()),
-                                           t.localScale());
+        const glm::mat4 world = glm::scale(
+            glm::translate(parent, t.localPosition()) * glm::mat4_cast(t.localRotation()), t.localScale());
         for (const MeshRenderer* r : o.getComponents<MeshRenderer>()) {
             const art::MeshData* mesh = art.mesh(r->mesh);
             if (!mesh) continue;
             std::vector<preview::Paint> paints;
             for (const auto& m : r->materials) {
                 const art::MaterialDesc* desc = m ? art.material(m->name()) : nullptr;
-                paints.push_back(desc ? preview::Paint{desc->color, desc->texture.empty() ? nullptr : art.texture(desc->texture)}
+                paints.push_back(desc ? preview::Paint{desc->color, desc->texture.empty()
+                                                                        ? nullptr
+                                                                        : art.texture(desc->texture)}
                                       : preview::Paint{{1, 0, 1, 1}, nullptr});
             }
             raster.draw(*mesh, world, paints);

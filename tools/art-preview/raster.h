@@ -13,7 +13,7 @@ namespace kerbside::preview {
 
 struct View {
     Vec3 centre{0, 0, 0};
-    float extent = 1;   // half the width of the picture, in world units
+    float extent = 1;  // half the width of the picture, in world units
     float yawDegrees = 35, pitchDegrees = 30;
 };
 
@@ -24,12 +24,12 @@ struct Paint {
 };
 
 class Raster {
-public:
+  public:
     Raster(int width, int height, const View& view);
     void draw(const art::MeshData& mesh, const glm::mat4& world, const std::vector<Paint>& paints);
     const art::TextureData& image() const { return image_; }
 
-private:
+  private:
     int width_, height_;
     Vec3 forward_, right_, up_, centre_;
     float scale_;

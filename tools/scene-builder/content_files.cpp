@@ -13,7 +13,8 @@ std::optional<Json> ContentFiles::read(const std::string& name, std::string& err
     bool leaves = relative.empty() || relative.is_absolute() || relative.has_root_name();
     for (const auto& part : relative) leaves = leaves || part == "..";
     if (leaves) {
-        error = "\"" + name + "\": content files are named inside the content folder (no absolute path, no \"..\")";
+        error = "\"" + name +
+                "\": content files are named inside the content folder (no absolute path, no \"..\")";
         return std::nullopt;
     }
     const std::filesystem::path path = root_ / relative;

@@ -12,7 +12,7 @@
 namespace kerbside::builder {
 
 class ContentFiles {
-public:
+  public:
     explicit ContentFiles(std::filesystem::path root) : root_(std::move(root)) {}
 
     const std::filesystem::path& root() const { return root_; }
@@ -20,7 +20,7 @@ public:
     // are relative to the root with '/' between folders; absolute names and ".." are refused.
     std::optional<Json> read(const std::string& name, std::string& error);
 
-private:
+  private:
     std::filesystem::path root_;
     std::map<std::string, Json> cache_;
 };

@@ -8,7 +8,6 @@ namespace {
 // Templates and includes may use each other; deeper than this is a loop in the content.
 constexpr int kMaxDepth = 64;
 
-
 }  // namespace
 
 Expander::Expander(ContentFiles& files, const TextTable& texts, Json globals)
@@ -75,7 +74,9 @@ std::optional<Json> Expander::expand(const Json& node, const std::string& file, 
     }
 }
 
-void Expander::fail(const std::string& message) const { throw Failure{place() + ": " + message}; }
+void Expander::fail(const std::string& message) const {
+    throw Failure{place() + ": " + message};
+}
 
 std::string Expander::place() const {
     std::string p = fileStack_.empty() ? "" : fileStack_.back();
@@ -118,7 +119,8 @@ Json Expander::value(const Json& node, const Scope& scope) {
 }
 
 void Expander::element(const Json& node, const Scope& scope, Json& out) {
-    const bool isDirective = node.is_object() && (node.contains("include") || node.contains("use") || node.contains("repeat"));
+    const bool isDirective =
+        node.is_object() && (node.contains("include") || node.contains("use") || node.contains("repeat"));
     Json v = value(node, scope);
     if (isDirective && v.is_array()) {
         for (auto& item : v) out.push_back(std::move(item));
@@ -161,7 +163,8 @@ Json Expander::include(const Json& node, const Scope& scope) {
 }
 
 Json Expander::use(const Json& node, const Scope& scope) {
-    if (!hasOnly(node, {"use", "with"}) || !node["use"].is_string()) fail("expected {\"use\": \"template\", \"with\": {...}}");
+    if (!hasOnly(node, {"use", "with"}) || !node["use"].is_string())
+        fail("expected {\"use\": \"template\", \"with\": {...}}");
     const std::string name = node["use"].get<std::string>();
     auto it = templates_.find(name);
     if (it == templates_.end()) fail("no template is named \"" + name + "\"");
@@ -214,9 +217,11 @@ Json Expander::repeat(const Json& node, const Scope& scope) {
             fail("\"repeat\" over a list is {\"as\": ..., \"index\": ..., \"in\": [...]}");
         items = loop["in"];
     } else {
-        if (!hasOnly(loop, {"as", "from", "count"}) || !loop.contains("count") || !loop["count"].is_number_integer())
+        if (!hasOnly(loop, {"as", "from", "count"}) || !loop.contains("count") ||
+            !loop["count"].is_number_integer())
             fail("\"repeat\" over numbers is {\"as\": ..., \"from\": n, \"count\": n}");
-        const std::int64_t from = loop.contains("from") && loop["from"].is_number_integer() ? loop["from"].get<std::int64_t>() : 0;
+        const std::int64_t from =
+            loop.contains("from") && loop["from"].is_number_integer() ? loop["from"].get<std::int64_t>() : 0;
         const std::int64_t count = loop["count"].get<std::int64_t>();
         constexpr std::int64_t kMaxCount = 100000;
         if (count < 0 || count > kMaxCount || from < -kMaxCount || from > kMaxCount)
@@ -298,7 +303,8 @@ std::string Expander::texts(const std::string& s) {
 // A text a scene shows in the reference language is switched to every other language
 // while the game runs, so it must be there, and not blank, in all of them; a text asked
 // for in one language (`{{de:key}}`) must be there in that one.
-const std::string& Expander::textFor(const std::string& language, const std::string& key, bool onlyThisLanguage) {
+const std::string& Expander::textFor(const std::string& language, const std::string& key,
+                                     bool onlyThisLanguage) {
     const std::string* found = texts_.find(language, key);
     if (!found) {
         const bool known = std::find(texts_.languages().begin(), texts_.languages().end(), language) !=

@@ -38,16 +38,17 @@ struct Template {
 };
 
 class Expander {
-public:
+  public:
     Expander(ContentFiles& files, const TextTable& texts, Json globals);
 
     // Reads the templates of one file; false with `error` on a bad or repeated template.
     bool addTemplates(const std::string& file, std::string& error);
     // The expanded form of `node`, found at `at` in `file` ("objects"); nullopt with
     // `error` naming the place.
-    std::optional<Json> expand(const Json& node, const std::string& file, const std::string& at, std::string& error);
+    std::optional<Json> expand(const Json& node, const std::string& file, const std::string& at,
+                               std::string& error);
 
-private:
+  private:
     struct Scope {
         const Json* vars;
         const Scope* parent;

@@ -16,7 +16,9 @@ struct ExpressionError : std::runtime_error {
 // is not one we can write as an integer.
 constexpr double kExactLimit = 9007199254740992.0;
 
-bool isWhole(double d) { return std::isfinite(d) && d == std::floor(d) && std::abs(d) <= kExactLimit; }
+bool isWhole(double d) {
+    return std::isfinite(d) && d == std::floor(d) && std::abs(d) <= kExactLimit;
+}
 
 Json numberJson(double d) {
     if (!std::isfinite(d)) throw ExpressionError("the result is not a finite number");
@@ -30,7 +32,7 @@ std::string describe(const Json& v) {
 }
 
 class Parser {
-public:
+  public:
     Parser(std::string_view text, const VariableLookup& lookup) : text_(text), lookup_(lookup) {}
 
     Json parse() {
@@ -40,7 +42,7 @@ public:
         return v;
     }
 
-private:
+  private:
     [[noreturn]] void fail(const std::string& what) const {
         throw ExpressionError(what + " at column " + std::to_string(pos_ + 1));
     }
@@ -54,7 +56,8 @@ private:
         return true;
     }
     static double number(const Json& v, const char* op) {
-        if (!v.is_number()) throw ExpressionError(std::string("'") + op + "' needs numbers, found " + describe(v));
+        if (!v.is_number())
+            throw ExpressionError(std::string("'") + op + "' needs numbers, found " + describe(v));
         return v.get<double>();
     }
     static bool truth(const Json& v) {
@@ -108,8 +111,10 @@ private:
         for (;;) {
             if (take("+")) {
                 Json rhs = multiplicative();
-                if (v.is_string() || rhs.is_string()) v = textOf(v) + textOf(rhs);
-                else v = numberJson(number(v, "+") + number(rhs, "+"));
+                if (v.is_string() || rhs.is_string())
+                    v = textOf(v) + textOf(rhs);
+                else
+                    v = numberJson(number(v, "+") + number(rhs, "+"));
             } else if (take("-")) {
                 Json rhs = multiplicative();
                 v = numberJson(number(v, "-") - number(rhs, "-"));
@@ -161,7 +166,8 @@ private:
                        isNameStart(text_[pos_ + 1])) {
                 ++pos_;
                 const std::string member = name();
-                if (!v.is_object() || !v.contains(member)) fail("no member '" + member + "' in " + describe(v));
+                if (!v.is_object() || !v.contains(member))
+                    fail("no member '" + member + "' in " + describe(v));
                 v = Json(v[member]);
             } else {
                 return v;
@@ -171,7 +177,8 @@ private:
     static bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
     std::string name() {
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && (isNameStart(text_[pos_]) || std::isdigit(static_cast<unsigned char>(text_[pos_]))))
+        while (pos_ < text_.size() &&
+               (isNameStart(text_[pos_]) || std::isdigit(static_cast<unsigned char>(text_[pos_]))))
             ++pos_;
         return std::string(text_.substr(start, pos_ - start));
     }

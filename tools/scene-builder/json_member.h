@@ -32,7 +32,8 @@ inline std::string member(const Json& object, std::string_view key, const char* 
 inline bool hasOnly(const Json& object, std::initializer_list<const char*> allowed) {
     for (const auto& item : object.items()) {
         const std::string& key = item.key();
-        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) return false;
+        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
+            return false;
     }
     return true;
 }

@@ -4,8 +4,8 @@
 //                          --out build/scenes/frontend.json
 //
 // The scene is assembled (recipe.h), checked against the game's field declarations
-// (scene_checks.h) and loaded through the game's own scene loader with every game type registered. Only a scene that passes
-// everything is written; otherwise every fault is printed and the exit status is 1.
+// (scene_checks.h) and loaded through the game's own scene loader with every game type registered. Only a
+// scene that passes everything is written; otherwise every fault is printed and the exit status is 1.
 
 #include <fstream>
 #include <iostream>
@@ -13,11 +13,11 @@
 #include <CLI/CLI.hpp>
 
 #include "app/game_types.h"
+#include "art_names.h"
 #include "engine/audio/clip_catalogue.h"
 #include "engine/core/core.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_loader.h"
-#include "art_names.h"
 #include "recipe.h"
 #include "scene_checks.h"
 
@@ -75,7 +75,8 @@ int build(int argc, char** argv) {
     const std::string sceneFile = std::filesystem::path(out).filename().string();
     const std::vector<std::string> faults = builder::withArtChecks(
         builder::checkScene(recipe->scene, recipe->controllers, runtime.types()), recipe->scene, content);
-    for (const std::string& fault : faults) std::cerr << "kerbside_scene_builder: " << sceneFile << ": " << fault << "\n";
+    for (const std::string& fault : faults)
+        std::cerr << "kerbside_scene_builder: " << sceneFile << ": " << fault << "\n";
     if (!faults.empty()) return 1;
 
     const std::string text = recipe->scene.dump(1) + "\n";

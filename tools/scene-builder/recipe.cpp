@@ -18,14 +18,15 @@ std::vector<std::string> strings(const Json& v) {
 
 // Lists of texts that a scene indexes by number (the lessons) must be complete in the
 // reference language; the key check of the table carries that to every language.
-bool checkRequiredTexts(const Json& rules, const TextTable& texts, const std::string& where, std::string& error) {
+bool checkRequiredTexts(const Json& rules, const TextTable& texts, const std::string& where,
+                        std::string& error) {
     for (const Json& rule : rules) {
         const std::string list = member(rule, "list", "");
         const std::size_t count = member(rule, "count", std::size_t{0});
         const std::size_t have = texts.arraySize(list);
         if (have != count) {
-            error = where + ": the texts hold " + std::to_string(have) + " entries of \"" + list + "\", not " +
-                    std::to_string(count);
+            error = where + ": the texts hold " + std::to_string(have) + " entries of \"" + list +
+                    "\", not " + std::to_string(count);
             return false;
         }
         for (std::size_t i = 0; i < count; ++i) {
@@ -50,10 +51,11 @@ std::optional<Recipe> assemble(ContentFiles& files, const std::string& recipeNam
     std::optional<Json> recipe = files.read(recipeName, error);
     if (!recipe) return std::nullopt;
     if (!recipe->is_object() ||
-        !hasOnly(*recipe, {"format", "scene", "texts", "requiredTexts", "globals", "templates", "objects", "prefabs",
-                           "controllers", "about"})) {
-        error = recipeName + ": a recipe is an object of format, scene, texts, requiredTexts, globals, templates, "
-                             "objects, prefabs, controllers";
+        !hasOnly(*recipe, {"format", "scene", "texts", "requiredTexts", "globals", "templates", "objects",
+                           "prefabs", "controllers", "about"})) {
+        error = recipeName +
+                ": a recipe is an object of format, scene, texts, requiredTexts, globals, templates, "
+                "objects, prefabs, controllers";
         return std::nullopt;
     }
     if (member(*recipe, "format", "") != "kerbside-recipe/1") {
@@ -61,8 +63,9 @@ std::optional<Recipe> assemble(ContentFiles& files, const std::string& recipeNam
         return std::nullopt;
     }
     const Json textSpec = member(*recipe, "texts", Json::object());
-    std::optional<TextTable> texts = TextTable::load(files, member(textSpec, "folder", "text"),
-                                                     strings(member(textSpec, "languages", Json::array())), error);
+    std::optional<TextTable> texts =
+        TextTable::load(files, member(textSpec, "folder", "text"),
+                        strings(member(textSpec, "languages", Json::array())), error);
     if (!texts) {
         error = recipeName + ": " + error;
         return std::nullopt;
@@ -71,8 +74,9 @@ std::optional<Recipe> assemble(ContentFiles& files, const std::string& recipeNam
         return std::nullopt;
 
     // Globals may be worked out too (an include, a repeat); they see no other variable.
-    std::optional<Json> globals = Expander(files, *texts, Json::object())
-                                      .expand(member(*recipe, "globals", Json::object()), recipeName, "globals", error);
+    std::optional<Json> globals =
+        Expander(files, *texts, Json::object())
+            .expand(member(*recipe, "globals", Json::object()), recipeName, "globals", error);
     if (!globals) return std::nullopt;
     (*globals)["languages"] = texts->languages();
     Expander expander(files, *texts, *globals);

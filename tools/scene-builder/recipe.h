@@ -22,7 +22,7 @@
 namespace kerbside::builder {
 
 struct Recipe {
-    Json scene;   // the scene file's JSON
+    Json scene;                            // the scene file's JSON
     std::vector<std::string> controllers;  // component types the scene holds exactly one of
 };
 

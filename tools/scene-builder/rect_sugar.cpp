@@ -41,16 +41,17 @@ bool rectTransform(Json& object, std::string& error) {
         // the insets and its size shrinks by their sum.
         fields["anchoredPosition"] = Json::array({(l - r) / 2, (b - t) / 2});
         fields["sizeDelta"] = Json::array({-(l + r), -(b + t)});
-    } else if (rect.is_object() && rect.contains("anchor") && hasOnly(rect, {"anchor", "size", "pos", "pivot"}) &&
-               isNumbers(rect["anchor"], 2)) {
+    } else if (rect.is_object() && rect.contains("anchor") &&
+               hasOnly(rect, {"anchor", "size", "pos", "pivot"}) && isNumbers(rect["anchor"], 2)) {
         fields["anchorMin"] = rect["anchor"];
         fields["anchorMax"] = rect["anchor"];
         if (rect.contains("pivot")) fields["pivot"] = rect["pivot"];
         fields["anchoredPosition"] = rect.contains("pos") ? rect["pos"] : Json::array({0, 0});
         fields["sizeDelta"] = rect.contains("size") ? rect["size"] : Json::array({100, 100});
     } else {
-        error = "\"rect\" is [x0, y0, x1, y1], {\"anchors\": [...], \"inset\": [...]} or "
-                "{\"anchor\": [x, y], \"size\": [w, h], \"pos\": [x, y], \"pivot\": [x, y]}";
+        error =
+            "\"rect\" is [x0, y0, x1, y1], {\"anchors\": [...], \"inset\": [...]} or "
+            "{\"anchor\": [x, y], \"size\": [w, h], \"pos\": [x, y], \"pivot\": [x, y]}";
         return false;
     }
     Json components = object.contains("components") ? object["components"] : Json::array();
@@ -63,14 +64,14 @@ bool rectTransform(Json& object, std::string& error) {
     return true;
 }
 
-
 bool expandTree(Json& objects, const std::string& parent, std::string& error) {
     if (!objects.is_array()) return true;  // the loader names a malformed tree
     for (Json& object : objects) {
         if (!object.is_object()) continue;
-        const std::string path = parent + "/" + (object.contains("name") && object["name"].is_string()
-                                                     ? object["name"].get<std::string>()
-                                                     : std::string("?"));
+        const std::string path =
+            parent + "/" +
+            (object.contains("name") && object["name"].is_string() ? object["name"].get<std::string>()
+                                                                   : std::string("?"));
         if (object.contains("rect") && !rectTransform(object, error)) {
             error = path + ": " + error;
             return false;
@@ -82,6 +83,8 @@ bool expandTree(Json& objects, const std::string& parent, std::string& error) {
 
 }  // namespace
 
-bool expandRects(Json& objects, std::string& error) { return expandTree(objects, "", error); }
+bool expandRects(Json& objects, std::string& error) {
+    return expandTree(objects, "", error);
+}
 
 }  // namespace kerbside::builder

@@ -9,8 +9,8 @@ namespace kerbside::builder {
 namespace {
 
 struct Found {
-    std::string path;        // "/Canvas/Menu"
-    const Json* component;   // {"type": ..., "fields": {...}}
+    std::string path;       // "/Canvas/Menu"
+    const Json* component;  // {"type": ..., "fields": {...}}
 };
 
 struct SceneIndex {
@@ -23,7 +23,8 @@ void index(const Json& objects, const std::string& parent, SceneIndex& out) {
     for (const Json& object : objects) {
         if (!object.is_object()) continue;
         const std::string path = parent + "/" + member(object, "name", std::string("?"));
-        if (object.contains("id") && object["id"].is_string()) out.byId[object["id"].get<std::string>()] = &object;
+        if (object.contains("id") && object["id"].is_string())
+            out.byId[object["id"].get<std::string>()] = &object;
         if (object.contains("components") && object["components"].is_array())
             for (const Json& c : object["components"])
                 if (c.is_object() && c.contains("type") && c["type"].is_string())
@@ -38,12 +39,15 @@ const Json* fieldOf(const Found& f, const std::string& field) {
     return &c["fields"][field];
 }
 
-bool isEmptyEntry(const Json& v) { return v.is_null() || (v.is_string() && v.get<std::string>().empty()); }
+bool isEmptyEntry(const Json& v) {
+    return v.is_null() || (v.is_string() && v.get<std::string>().empty());
+}
 
 // The faults of one component against its type's declared field limits.
 class ComponentCheck {
   public:
-    ComponentCheck(const Found& found, const TypeInfo& type, const SceneIndex& scene, std::vector<std::string>& faults)
+    ComponentCheck(const Found& found, const TypeInfo& type, const SceneIndex& scene,
+                   std::vector<std::string>& faults)
         : found_(found), type_(type), scene_(scene), faults_(faults) {}
 
     void run() {
@@ -83,7 +87,8 @@ class ComponentCheck {
                     if ((*v)[i].is_null()) empty(i);
             }
         }
-        const std::optional<std::size_t> count = !l.countOf.empty() ? std::optional(sizeOf(l.countOf)) : l.count;
+        const std::optional<std::size_t> count =
+            !l.countOf.empty() ? std::optional(sizeOf(l.countOf)) : l.count;
         if (count) {
             const std::size_t n = array ? v->size() : 0;
             if (n != *count)
@@ -99,8 +104,8 @@ class ComponentCheck {
                 if (!e.is_number_integer()) continue;  // the loader names a value of the wrong kind
                 const auto index = e.get<std::int64_t>();
                 if (index < 0 || static_cast<std::uint64_t>(index) >= size)
-                    fault(field, at(i) + " is " + l.indexNoun + " " + std::to_string(index) + ", but " + l.indexes +
-                                     " has " + std::to_string(size) + " entries");
+                    fault(field, at(i) + " is " + l.indexNoun + " " + std::to_string(index) + ", but " +
+                                     l.indexes + " has " + std::to_string(size) + " entries");
             }
         }
         if (v && (l.min || l.max)) {
@@ -124,7 +129,8 @@ class ComponentCheck {
                 const std::string expected = std::to_string(*l.namedFrom + static_cast<long>(i));
                 const std::string name = member(*target->second, "name", std::string());
                 if (name != expected)
-                    fault(field, at(i) + " is the object \"" + name + "\", which must be named \"" + expected + "\"");
+                    fault(field, at(i) + " is the object \"" + name + "\", which must be named \"" +
+                                     expected + "\"");
             }
         }
     }
@@ -147,11 +153,13 @@ std::vector<std::string> checkScene(const Json& scene, const std::vector<std::st
 
     for (const std::string& type : controllers) {
         if (!types.find(type)) {
-            faults.push_back("\"controllers\" names the component type " + type + ", which the game does not register");
+            faults.push_back("\"controllers\" names the component type " + type +
+                             ", which the game does not register");
             continue;
         }
         const std::size_t n = idx.byType[type].size();
-        if (n != 1) faults.push_back("the scene holds " + std::to_string(n) + " " + type + " components, not one");
+        if (n != 1)
+            faults.push_back("the scene holds " + std::to_string(n) + " " + type + " components, not one");
     }
     for (const auto& [typeName, found] : idx.byType) {
         const TypeInfo* type = types.find(typeName);

@@ -107,7 +107,8 @@ std::vector<std::string> TextTable::keysUnder(const std::string& prefix) const {
     auto lang = texts_.find(reference());
     if (lang == texts_.end()) return out;
     const std::string start = prefix + ".";
-    for (auto it = lang->second.lower_bound(start); it != lang->second.end() && it->first.starts_with(start); ++it)
+    for (auto it = lang->second.lower_bound(start); it != lang->second.end() && it->first.starts_with(start);
+         ++it)
         out.push_back(it->first);
     return out;
 }

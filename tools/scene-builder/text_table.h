@@ -16,7 +16,7 @@
 namespace kerbside::builder {
 
 class TextTable {
-public:
+  public:
     // Reads <folder>/<language>.json for every language, the first being the reference.
     static std::optional<TextTable> load(ContentFiles& files, const std::string& folder,
                                          const std::vector<std::string>& languages, std::string& error);
@@ -31,10 +31,10 @@ public:
     // in the table's order.
     std::vector<std::string> keysUnder(const std::string& prefix) const;
 
-private:
+  private:
     std::vector<std::string> languages_;
     std::map<std::string, std::map<std::string, std::string>> texts_;  // language -> key -> text
-    std::map<std::string, std::size_t> arrays_;                       // reference array sizes
+    std::map<std::string, std::size_t> arrays_;                        // reference array sizes
 };
 
 }  // namespace kerbside::builder

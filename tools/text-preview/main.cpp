@@ -20,8 +20,8 @@
 #include <stb/stb_image_write.h>
 
 #include "app/game_types.h"
-#include "engine/engine.h"
 #include "engine/core/runtime.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/text/text_system.h"
 #include "engine/ui/canvas.h"
@@ -49,8 +49,10 @@ struct Picture {
         p[2] += (c.b - p[2]) * alpha;
     }
     void fill(const Rect& r, const Color& c) {
-        const int x0 = static_cast<int>(std::floor(r.x * scale)), x1 = static_cast<int>(std::ceil((r.x + r.width) * scale));
-        const int y0 = static_cast<int>(std::floor(r.y * scale)), y1 = static_cast<int>(std::ceil((r.y + r.height) * scale));
+        const int x0 = static_cast<int>(std::floor(r.x * scale)),
+                  x1 = static_cast<int>(std::ceil((r.x + r.width) * scale));
+        const int y0 = static_cast<int>(std::floor(r.y * scale)),
+                  y1 = static_cast<int>(std::ceil((r.y + r.height) * scale));
         for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
             for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) blend(x, y, c, c.a);
     }
@@ -94,8 +96,9 @@ void draw(const SceneObject& object, Picture& out, text::TextEngine& engine, con
 
 void chooseLanguage(Scene& scene, const std::string& code) {
     static const std::map<std::string, void (MainMenu::*)()> menu = {
-        {"en", &MainMenu::EnglishFucntion}, {"zh", &MainMenu::ChineseFunction}, {"fr", &MainMenu::FrenchFucntion},
-        {"es", &MainMenu::SpanishFucntion}, {"de", &MainMenu::GermanFucntion},  {"ja", &MainMenu::JapensesFucntion}};
+        {"en", &MainMenu::EnglishFucntion}, {"zh", &MainMenu::ChineseFunction},
+        {"fr", &MainMenu::FrenchFucntion},  {"es", &MainMenu::SpanishFucntion},
+        {"de", &MainMenu::GermanFucntion},  {"ja", &MainMenu::JapensesFucntion}};
     static const std::map<std::string, void (MyGameManager::*)()> town = {
         {"en", &MyGameManager::EnglishFucntion}, {"zh", &MyGameManager::chineseFucntion},
         {"fr", &MyGameManager::frenchFucntion},  {"es", &MyGameManager::spanishFucntion},
@@ -145,7 +148,7 @@ int run(int argc, char** argv) {
     const Vec2 screen = UiScreen::kDefaultSize * scale;
     runtime.service<UiScreen>().setSize(screen);
     Picture canvas{static_cast<int>(screen.x), static_cast<int>(screen.y), scale,
-                  std::vector<float>(static_cast<std::size_t>(screen.x * screen.y) * 3, 0.12f)};
+                   std::vector<float>(static_cast<std::size_t>(screen.x * screen.y) * 3, 0.12f)};
     for (const auto& root : scene.roots()) draw(*root, canvas, *system.engine(), language);
 
     std::vector<unsigned char> bytes(canvas.rgb.size());

@@ -21,14 +21,14 @@ void askAgainAfterBaseWait(Runtime& runtime, FullScreenSlot& slot, const char* w
         slot.Request();
         return;
     }
-    LogUtils::LogError(runtime, std::string("AdcolonyAdsManager ") + what + " not loaded. Plz wait " + wholeSeconds(spent) +
-                                    "/" + std::to_string(base) + " to reload.");
+    LogUtils::LogError(runtime, std::string("AdcolonyAdsManager ") + what + " not loaded. Plz wait " +
+                                    wholeSeconds(spent) + "/" + std::to_string(base) + " to reload.");
 }
 
 std::unique_ptr<FullScreenSlot> makeZone(Runtime& runtime, const std::shared_ptr<SimulatedNetwork>& network,
                                          AdFormat format, const std::string& zone, const char* what) {
-    auto slot = std::make_unique<FullScreenSlot>(runtime, network, format,
-                                                 FullScreenSlot::Rules{.part = std::string("AdcolonyAdsManager ") + what});
+    auto slot = std::make_unique<FullScreenSlot>(
+        runtime, network, format, FullScreenSlot::Rules{.part = std::string("AdcolonyAdsManager ") + what});
     FullScreenSlot* raw = slot.get();
     Runtime* rt = &runtime;
     slot->whenNotReady = [rt, raw, what] { askAgainAfterBaseWait(*rt, *raw, what); };
@@ -38,7 +38,8 @@ std::unique_ptr<FullScreenSlot> makeZone(Runtime& runtime, const std::shared_ptr
 
 }  // namespace
 
-AdcolonyAdsManager::AdcolonyAdsManager(Runtime& runtime, const AdvertiserSettings& entry) : weight(entry.weight) {
+AdcolonyAdsManager::AdcolonyAdsManager(Runtime& runtime, const AdvertiserSettings& entry)
+    : weight(entry.weight) {
     const std::string appId = entry.Data(InfoAdsType::AppId);
     if (!isConfiguredId(appId)) {
         LogUtils::Log(runtime, "AdcolonyAdsManager gameId is blank.");
@@ -58,16 +59,30 @@ AdcolonyAdsManager::AdcolonyAdsManager(Runtime& runtime, const AdvertiserSetting
         banner = std::make_unique<BannerSlot>(runtime, shared);
         banner->CreateAndLoad(bannerZone, bannerLayoutFor(runtime));
     }
-    if (isConfiguredId(interZone)) inter = makeZone(runtime, shared, AdFormat::Interstitial, interZone, "inter");
-    if (isConfiguredId(rewardZone)) reward = makeZone(runtime, shared, AdFormat::Rewarded, rewardZone, "reward");
+    if (isConfiguredId(interZone))
+        inter = makeZone(runtime, shared, AdFormat::Interstitial, interZone, "inter");
+    if (isConfiguredId(rewardZone))
+        reward = makeZone(runtime, shared, AdFormat::Rewarded, rewardZone, "reward");
 }
 
-bool AdcolonyAdsManager::BannerLoaded() { return bannerReady(banner); }
-bool AdcolonyAdsManager::InterLoaded() { return slotReady(inter); }
-bool AdcolonyAdsManager::RewardLoaded() { return slotReady(reward); }
-bool AdcolonyAdsManager::ShowBanner() { return bannerShow(banner); }
-void AdcolonyAdsManager::HideBanner() { bannerHide(banner); }
-bool AdcolonyAdsManager::ShowInter(AdsEventHandler callback) { return slotShowInter(inter, std::move(callback)); }
+bool AdcolonyAdsManager::BannerLoaded() {
+    return bannerReady(banner);
+}
+bool AdcolonyAdsManager::InterLoaded() {
+    return slotReady(inter);
+}
+bool AdcolonyAdsManager::RewardLoaded() {
+    return slotReady(reward);
+}
+bool AdcolonyAdsManager::ShowBanner() {
+    return bannerShow(banner);
+}
+void AdcolonyAdsManager::HideBanner() {
+    bannerHide(banner);
+}
+bool AdcolonyAdsManager::ShowInter(AdsEventHandler callback) {
+    return slotShowInter(inter, std::move(callback));
+}
 bool AdcolonyAdsManager::ShowReward(RewardEventCloseHandler callback, RewardEventHandler rewardCallback) {
     return slotShowReward(reward, std::move(callback), std::move(rewardCallback));
 }

@@ -15,7 +15,7 @@
 namespace kerbside {
 
 class AdcolonyAdsManager : public IAdsManager {
-public:
+  public:
     AdcolonyAdsManager(Runtime& runtime, const AdvertiserSettings& entry);
 
     bool BannerLoaded() override;

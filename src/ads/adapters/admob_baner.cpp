@@ -1,7 +1,7 @@
 #include "ads/adapters/admob_baner.h"
 
-#include "ads/adapters/ad_log.h"
 #include "ads/ad_types.h"
+#include "ads/adapters/ad_log.h"
 #include "ads/log_utils.h"
 #include "ads/network/simulated_network.h"
 #include "ads/orvex_utils.h"
@@ -30,8 +30,10 @@ void AdmobBaner::CreateAndLoad(const std::string& publisherId, std::int32_t posi
     AdListener listener;
     listener.loaded = relay_.wrap<>([this] { onLoaded(); });
     listener.failedToLoad = relay_.wrap<const LoadError&>([this](const LoadError& e) { onFailedToLoad(e); });
-    listener.opened = relay_.wrap<>([this] { LogUtils::Log(runtime_, "AdmobBaner HandleAdOpened event received"); });
-    listener.closed = relay_.wrap<>([this] { LogUtils::Log(runtime_, "AdmobBaner HandleAdClosed event received"); });
+    listener.opened =
+        relay_.wrap<>([this] { LogUtils::Log(runtime_, "AdmobBaner HandleAdOpened event received"); });
+    listener.closed =
+        relay_.wrap<>([this] { LogUtils::Log(runtime_, "AdmobBaner HandleAdClosed event received"); });
     bannerView = network_->createUnit(AdFormat::Banner, publisherId, std::move(listener), layout);
     bannerView->load();
 }
@@ -62,6 +64,8 @@ void AdmobBaner::Hide() {
     if (bannerView) bannerView->setVisible(false);
 }
 
-bool AdmobBaner::IsLoaded() const { return bannerView && isLoaded; }
+bool AdmobBaner::IsLoaded() const {
+    return bannerView && isLoaded;
+}
 
 }  // namespace kerbside

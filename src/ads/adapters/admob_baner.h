@@ -16,7 +16,7 @@ class SimulatedNetwork;
 struct LoadError;
 
 class AdmobBaner {
-public:
+  public:
     AdmobBaner(Runtime& runtime, std::shared_ptr<SimulatedNetwork> network);
     ~AdmobBaner();
     AdmobBaner(const AdmobBaner&) = delete;
@@ -34,7 +34,7 @@ public:
     // The facade asked for the banner to be visible.
     bool isShowing = false;
 
-private:
+  private:
     void onLoaded();
     void onFailedToLoad(const LoadError& error);
 

@@ -16,7 +16,7 @@ class AdUnit;
 class SimulatedNetwork;
 
 class AdmobInter {
-public:
+  public:
     AdmobInter(Runtime& runtime, std::shared_ptr<SimulatedNetwork> network);
     ~AdmobInter();
     AdmobInter(const AdmobInter&) = delete;
@@ -32,7 +32,7 @@ public:
     float lastReloadInter = 0;
     float TOTAL_TIME_RELOAD = 0;
 
-private:
+  private:
     void RequestInterstitial();
     void onClosed();
     void onFailedToShow();

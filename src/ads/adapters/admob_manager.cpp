@@ -3,11 +3,11 @@
 #include <exception>
 
 #include "ads/adapters/network_names.h"
+#include "ads/adapters/trimmed.h"
 #include "ads/log_utils.h"
 #include "ads/network/simulated_network.h"
 #include "ads/network/simulated_networks.h"
 #include "ads/store_pref.h"
-#include "ads/adapters/trimmed.h"
 #include "engine/store/preference_store.h"
 #include "state/advert_keys.h"
 
@@ -22,7 +22,9 @@ std::shared_ptr<SimulatedNetwork> admobNetwork(Runtime& runtime) {
 }  // namespace
 
 AdmobManager::AdmobManager(Runtime& runtime, const AdvertiserSettings& entry)
-    : banner(runtime, admobNetwork(runtime)), inter(runtime, admobNetwork(runtime)), reward(runtime, admobNetwork(runtime)) {
+    : banner(runtime, admobNetwork(runtime)),
+      inter(runtime, admobNetwork(runtime)),
+      reward(runtime, admobNetwork(runtime)) {
     if (trimmed(keys::get(runtime.prefs(), keys::INIT_ADMOB)) == "true") {
         startLibrary(runtime, *admobNetwork(runtime));
     } else {
@@ -30,7 +32,8 @@ AdmobManager::AdmobManager(Runtime& runtime, const AdvertiserSettings& entry)
     }
     weight = entry.weight;
     const StorePref& store = StorePref::of(runtime);
-    if (!store.DisableBannerAds()) banner.CreateAndLoad(entry.Data(InfoAdsType::BannerId), store.BanerPosition());
+    if (!store.DisableBannerAds())
+        banner.CreateAndLoad(entry.Data(InfoAdsType::BannerId), store.BanerPosition());
     inter.CreateAndLoad(entry.Data(InfoAdsType::InterId));
     reward.CreateAndLoad(entry.Data(InfoAdsType::RewardId));
 }
@@ -40,7 +43,8 @@ void AdmobManager::startLibrary(Runtime& runtime, SimulatedNetwork& network) {
     auto onStarted = [rt](const std::vector<AdapterStatus>& statuses) {
         rt->mainThread().post([rt, statuses] {
             for (const AdapterStatus& status : statuses) {
-                LogUtils::Log(*rt, "Google Adapter: " + status.name + (status.ready ? " is initialized." : " not ready."));
+                LogUtils::Log(*rt, "Google Adapter: " + status.name +
+                                       (status.ready ? " is initialized." : " not ready."));
             }
         });
     };
@@ -51,12 +55,24 @@ void AdmobManager::startLibrary(Runtime& runtime, SimulatedNetwork& network) {
     }
 }
 
-bool AdmobManager::BannerLoaded() { return banner.IsLoaded(); }
-bool AdmobManager::InterLoaded() { return inter.IsLoaded(); }
-bool AdmobManager::RewardLoaded() { return reward.IsLoaded(); }
-bool AdmobManager::ShowBanner() { return banner.Show(); }
-void AdmobManager::HideBanner() { banner.Hide(); }
-bool AdmobManager::ShowInter(AdsEventHandler callback) { return inter.Show(std::move(callback)); }
+bool AdmobManager::BannerLoaded() {
+    return banner.IsLoaded();
+}
+bool AdmobManager::InterLoaded() {
+    return inter.IsLoaded();
+}
+bool AdmobManager::RewardLoaded() {
+    return reward.IsLoaded();
+}
+bool AdmobManager::ShowBanner() {
+    return banner.Show();
+}
+void AdmobManager::HideBanner() {
+    banner.Hide();
+}
+bool AdmobManager::ShowInter(AdsEventHandler callback) {
+    return inter.Show(std::move(callback));
+}
 bool AdmobManager::ShowReward(RewardEventCloseHandler callback, RewardEventHandler rewardCallback) {
     return reward.Show(std::move(callback), std::move(rewardCallback));
 }

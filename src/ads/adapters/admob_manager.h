@@ -13,7 +13,7 @@
 namespace kerbside {
 
 class AdmobManager : public IAdsManager {
-public:
+  public:
     AdmobManager(Runtime& runtime, const AdvertiserSettings& entry);
 
     bool BannerLoaded() override;
@@ -31,7 +31,7 @@ public:
     AdmobReward reward;
     std::int32_t weight = 0;
 
-private:
+  private:
     void startLibrary(Runtime& runtime, SimulatedNetwork& network);
 };
 

@@ -37,9 +37,10 @@ void AdmobReward::RequestRewarded() {
     const std::uint64_t generation = ++generation_;
     auto current = [this, generation] { return generation == generation_; };
     AdListener listener;
-    listener.rewarded = relay_.wrap<const std::string&, double>([this, current](const std::string& type, double amount) {
-        if (current()) onEarned(type, amount);
-    });
+    listener.rewarded =
+        relay_.wrap<const std::string&, double>([this, current](const std::string& type, double amount) {
+            if (current()) onEarned(type, amount);
+        });
     listener.loaded = relay_.wrap<>([this, current] {
         if (current()) LogUtils::Log(runtime_, "AdmobReward Loaded event received.");
     });
@@ -65,8 +66,10 @@ bool AdmobReward::IsLoaded() {
         return true;
     }
     if (reloadWaitOver(runtime_, "AdmobReward", lastReloadReward, TOTAL_TIME_RELOAD)) {
-        if (isConfiguredId(REWARD_ID)) RequestRewarded();
-        else LogUtils::LogError(runtime_, "AdmobReward REWARD_ID is blank.");
+        if (isConfiguredId(REWARD_ID))
+            RequestRewarded();
+        else
+            LogUtils::LogError(runtime_, "AdmobReward REWARD_ID is blank.");
     }
     return false;
 }
@@ -89,7 +92,8 @@ bool AdmobReward::Show(RewardEventCloseHandler callback, RewardEventHandler rewa
 
 void AdmobReward::onEarned(const std::string& type, double amount) {
     LogUtils::Log(runtime_, "AdmobReward Rewarded event received.");
-    LogUtils::Log(runtime_, "AdmobReward HandleRewardedAdRewarded event received for " + amountText(amount) + " " + type);
+    LogUtils::Log(runtime_, "AdmobReward HandleRewardedAdRewarded event received for " + amountText(amount) +
+                                " " + type);
     gotReward = true;
     if (auto reward = takePending(rewardEventHandler)) reward(true, type, amount);
 }
@@ -103,7 +107,8 @@ void AdmobReward::onClosed() {
 }
 
 void AdmobReward::onFailedToShow(const std::string& message) {
-    LogUtils::LogError(runtime_, "AdmobReward HandleRewardedAdFailedToShow event received with message: " + message);
+    LogUtils::LogError(runtime_,
+                       "AdmobReward HandleRewardedAdFailedToShow event received with message: " + message);
     rewardEventHandler = nullptr;
     if (auto close = takePending(adsEventHandler)) close(false, false);
 }

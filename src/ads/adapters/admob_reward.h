@@ -16,7 +16,7 @@ class AdUnit;
 class SimulatedNetwork;
 
 class AdmobReward {
-public:
+  public:
     AdmobReward(Runtime& runtime, std::shared_ptr<SimulatedNetwork> network);
     ~AdmobReward();
     AdmobReward(const AdmobReward&) = delete;
@@ -34,7 +34,7 @@ public:
     float lastReloadReward = 0;
     float TOTAL_TIME_RELOAD = 0;
 
-private:
+  private:
     void RequestRewarded();
     void onEarned(const std::string& type, double amount);
     void onClosed();

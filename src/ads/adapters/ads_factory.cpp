@@ -32,31 +32,48 @@ Handle<SceneObject> facadeObject(Runtime& runtime) {
 // The words of the factory's log line for each network it makes adapters for.
 const char* phraseFor(AdvertiserType type) {
     switch (type) {
-        case AdvertiserType::Admob: return "add AdmobAds";
-        case AdvertiserType::Vungle: return "add VungleAds";
-        case AdvertiserType::AdColony: return "add AdColonyAds";
-        case AdvertiserType::Ironsource: return "add IronsourceAds";
-        case AdvertiserType::EngineVendor: return "add EngineVendorAds";
-        case AdvertiserType::Facebook: return "add FacebookAds";
-        case AdvertiserType::Chartboost: return "add Chartboost";
-        case AdvertiserType::AppLovin: return "add AppLovin";
-        default: return nullptr;
+        case AdvertiserType::Admob:
+            return "add AdmobAds";
+        case AdvertiserType::Vungle:
+            return "add VungleAds";
+        case AdvertiserType::AdColony:
+            return "add AdColonyAds";
+        case AdvertiserType::Ironsource:
+            return "add IronsourceAds";
+        case AdvertiserType::EngineVendor:
+            return "add EngineVendorAds";
+        case AdvertiserType::Facebook:
+            return "add FacebookAds";
+        case AdvertiserType::Chartboost:
+            return "add Chartboost";
+        case AdvertiserType::AppLovin:
+            return "add AppLovin";
+        default:
+            return nullptr;
     }
 }
 
 std::shared_ptr<IAdsManager> makeAdapter(Runtime& runtime, BaseMobileAdsSDKManager& facade,
                                          const AdvertiserSettings& e) {
     switch (e.advertiser) {
-        case AdvertiserType::Admob: return std::make_shared<AdmobManager>(runtime, e);
-        case AdvertiserType::Vungle: return std::make_shared<VungleAdsManager>(runtime, e);
-        case AdvertiserType::AdColony: return std::make_shared<AdcolonyAdsManager>(runtime, e);
-        case AdvertiserType::Ironsource: return std::make_shared<IronsourceAdsManager>(runtime, e);
+        case AdvertiserType::Admob:
+            return std::make_shared<AdmobManager>(runtime, e);
+        case AdvertiserType::Vungle:
+            return std::make_shared<VungleAdsManager>(runtime, e);
+        case AdvertiserType::AdColony:
+            return std::make_shared<AdcolonyAdsManager>(runtime, e);
+        case AdvertiserType::Ironsource:
+            return std::make_shared<IronsourceAdsManager>(runtime, e);
         case AdvertiserType::EngineVendor:
             return std::make_shared<EngineVendorAdsManager>(runtime, e, facade.isTestAdsMode());
-        case AdvertiserType::Facebook: return std::make_shared<FacebookAdsManager>(runtime, facadeObject(runtime), e);
-        case AdvertiserType::Chartboost: return std::make_shared<ChartboostManager>(runtime, e);
-        case AdvertiserType::AppLovin: return std::make_shared<ApplovinManager>(runtime, e);
-        default: return nullptr;
+        case AdvertiserType::Facebook:
+            return std::make_shared<FacebookAdsManager>(runtime, facadeObject(runtime), e);
+        case AdvertiserType::Chartboost:
+            return std::make_shared<ChartboostManager>(runtime, e);
+        case AdvertiserType::AppLovin:
+            return std::make_shared<ApplovinManager>(runtime, e);
+        default:
+            return nullptr;
     }
 }
 
@@ -76,7 +93,8 @@ void InitDone(Runtime& runtime, BaseMobileAdsSDKManager& facade) {
         if (!phrase) continue;
         LogUtils::LogWarning(runtime, "=================== AdsSDK " + std::to_string(i) + " " + phrase +
                                           " ===================");
-        if (auto adapter = makeAdapter(runtime, facade, entry)) facade.AdsManagerList().push_back(std::move(adapter));
+        if (auto adapter = makeAdapter(runtime, facade, entry))
+            facade.AdsManagerList().push_back(std::move(adapter));
     }
 }
 

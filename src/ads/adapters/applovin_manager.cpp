@@ -18,8 +18,10 @@ ApplovinManager::ApplovinManager(Runtime& runtime, const AdvertiserSettings& ent
     }
     StartOptions options;
     options.appKey = key;
-    SimulatedNetworks::of(runtime).network(networks::kAppLovin).start(
-        options, relay_.wrap<const std::vector<AdapterStatus>&>([this](const std::vector<AdapterStatus>&) { onStarted(); }));
+    SimulatedNetworks::of(runtime)
+        .network(networks::kAppLovin)
+        .start(options, relay_.wrap<const std::vector<AdapterStatus>&>(
+                            [this](const std::vector<AdapterStatus>&) { onStarted(); }));
 }
 
 void ApplovinManager::onStarted() {
@@ -36,16 +38,30 @@ void ApplovinManager::onStarted() {
         layout.blackBackground = true;
         banner->CreateAndLoad(bannerId, layout);
     }
-    if (const std::string id = entry_.Data(InfoAdsType::InterId); isConfiguredId(id)) inter->CreateAndLoad(id);
-    if (const std::string id = entry_.Data(InfoAdsType::RewardId); isConfiguredId(id)) reward->CreateAndLoad(id);
+    if (const std::string id = entry_.Data(InfoAdsType::InterId); isConfiguredId(id))
+        inter->CreateAndLoad(id);
+    if (const std::string id = entry_.Data(InfoAdsType::RewardId); isConfiguredId(id))
+        reward->CreateAndLoad(id);
 }
 
-bool ApplovinManager::BannerLoaded() { return bannerReady(banner); }
-bool ApplovinManager::InterLoaded() { return slotReady(inter); }
-bool ApplovinManager::RewardLoaded() { return slotReady(reward); }
-bool ApplovinManager::ShowBanner() { return bannerShow(banner); }
-void ApplovinManager::HideBanner() { bannerHide(banner); }
-bool ApplovinManager::ShowInter(AdsEventHandler callback) { return slotShowInter(inter, std::move(callback)); }
+bool ApplovinManager::BannerLoaded() {
+    return bannerReady(banner);
+}
+bool ApplovinManager::InterLoaded() {
+    return slotReady(inter);
+}
+bool ApplovinManager::RewardLoaded() {
+    return slotReady(reward);
+}
+bool ApplovinManager::ShowBanner() {
+    return bannerShow(banner);
+}
+void ApplovinManager::HideBanner() {
+    bannerHide(banner);
+}
+bool ApplovinManager::ShowInter(AdsEventHandler callback) {
+    return slotShowInter(inter, std::move(callback));
+}
 bool ApplovinManager::ShowReward(RewardEventCloseHandler callback, RewardEventHandler rewardCallback) {
     return slotShowReward(reward, std::move(callback), std::move(rewardCallback));
 }

@@ -12,7 +12,7 @@
 namespace kerbside {
 
 class ApplovinManager : public IAdsManager {
-public:
+  public:
     ApplovinManager(Runtime& runtime, const AdvertiserSettings& entry);
 
     bool BannerLoaded() override;
@@ -30,7 +30,7 @@ public:
     std::unique_ptr<ApplovinReward> reward;
     std::int32_t weight = 0;
 
-private:
+  private:
     void onStarted();
 
     Runtime& runtime_;

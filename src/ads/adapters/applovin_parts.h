@@ -10,18 +10,19 @@
 namespace kerbside {
 
 class ApplovinBaner : public BannerSlot {
-public:
+  public:
     using BannerSlot::BannerSlot;
 };
 
 class ApplovinInter : public FullScreenSlot {
-public:
+  public:
     ApplovinInter(Runtime& runtime, std::shared_ptr<SimulatedNetwork> network)
-        : FullScreenSlot(runtime, std::move(network), AdFormat::Interstitial, {.part = "ApplovinInter", .throttle = true}) {}
+        : FullScreenSlot(runtime, std::move(network), AdFormat::Interstitial,
+                         {.part = "ApplovinInter", .throttle = true}) {}
 };
 
 class ApplovinReward : public FullScreenSlot {
-public:
+  public:
     ApplovinReward(Runtime& runtime, std::shared_ptr<SimulatedNetwork> network)
         : FullScreenSlot(runtime, std::move(network), AdFormat::Rewarded,
                          {.part = "ApplovinReward", .reward = RewardSource::Close, .throttle = true}) {}

@@ -38,7 +38,9 @@ void BannerSlot::Hide() {
     if (view) view->setVisible(false);
 }
 
-bool BannerSlot::IsLoaded() const { return view && isLoaded; }
+bool BannerSlot::IsLoaded() const {
+    return view && isLoaded;
+}
 
 BannerLayout bannerLayoutFor(Runtime& runtime) {
     BannerLayout layout;

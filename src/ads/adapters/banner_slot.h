@@ -15,7 +15,7 @@ class AdUnit;
 class SimulatedNetwork;
 
 class BannerSlot {
-public:
+  public:
     BannerSlot(Runtime& runtime, std::shared_ptr<SimulatedNetwork> network);
     ~BannerSlot();
     BannerSlot(const BannerSlot&) = delete;
@@ -30,7 +30,7 @@ public:
     bool isLoaded = false;
     bool isShowing = false;
 
-private:
+  private:
     std::shared_ptr<SimulatedNetwork> network_;
     MainThreadRelay relay_;
 };

@@ -22,7 +22,8 @@ FullScreenSlot::Rules cacheAfterEveryShow(const char* part) {
 
 }  // namespace
 
-ChartboostManager::ChartboostManager(Runtime& runtime, const AdvertiserSettings& entry) : weight(entry.weight) {
+ChartboostManager::ChartboostManager(Runtime& runtime, const AdvertiserSettings& entry)
+    : weight(entry.weight) {
     const std::string appId = entry.Data(InfoAdsType::SDKKey);
     const std::string signature = entry.Data(InfoAdsType::AppSignature);
     if (!isConfiguredId(signature)) {
@@ -49,18 +50,30 @@ ChartboostManager::ChartboostManager(Runtime& runtime, const AdvertiserSettings&
     network.start(options, nullptr);
 
     auto shared = network.shared_from_this();
-    inter = std::make_unique<FullScreenSlot>(runtime, shared, AdFormat::Interstitial, cacheAfterEveryShow("ChartboostInter"));
-    reward = std::make_unique<FullScreenSlot>(runtime, shared, AdFormat::Rewarded, cacheAfterEveryShow("ChartboostReward"));
+    inter = std::make_unique<FullScreenSlot>(runtime, shared, AdFormat::Interstitial,
+                                             cacheAfterEveryShow("ChartboostInter"));
+    reward = std::make_unique<FullScreenSlot>(runtime, shared, AdFormat::Rewarded,
+                                              cacheAfterEveryShow("ChartboostReward"));
     inter->CreateAndLoad(location);
     reward->CreateAndLoad(location);
 }
 
-bool ChartboostManager::BannerLoaded() { return false; }
-bool ChartboostManager::InterLoaded() { return slotReady(inter); }
-bool ChartboostManager::RewardLoaded() { return slotReady(reward); }
-bool ChartboostManager::ShowBanner() { return false; }
+bool ChartboostManager::BannerLoaded() {
+    return false;
+}
+bool ChartboostManager::InterLoaded() {
+    return slotReady(inter);
+}
+bool ChartboostManager::RewardLoaded() {
+    return slotReady(reward);
+}
+bool ChartboostManager::ShowBanner() {
+    return false;
+}
 void ChartboostManager::HideBanner() {}
-bool ChartboostManager::ShowInter(AdsEventHandler callback) { return slotShowInter(inter, std::move(callback)); }
+bool ChartboostManager::ShowInter(AdsEventHandler callback) {
+    return slotShowInter(inter, std::move(callback));
+}
 bool ChartboostManager::ShowReward(RewardEventCloseHandler callback, RewardEventHandler rewardCallback) {
     return slotShowReward(reward, std::move(callback), std::move(rewardCallback));
 }

@@ -14,7 +14,7 @@
 namespace kerbside {
 
 class ChartboostManager : public IAdsManager {
-public:
+  public:
     ChartboostManager(Runtime& runtime, const AdvertiserSettings& entry);
 
     bool BannerLoaded() override;

@@ -17,7 +17,8 @@ FullScreenSlot::Rules vendorRules(const char* part) {
 
 }  // namespace
 
-EngineVendorAdsManager::EngineVendorAdsManager(Runtime& runtime, const AdvertiserSettings& entry, bool testMode) {
+EngineVendorAdsManager::EngineVendorAdsManager(Runtime& runtime, const AdvertiserSettings& entry,
+                                               bool testMode) {
     const std::string gameId = entry.Data(InfoAdsType::AppId);
     if (!isConfiguredId(gameId)) return;
     weight = entry.weight;
@@ -35,12 +36,14 @@ EngineVendorAdsManager::EngineVendorAdsManager(Runtime& runtime, const Advertise
         };
     };
     if (const std::string id = entry.Data(InfoAdsType::InterId); isConfiguredId(id)) {
-        inter = std::make_unique<FullScreenSlot>(runtime, shared, AdFormat::Interstitial, vendorRules("EngineVendorInter"));
+        inter = std::make_unique<FullScreenSlot>(runtime, shared, AdFormat::Interstitial,
+                                                 vendorRules("EngineVendorInter"));
         inter->whenShowFailed = reportError(id);
         inter->CreateAndLoad(id);
     }
     if (const std::string id = entry.Data(InfoAdsType::RewardId); isConfiguredId(id)) {
-        reward = std::make_unique<FullScreenSlot>(runtime, shared, AdFormat::Rewarded, vendorRules("EngineVendorReward"));
+        reward = std::make_unique<FullScreenSlot>(runtime, shared, AdFormat::Rewarded,
+                                                  vendorRules("EngineVendorReward"));
         reward->whenShowFailed = reportError(id);
         reward->CreateAndLoad(id);
     }
@@ -51,12 +54,24 @@ EngineVendorAdsManager::EngineVendorAdsManager(Runtime& runtime, const Advertise
     }
 }
 
-bool EngineVendorAdsManager::BannerLoaded() { return bannerReady(banner); }
-bool EngineVendorAdsManager::InterLoaded() { return slotReady(inter); }
-bool EngineVendorAdsManager::RewardLoaded() { return slotReady(reward); }
-bool EngineVendorAdsManager::ShowBanner() { return bannerShow(banner); }
-void EngineVendorAdsManager::HideBanner() { bannerHide(banner); }
-bool EngineVendorAdsManager::ShowInter(AdsEventHandler callback) { return slotShowInter(inter, std::move(callback)); }
+bool EngineVendorAdsManager::BannerLoaded() {
+    return bannerReady(banner);
+}
+bool EngineVendorAdsManager::InterLoaded() {
+    return slotReady(inter);
+}
+bool EngineVendorAdsManager::RewardLoaded() {
+    return slotReady(reward);
+}
+bool EngineVendorAdsManager::ShowBanner() {
+    return bannerShow(banner);
+}
+void EngineVendorAdsManager::HideBanner() {
+    bannerHide(banner);
+}
+bool EngineVendorAdsManager::ShowInter(AdsEventHandler callback) {
+    return slotShowInter(inter, std::move(callback));
+}
 bool EngineVendorAdsManager::ShowReward(RewardEventCloseHandler callback, RewardEventHandler rewardCallback) {
     return slotShowReward(reward, std::move(callback), std::move(rewardCallback));
 }

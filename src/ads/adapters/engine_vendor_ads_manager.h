@@ -16,7 +16,7 @@
 namespace kerbside {
 
 class EngineVendorAdsManager : public IAdsManager {
-public:
+  public:
     EngineVendorAdsManager(Runtime& runtime, const AdvertiserSettings& entry, bool testMode);
 
     bool BannerLoaded() override;

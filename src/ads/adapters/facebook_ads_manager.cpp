@@ -31,15 +31,28 @@ FacebookAdsManager::FacebookAdsManager(Runtime& runtime, Handle<SceneObject> fac
         banner->CreateAndLoad(id, layout);
     }
     if (const std::string id = entry.Data(InfoAdsType::InterId); isConfiguredId(id)) inter->CreateAndLoad(id);
-    if (const std::string id = entry.Data(InfoAdsType::RewardId); isConfiguredId(id)) reward->CreateAndLoad(id);
+    if (const std::string id = entry.Data(InfoAdsType::RewardId); isConfiguredId(id))
+        reward->CreateAndLoad(id);
 }
 
-bool FacebookAdsManager::BannerLoaded() { return bannerReady(banner); }
-bool FacebookAdsManager::InterLoaded() { return slotReady(inter); }
-bool FacebookAdsManager::RewardLoaded() { return slotReady(reward); }
-bool FacebookAdsManager::ShowBanner() { return bannerShow(banner); }
-void FacebookAdsManager::HideBanner() { bannerHide(banner); }
-bool FacebookAdsManager::ShowInter(AdsEventHandler callback) { return slotShowInter(inter, std::move(callback)); }
+bool FacebookAdsManager::BannerLoaded() {
+    return bannerReady(banner);
+}
+bool FacebookAdsManager::InterLoaded() {
+    return slotReady(inter);
+}
+bool FacebookAdsManager::RewardLoaded() {
+    return slotReady(reward);
+}
+bool FacebookAdsManager::ShowBanner() {
+    return bannerShow(banner);
+}
+void FacebookAdsManager::HideBanner() {
+    bannerHide(banner);
+}
+bool FacebookAdsManager::ShowInter(AdsEventHandler callback) {
+    return slotShowInter(inter, std::move(callback));
+}
 bool FacebookAdsManager::ShowReward(RewardEventCloseHandler callback, RewardEventHandler rewardCallback) {
     return slotShowReward(reward, std::move(callback), std::move(rewardCallback));
 }

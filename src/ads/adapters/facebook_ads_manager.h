@@ -16,7 +16,7 @@ namespace kerbside {
 class SceneObject;
 
 class FacebookAdsManager : public IAdsManager {
-public:
+  public:
     FacebookAdsManager(Runtime& runtime, Handle<SceneObject> facadeObject, const AdvertiserSettings& entry);
 
     bool BannerLoaded() override;

@@ -11,12 +11,12 @@
 namespace kerbside {
 
 class FacebookBaner : public BannerSlot {
-public:
+  public:
     using BannerSlot::BannerSlot;
 };
 
 class FacebookInter : public FullScreenSlot {
-public:
+  public:
     FacebookInter(Runtime& runtime, std::shared_ptr<SimulatedNetwork> network)
         : FullScreenSlot(runtime, std::move(network), AdFormat::Interstitial,
                          {.part = "FacebookInter", .newAdvertPerRequest = true}) {
@@ -27,10 +27,12 @@ public:
 };
 
 class FacebookReward : public FullScreenSlot {
-public:
+  public:
     FacebookReward(Runtime& runtime, std::shared_ptr<SimulatedNetwork> network)
         : FullScreenSlot(runtime, std::move(network), AdFormat::Rewarded,
-                         {.part = "FacebookReward", .reward = RewardSource::Close, .throttle = true,
+                         {.part = "FacebookReward",
+                          .reward = RewardSource::Close,
+                          .throttle = true,
                           .newAdvertPerRequest = true}) {}
 };
 

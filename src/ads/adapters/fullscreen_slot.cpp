@@ -39,7 +39,8 @@ void FullScreenSlot::makeAdvert() {
         [this](const std::string& type, double amount) { onRewarded(type, amount); });
     listener.loaded = relay_.wrap<>([this] { playable_ = true; });
     listener.closed = relay_.wrap<>([this] { onClosed(); });
-    listener.failedToShow = relay_.wrap<const std::string&>([this](const std::string& m) { onFailedToShow(m); });
+    listener.failedToShow =
+        relay_.wrap<const std::string&>([this](const std::string& m) { onFailedToShow(m); });
     advert = network_->createUnit(format_, unitId, std::move(listener));
     if (rules_.networkReloads) advert->setAutoReload(true);
 }
@@ -99,8 +100,11 @@ void FullScreenSlot::onRewarded(const std::string& type, double amount) {
             gotReward = true;
             if (auto reward = takePending(rewardCallback_)) reward(true, type, amount);
             break;
-        case RewardSource::WatchedEnd: gotReward = true; break;
-        case RewardSource::Close: break;
+        case RewardSource::WatchedEnd:
+            gotReward = true;
+            break;
+        case RewardSource::Close:
+            break;
     }
 }
 
@@ -123,7 +127,9 @@ void FullScreenSlot::end(bool closed) {
         if (auto close = takePending(closeCallback_)) close(false, false);
     } else {
         switch (rules_.reward) {
-            case RewardSource::Event: rewardCallback_ = nullptr; break;
+            case RewardSource::Event:
+                rewardCallback_ = nullptr;
+                break;
             case RewardSource::Close:
                 gotReward = true;
                 if (auto reward = takePending(rewardCallback_)) reward(true, "", 0);

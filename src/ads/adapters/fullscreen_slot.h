@@ -23,7 +23,7 @@ class AdUnit;
 class SimulatedNetwork;
 
 class FullScreenSlot {
-public:
+  public:
     enum class RewardSource {
         Event,       // the network's reward event, before the close
         Close,       // closing counts as earned
@@ -73,10 +73,10 @@ public:
     float lastReload = 0;
     float TOTAL_TIME_RELOAD = 0;
 
-protected:
+  protected:
     Runtime& runtime_;
 
-private:
+  private:
     void makeAdvert();
     void onRewarded(const std::string& type, double amount);
     void onClosed();

@@ -13,7 +13,8 @@
 
 namespace kerbside {
 
-IronsourceAdsManager::IronsourceAdsManager(Runtime& runtime, const AdvertiserSettings& entry) : weight(entry.weight) {
+IronsourceAdsManager::IronsourceAdsManager(Runtime& runtime, const AdvertiserSettings& entry)
+    : weight(entry.weight) {
     const std::string appKey = entry.Data(InfoAdsType::SDKKey);
     if (!isConfiguredId(appKey)) {
         LogUtils::Log(runtime, "IronsourceAdsManager gameId is blank.");
@@ -34,8 +35,9 @@ IronsourceAdsManager::IronsourceAdsManager(Runtime& runtime, const AdvertiserSet
     auto shared = network.shared_from_this();
     inter = std::make_unique<FullScreenSlot>(runtime, shared, AdFormat::Interstitial,
                                              FullScreenSlot::Rules{.part = "IronsourceInter"});
-    reward = std::make_unique<FullScreenSlot>(runtime, shared, AdFormat::Rewarded,
-                                              FullScreenSlot::Rules{.part = "IronsourceReward", .networkReloads = true});
+    reward = std::make_unique<FullScreenSlot>(
+        runtime, shared, AdFormat::Rewarded,
+        FullScreenSlot::Rules{.part = "IronsourceReward", .networkReloads = true});
     inter->CreateAndLoad("interstitial");
     reward->CreateAndLoad("rewardedvideo");
     if (bannersOn) {
@@ -46,12 +48,24 @@ IronsourceAdsManager::IronsourceAdsManager(Runtime& runtime, const AdvertiserSet
     }
 }
 
-bool IronsourceAdsManager::BannerLoaded() { return bannerReady(banner); }
-bool IronsourceAdsManager::InterLoaded() { return slotReady(inter); }
-bool IronsourceAdsManager::RewardLoaded() { return slotReady(reward); }
-bool IronsourceAdsManager::ShowBanner() { return bannerShow(banner); }
-void IronsourceAdsManager::HideBanner() { bannerHide(banner); }
-bool IronsourceAdsManager::ShowInter(AdsEventHandler callback) { return slotShowInter(inter, std::move(callback)); }
+bool IronsourceAdsManager::BannerLoaded() {
+    return bannerReady(banner);
+}
+bool IronsourceAdsManager::InterLoaded() {
+    return slotReady(inter);
+}
+bool IronsourceAdsManager::RewardLoaded() {
+    return slotReady(reward);
+}
+bool IronsourceAdsManager::ShowBanner() {
+    return bannerShow(banner);
+}
+void IronsourceAdsManager::HideBanner() {
+    bannerHide(banner);
+}
+bool IronsourceAdsManager::ShowInter(AdsEventHandler callback) {
+    return slotShowInter(inter, std::move(callback));
+}
 bool IronsourceAdsManager::ShowReward(RewardEventCloseHandler callback, RewardEventHandler rewardCallback) {
     return slotShowReward(reward, std::move(callback), std::move(rewardCallback));
 }

@@ -15,7 +15,7 @@
 namespace kerbside {
 
 class IronsourceAdsManager : public IAdsManager {
-public:
+  public:
     IronsourceAdsManager(Runtime& runtime, const AdvertiserSettings& entry);
 
     bool BannerLoaded() override;

@@ -14,7 +14,7 @@
 namespace kerbside {
 
 class MainThreadRelay {
-public:
+  public:
     explicit MainThreadRelay(Runtime& runtime) : runtime_(&runtime), alive_(std::make_shared<char>()) {}
     MainThreadRelay(const MainThreadRelay&) = delete;
     MainThreadRelay& operator=(const MainThreadRelay&) = delete;
@@ -22,14 +22,15 @@ public:
     // A handler, callable from any thread, that runs `handle` on the main thread.
     template <class... Args, class F>
     std::function<void(Args...)> wrap(F handle) const {
-        return [runtime = runtime_, alive = std::weak_ptr<char>(alive_), handle = std::move(handle)](Args... args) {
+        return [runtime = runtime_, alive = std::weak_ptr<char>(alive_),
+                handle = std::move(handle)](Args... args) {
             runtime->mainThread().post([alive, handle, ... args = std::decay_t<Args>(args)]() mutable {
                 if (alive.lock()) handle(args...);
             });
         };
     }
 
-private:
+  private:
     Runtime* runtime_;
     std::shared_ptr<char> alive_;
 };

@@ -20,8 +20,8 @@ FullScreenSlot::Rules vungleInterRules() {
 FullScreenSlot::Rules vungleRewardRules() {
     // The library's finish event says whether the video was watched to its end; a video
     // closed early after the question pays nothing, as the question tells the player.
-    FullScreenSlot::Rules rules{.part = "VungleReward", .reward = FullScreenSlot::RewardSource::WatchedEnd,
-                                .stickyReady = true};
+    FullScreenSlot::Rules rules{
+        .part = "VungleReward", .reward = FullScreenSlot::RewardSource::WatchedEnd, .stickyReady = true};
     rules.showOptions.closeEarly = CloseEarlyQuestion{
         "Vungle Ads!",
         "If the video isn't completed you won't get your reward! Are you sure you want to close early?",
@@ -42,8 +42,10 @@ VungleAdsManager::VungleAdsManager(Runtime& runtime, const AdvertiserSettings& e
     }
     StartOptions options;
     options.appKey = appId;
-    SimulatedNetworks::of(runtime).network(networks::kVungle).start(
-        options, relay_.wrap<const std::vector<AdapterStatus>&>([this](const std::vector<AdapterStatus>&) { onStarted(); }));
+    SimulatedNetworks::of(runtime)
+        .network(networks::kVungle)
+        .start(options, relay_.wrap<const std::vector<AdapterStatus>&>(
+                            [this](const std::vector<AdapterStatus>&) { onStarted(); }));
 }
 
 void VungleAdsManager::onStarted() {
@@ -64,12 +66,24 @@ void VungleAdsManager::onStarted() {
     }
 }
 
-bool VungleAdsManager::BannerLoaded() { return bannerReady(banner); }
-bool VungleAdsManager::InterLoaded() { return slotReady(inter); }
-bool VungleAdsManager::RewardLoaded() { return slotReady(reward); }
-bool VungleAdsManager::ShowBanner() { return bannerShow(banner); }
-void VungleAdsManager::HideBanner() { bannerHide(banner); }
-bool VungleAdsManager::ShowInter(AdsEventHandler callback) { return slotShowInter(inter, std::move(callback)); }
+bool VungleAdsManager::BannerLoaded() {
+    return bannerReady(banner);
+}
+bool VungleAdsManager::InterLoaded() {
+    return slotReady(inter);
+}
+bool VungleAdsManager::RewardLoaded() {
+    return slotReady(reward);
+}
+bool VungleAdsManager::ShowBanner() {
+    return bannerShow(banner);
+}
+void VungleAdsManager::HideBanner() {
+    bannerHide(banner);
+}
+bool VungleAdsManager::ShowInter(AdsEventHandler callback) {
+    return slotShowInter(inter, std::move(callback));
+}
 bool VungleAdsManager::ShowReward(RewardEventCloseHandler callback, RewardEventHandler rewardCallback) {
     return slotShowReward(reward, std::move(callback), std::move(rewardCallback));
 }

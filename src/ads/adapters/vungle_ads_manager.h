@@ -16,7 +16,7 @@
 namespace kerbside {
 
 class VungleAdsManager : public IAdsManager {
-public:
+  public:
     VungleAdsManager(Runtime& runtime, const AdvertiserSettings& entry);
 
     bool BannerLoaded() override;
@@ -34,7 +34,7 @@ public:
     std::unique_ptr<FullScreenSlot> reward;
     std::int32_t weight = 0;
 
-private:
+  private:
     void onStarted();
 
     Runtime& runtime_;

@@ -32,7 +32,7 @@ struct AdsConfig {
     AdSettings ads;
     std::int32_t timeReloadAds = 30;
     bool disableBannerAds = false;
-    std::int32_t banerPosition = 1;  // a BannerPosition value
+    std::int32_t banerPosition = 1;   // a BannerPosition value
     std::optional<bool> smartBanner;  // absent: the saved flag stays as it is
     PlacementRules placements;
     // Saved strings for the network adapters, by their saved key names.

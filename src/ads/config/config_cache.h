@@ -11,7 +11,7 @@
 namespace kerbside {
 
 class ConfigCache {
-public:
+  public:
     static constexpr const char* kFileName = "ads-config.json";
 
     // An empty directory keeps nothing: load() finds nothing and save() does nothing.
@@ -23,7 +23,7 @@ public:
     // Empty on success, else what went wrong and where.
     std::string save(const std::string& text) const;
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 

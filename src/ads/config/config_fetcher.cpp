@@ -33,7 +33,7 @@ struct Download {
 // whole exchange, whatever is being read then. The client takes a stop only once its
 // request is in flight, so one asked for just before that is asked for again.
 class ExchangeDeadline {
-public:
+  public:
     ExchangeDeadline(httplib::Client& client, Clock::time_point deadline)
         : watchdog_([this, &client, deadline] {
               std::unique_lock lock(mutex_);
@@ -56,7 +56,7 @@ public:
     ExchangeDeadline(const ExchangeDeadline&) = delete;
     ExchangeDeadline& operator=(const ExchangeDeadline&) = delete;
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable over_;
     bool finished_ = false;
@@ -75,7 +75,8 @@ Download download(httplib::Client& client, const ConfigAddress& address, std::ch
             if (status != 200) return false;
             if (response.has_header("Content-Length")) {
                 const std::string length = response.get_header_value("Content-Length");
-                const bool digits = !length.empty() && length.find_first_not_of("0123456789") == std::string::npos;
+                const bool digits =
+                    !length.empty() && length.find_first_not_of("0123456789") == std::string::npos;
                 if (digits && (length.size() > 9 || std::stoull(length) > kMaxConfigBytes)) {
                     result.problem = ConfigProblem::TooLarge;
                     result.error = "the server announced " + length + " bytes, more than the " +
@@ -88,7 +89,8 @@ Download download(httplib::Client& client, const ConfigAddress& address, std::ch
         [&](const char* data, std::size_t length) {
             if (result.body.size() + length > kMaxConfigBytes) {
                 result.problem = ConfigProblem::TooLarge;
-                result.error = "the answer is longer than the " + std::to_string(kMaxConfigBytes) + " bytes allowed";
+                result.error =
+                    "the answer is longer than the " + std::to_string(kMaxConfigBytes) + " bytes allowed";
                 return false;
             }
             if (Clock::now() > deadline) {
@@ -132,8 +134,8 @@ ConfigFetcher::~ConfigFetcher() {
     if (worker_.joinable()) worker_.join();
 }
 
-bool ConfigFetcher::start(const ConfigAddress& address, std::chrono::milliseconds timeout, std::filesystem::path cacheDir,
-                          std::function<void(ConfigOutcome)> done) {
+bool ConfigFetcher::start(const ConfigAddress& address, std::chrono::milliseconds timeout,
+                          std::filesystem::path cacheDir, std::function<void(ConfigOutcome)> done) {
     if (busy_) return false;
     if (worker_.joinable()) worker_.join();  // the last one has finished: busy_ is clear
     busy_ = true;
@@ -147,8 +149,9 @@ bool ConfigFetcher::start(const ConfigAddress& address, std::chrono::millisecond
     return true;
 }
 
-void ConfigFetcher::run(ConfigAddress address, std::chrono::milliseconds timeout, std::filesystem::path cacheDir,
-                        std::function<void(ConfigOutcome)> done, BackgroundWork::Ticket ticket) {
+void ConfigFetcher::run(ConfigAddress address, std::chrono::milliseconds timeout,
+                        std::filesystem::path cacheDir, std::function<void(ConfigOutcome)> done,
+                        BackgroundWork::Ticket ticket) {
     ConfigOutcome outcome;
     {
         httplib::Client client(address.origin());
@@ -187,7 +190,8 @@ void ConfigFetcher::run(ConfigAddress address, std::chrono::milliseconds timeout
     // Clear before the post, so that whatever the outcome leads to can start the next
     // fetch; that start joins this thread first, so this outcome is queued before its.
     busy_ = false;
-    runtime_.mainThread().post([done = std::move(done), outcome = std::move(outcome)]() mutable { done(std::move(outcome)); });
+    runtime_.mainThread().post(
+        [done = std::move(done), outcome = std::move(outcome)]() mutable { done(std::move(outcome)); });
     ticket.finish();  // only now: the answer is in the queue for the next frame
 }
 

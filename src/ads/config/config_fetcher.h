@@ -42,18 +42,18 @@ struct ConfigOutcome {
 };
 
 class ConfigFetcher {
-public:
+  public:
     explicit ConfigFetcher(Runtime& runtime) : runtime_(runtime) {}
     ~ConfigFetcher();
     ConfigFetcher(const ConfigFetcher&) = delete;
     ConfigFetcher& operator=(const ConfigFetcher&) = delete;
 
     // Starts a fetch unless one is under way (then false). `done` runs on the main thread.
-    bool start(const ConfigAddress& address, std::chrono::milliseconds timeout, std::filesystem::path cacheDir,
-               std::function<void(ConfigOutcome)> done);
+    bool start(const ConfigAddress& address, std::chrono::milliseconds timeout,
+               std::filesystem::path cacheDir, std::function<void(ConfigOutcome)> done);
     bool busy() const { return busy_; }
 
-private:
+  private:
     struct Cancel;
     void run(ConfigAddress address, std::chrono::milliseconds timeout, std::filesystem::path cacheDir,
              std::function<void(ConfigOutcome)> done, BackgroundWork::Ticket ticket);

@@ -27,7 +27,8 @@ constexpr std::size_t kAdvertiserCount = 10;  // Admob 0 to Unknow 9
 
 std::array<std::string_view, kAdvertiserCount> advertiserNames() {
     std::array<std::string_view, kAdvertiserCount> names;
-    for (std::size_t i = 0; i < kAdvertiserCount; ++i) names[i] = advertiserTypeName(static_cast<AdvertiserType>(i));
+    for (std::size_t i = 0; i < kAdvertiserCount; ++i)
+        names[i] = advertiserTypeName(static_cast<AdvertiserType>(i));
     return names;
 }
 constexpr std::array<std::string_view, 2> kMediationNames{"OrderMediation", "PercentMediation"};
@@ -41,15 +42,20 @@ bool tooDeep(std::string_view text) {
     bool escaped = false;
     for (char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '{' || c == '[') {
             if (++depth > kMaxDepth) return true;
-        } else if (c == '}' || c == ']') --depth;
+        } else if (c == '}' || c == ']')
+            --depth;
     }
     return false;
 }
@@ -62,11 +68,14 @@ struct Shape {
         return false;
     }
 
-    bool onlyKnown(const json& object, const std::string& where, std::initializer_list<std::string_view> known) {
+    bool onlyKnown(const json& object, const std::string& where,
+                   std::initializer_list<std::string_view> known) {
         for (const auto& [key, value] : object.items()) {
             bool found = false;
             for (std::string_view k : known) found = found || key == k;
-            if (!found) return fail(where.empty() ? key : where + "." + key, "not a setting of this configuration format");
+            if (!found)
+                return fail(where.empty() ? key : where + "." + key,
+                            "not a setting of this configuration format");
         }
         return true;
     }
@@ -85,13 +94,18 @@ struct Shape {
         return true;
     }
 
-    bool whole(const json& value, const std::string& where, std::int64_t low, std::int64_t high, std::int64_t& out) {
-        const bool inRange = (value.is_number_unsigned() && value.get<std::uint64_t>() <= static_cast<std::uint64_t>(high)) ||
-                             (value.is_number_integer() && !value.is_number_unsigned());
-        if (!inRange) return fail(where, "must be a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+    bool whole(const json& value, const std::string& where, std::int64_t low, std::int64_t high,
+               std::int64_t& out) {
+        const bool inRange =
+            (value.is_number_unsigned() && value.get<std::uint64_t>() <= static_cast<std::uint64_t>(high)) ||
+            (value.is_number_integer() && !value.is_number_unsigned());
+        if (!inRange)
+            return fail(where,
+                        "must be a whole number from " + std::to_string(low) + " to " + std::to_string(high));
         const std::int64_t v = value.get<std::int64_t>();
         if (v < low || v > high)
-            return fail(where, "must be a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+            return fail(where,
+                        "must be a whole number from " + std::to_string(low) + " to " + std::to_string(high));
         out = v;
         return true;
     }
@@ -122,7 +136,8 @@ struct Shape {
         if (!value.is_object()) return fail(where, "must be an object with \"data\" and \"displayName\"");
         if (!onlyKnown(value, where, {"data", "displayName"})) return false;
         if (value.contains("data") && !text(value["data"], where + ".data", kMaxText, out.data)) return false;
-        if (value.contains("displayName") && !text(value["displayName"], where + ".displayName", kMaxText, out.displayName))
+        if (value.contains("displayName") &&
+            !text(value["displayName"], where + ".displayName", kMaxText, out.displayName))
             return false;
         return true;
     }
@@ -130,7 +145,8 @@ struct Shape {
     bool advertiser(const json& value, const std::string& where, AdvertiserSettings& out) {
         if (!value.is_object()) return fail(where, "must be an object");
         if (!onlyKnown(value, where,
-                       {"advertiser", "useSDK", "preprocessorDirective", "sdkLink", "infoList", "directedForChildren", "weight"}))
+                       {"advertiser", "useSDK", "preprocessorDirective", "sdkLink", "infoList",
+                        "directedForChildren", "weight"}))
             return false;
         if (!value.contains("advertiser")) return fail(where + ".advertiser", "missing");
         std::int32_t type = 0;
@@ -138,9 +154,11 @@ struct Shape {
         out.advertiser = static_cast<AdvertiserType>(type);
         if (value.contains("useSDK") && !flag(value["useSDK"], where + ".useSDK", out.useSDK)) return false;
         if (value.contains("preprocessorDirective") &&
-            !text(value["preprocessorDirective"], where + ".preprocessorDirective", kMaxText, out.preprocessorDirective))
+            !text(value["preprocessorDirective"], where + ".preprocessorDirective", kMaxText,
+                  out.preprocessorDirective))
             return false;
-        if (value.contains("sdkLink") && !text(value["sdkLink"], where + ".sdkLink", kMaxText, out.sdkLink)) return false;
+        if (value.contains("sdkLink") && !text(value["sdkLink"], where + ".sdkLink", kMaxText, out.sdkLink))
+            return false;
         if (value.contains("directedForChildren") &&
             !flag(value["directedForChildren"], where + ".directedForChildren", out.directedForChildren))
             return false;
@@ -152,7 +170,8 @@ struct Shape {
         if (value.contains("infoList")) {
             const json& ids = value["infoList"];
             if (!ids.is_array()) return fail(where + ".infoList", "must be a list");
-            if (ids.size() > kMaxIds) return fail(where + ".infoList", "more than " + std::to_string(kMaxIds) + " identifiers");
+            if (ids.size() > kMaxIds)
+                return fail(where + ".infoList", "more than " + std::to_string(kMaxIds) + " identifiers");
             for (std::size_t i = 0; i < ids.size(); ++i) {
                 AdvertiserId id;
                 if (!advertiserId(ids[i], where + ".infoList[" + std::to_string(i) + "]", id)) return false;
@@ -178,15 +197,19 @@ struct Shape {
 
     bool placements(const json& value, PlacementRules& out) {
         if (!value.is_object()) return fail("placements", "must be an object of placement names");
-        if (value.size() > kMaxPlacements) return fail("placements", "more than " + std::to_string(kMaxPlacements) + " placements");
+        if (value.size() > kMaxPlacements)
+            return fail("placements", "more than " + std::to_string(kMaxPlacements) + " placements");
         for (const auto& [name, rule] : value.items()) {
             const std::string where = "placements." + name;
             if (name.empty() || name.size() > kMaxPlacementName)
-                return fail("placements", "a placement name must be 1 to " + std::to_string(kMaxPlacementName) + " characters");
+                return fail("placements", "a placement name must be 1 to " +
+                                              std::to_string(kMaxPlacementName) + " characters");
             PlacementRule parsed;
             if (!placement(rule, where, parsed)) return false;
-            if (name == "default") out.fallback = parsed;
-            else out.named.emplace(name, parsed);
+            if (name == "default")
+                out.fallback = parsed;
+            else
+                out.named.emplace(name, parsed);
         }
         return true;
     }
@@ -195,7 +218,8 @@ struct Shape {
         if (!value.is_object()) return fail("networkKeys", "must be an object of saved key names");
         for (const auto& [name, text_] : value.items()) {
             const std::string where = "networkKeys." + name;
-            if (!keys::advertKey(name)) return fail(where, "not one of the advertising keys the network adapters read");
+            if (!keys::advertKey(name))
+                return fail(where, "not one of the advertising keys the network adapters read");
             std::string parsed;
             if (!text(text_, where, kMaxText, parsed)) return false;
             out.emplace_back(name, std::move(parsed));
@@ -205,21 +229,25 @@ struct Shape {
 
     bool document(const json& root, AdsConfig& out) {
         if (!root.is_object()) return fail("the configuration", "must be a JSON object");
-        if (!onlyKnown(root, "", {"format", "advertiserSettings", "mediationMode", "isTestAdsMode", "TimeReloadAds",
-                                  "DisableBannerAds", "BanerPosition", "smartBanner", "placements", "networkKeys"}))
+        if (!onlyKnown(root, "",
+                       {"format", "advertiserSettings", "mediationMode", "isTestAdsMode", "TimeReloadAds",
+                        "DisableBannerAds", "BanerPosition", "smartBanner", "placements", "networkKeys"}))
             return false;
-        if (!root.contains("format")) return fail("format", "missing (expected \"" + std::string(kAdsConfigFormat) + "\")");
+        if (!root.contains("format"))
+            return fail("format", "missing (expected \"" + std::string(kAdsConfigFormat) + "\")");
         if (root["format"] != kAdsConfigFormat)
             return fail("format", "must be \"" + std::string(kAdsConfigFormat) + "\"");
 
-        if (!root.contains("advertiserSettings")) return fail("advertiserSettings", "missing (an empty list means no networks)");
+        if (!root.contains("advertiserSettings"))
+            return fail("advertiserSettings", "missing (an empty list means no networks)");
         const json& networks = root["advertiserSettings"];
         if (!networks.is_array()) return fail("advertiserSettings", "must be a list");
         if (networks.size() > kMaxNetworks)
             return fail("advertiserSettings", "more than " + std::to_string(kMaxNetworks) + " networks");
         for (std::size_t i = 0; i < networks.size(); ++i) {
             AdvertiserSettings entry;
-            if (!advertiser(networks[i], "advertiserSettings[" + std::to_string(i) + "]", entry)) return false;
+            if (!advertiser(networks[i], "advertiserSettings[" + std::to_string(i) + "]", entry))
+                return false;
             out.ads.advertiserSettings.push_back(std::move(entry));
         }
 
@@ -228,14 +256,16 @@ struct Shape {
             if (!enumerator(root["mediationMode"], "mediationMode", kMediationNames, mode)) return false;
             out.ads.mediationMode = static_cast<MediationMode>(mode);
         }
-        if (root.contains("isTestAdsMode") && !flag(root["isTestAdsMode"], "isTestAdsMode", out.ads.isTestAdsMode))
+        if (root.contains("isTestAdsMode") &&
+            !flag(root["isTestAdsMode"], "isTestAdsMode", out.ads.isTestAdsMode))
             return false;
         if (root.contains("TimeReloadAds")) {
             std::int64_t seconds = 0;
             if (!whole(root["TimeReloadAds"], "TimeReloadAds", 1, 3600, seconds)) return false;
             out.timeReloadAds = static_cast<std::int32_t>(seconds);
         }
-        if (root.contains("DisableBannerAds") && !flag(root["DisableBannerAds"], "DisableBannerAds", out.disableBannerAds))
+        if (root.contains("DisableBannerAds") &&
+            !flag(root["DisableBannerAds"], "DisableBannerAds", out.disableBannerAds))
             return false;
         if (root.contains("BanerPosition") &&
             !enumerator(root["BanerPosition"], "BanerPosition", kPositionNames, out.banerPosition))
@@ -263,9 +293,11 @@ ConfigParse refused(ConfigProblem problem, std::string error) {
 ConfigParse parseAdsConfig(std::string_view text) {
     if (text.size() > kMaxConfigBytes)
         return refused(ConfigProblem::TooLarge, "the configuration is " + std::to_string(text.size()) +
-                                                    " bytes, more than the " + std::to_string(kMaxConfigBytes) + " allowed");
+                                                    " bytes, more than the " +
+                                                    std::to_string(kMaxConfigBytes) + " allowed");
     if (tooDeep(text))
-        return refused(ConfigProblem::WrongShape, "the configuration nests deeper than " + std::to_string(kMaxDepth) + " levels");
+        return refused(ConfigProblem::WrongShape,
+                       "the configuration nests deeper than " + std::to_string(kMaxDepth) + " levels");
     const json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) return refused(ConfigProblem::NotJson, "the configuration is not JSON text");
     Shape shape;
@@ -274,7 +306,8 @@ ConfigParse parseAdsConfig(std::string_view text) {
         if (!shape.document(root, config)) return refused(ConfigProblem::WrongShape, shape.error);
     } catch (const json::exception& e) {
         // The checks above test every type before reading it; this is a last guard.
-        return refused(ConfigProblem::WrongShape, std::string("the configuration could not be read: ") + e.what());
+        return refused(ConfigProblem::WrongShape,
+                       std::string("the configuration could not be read: ") + e.what());
     }
     ConfigParse result;
     result.config = std::move(config);

@@ -16,11 +16,16 @@ enum class ConfigProblem {
 
 constexpr std::string_view configProblemName(ConfigProblem problem) {
     switch (problem) {
-        case ConfigProblem::Unreachable: return "unreachable";
-        case ConfigProblem::Timeout: return "timeout";
-        case ConfigProblem::TooLarge: return "too-large";
-        case ConfigProblem::NotJson: return "not-json";
-        case ConfigProblem::WrongShape: return "wrong-shape";
+        case ConfigProblem::Unreachable:
+            return "unreachable";
+        case ConfigProblem::Timeout:
+            return "timeout";
+        case ConfigProblem::TooLarge:
+            return "too-large";
+        case ConfigProblem::NotJson:
+            return "not-json";
+        case ConfigProblem::WrongShape:
+            return "wrong-shape";
     }
     return "unknown";
 }

@@ -5,13 +5,16 @@
 
 namespace kerbside {
 
-AdsConfigSettings& adsConfigSettings(Runtime& runtime) { return runtime.service<AdsConfigSettings>(); }
+AdsConfigSettings& adsConfigSettings(Runtime& runtime) {
+    return runtime.service<AdsConfigSettings>();
+}
 
 bool setConfigAddress(Runtime& runtime, std::string url) {
     std::string why;
     auto address = parseConfigAddress(url, why);
     if (!address) {
-        LogUtils::LogError(runtime, "Ads configuration address \"" + printableAddress(url) + "\" refused: " + why);
+        LogUtils::LogError(runtime,
+                           "Ads configuration address \"" + printableAddress(url) + "\" refused: " + why);
         return false;
     }
     adsConfigSettings(runtime).address = std::move(address);

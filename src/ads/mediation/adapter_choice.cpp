@@ -16,8 +16,10 @@ std::vector<std::size_t> showOrder(const AdapterList& adapters, MediationMode mo
     std::vector<std::pair<std::size_t, std::int64_t>> weighted;
     for (std::size_t i : candidates) {
         const std::int64_t weight = adapters[i]->Weight();
-        if (weight > 0) weighted.emplace_back(i, weight);
-        else weightless.push_back(i);
+        if (weight > 0)
+            weighted.emplace_back(i, weight);
+        else
+            weightless.push_back(i);
     }
     while (!weighted.empty()) {
         std::int64_t total = 0;  // 32-bit weights summed in 64 bits: no overflow

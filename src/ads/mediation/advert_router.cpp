@@ -108,11 +108,11 @@ void AdvertRouter::deliver(std::uint64_t id, Event event) {
 }
 
 void AdvertRouter::dropped(std::uint64_t id, const Event& event) {
-    const char* what = event.type == Event::Type::InterClosed   ? "close"
+    const char* what = event.type == Event::Type::InterClosed    ? "close"
                        : event.type == Event::Type::RewardEarned ? "reward"
                                                                  : "rewarded close";
-    LogUtils::Log(runtime_, std::string("Ads: a late or repeated ") + what + " event for advert #" + std::to_string(id) +
-                                " was dropped");
+    LogUtils::Log(runtime_, std::string("Ads: a late or repeated ") + what + " event for advert #" +
+                                std::to_string(id) + " was dropped");
 }
 
 void AdvertRouter::finish(AdvertEnding::How how, bool success, bool gotReward) {
@@ -121,12 +121,14 @@ void AdvertRouter::finish(AdvertEnding::How how, bool success, bool gotReward) {
     AdvertEnding ending{how, live.request.kind, live.request.placement, live.network, gotReward};
     if (onEnding_) onEnding_(ending);
     if (how == AdvertEnding::How::Replaced) {
-        LogUtils::LogWarning(runtime_, "Ads: advert #" + std::to_string(live.id) + " on " + live.network +
-                                           " was replaced by a newer one before it closed; its callbacks are dropped");
+        LogUtils::LogWarning(runtime_,
+                             "Ads: advert #" + std::to_string(live.id) + " on " + live.network +
+                                 " was replaced by a newer one before it closed; its callbacks are dropped");
         return;
     }
     if (live.request.kind == AdvertKind::Interstitial) {
-        if (live.request.interClosed) callGame(runtime_, "interstitial", [&] { live.request.interClosed(success); });
+        if (live.request.interClosed)
+            callGame(runtime_, "interstitial", [&] { live.request.interClosed(success); });
     } else if (live.request.rewardClosed) {
         callGame(runtime_, "rewarded", [&] { live.request.rewardClosed(success, gotReward); });
     }
@@ -135,9 +137,10 @@ void AdvertRouter::finish(AdvertEnding::How how, bool success, bool gotReward) {
 void AdvertRouter::checkWatchdog(float now) {
     if (!current_ || now - current_->shownAt <= kWatchdogSeconds) return;
     const bool earned = current_->rewardEarned;
-    LogUtils::LogWarning(runtime_, "Ads: advert #" + std::to_string(current_->id) + " on " + current_->network +
-                                       " has not closed after " + std::to_string(static_cast<int>(kWatchdogSeconds)) +
-                                       " s; given up" + (earned ? " (its reward was earned and is paid)" : ""));
+    LogUtils::LogWarning(runtime_, "Ads: advert #" + std::to_string(current_->id) + " on " +
+                                       current_->network + " has not closed after " +
+                                       std::to_string(static_cast<int>(kWatchdogSeconds)) + " s; given up" +
+                                       (earned ? " (its reward was earned and is paid)" : ""));
     finish(AdvertEnding::How::GivenUp, earned, earned);
 }
 

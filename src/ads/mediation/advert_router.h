@@ -53,7 +53,7 @@ struct AdvertEnding {
 };
 
 class AdvertRouter {
-public:
+  public:
     static constexpr float kWatchdogSeconds = 180;
 
     // The callbacks an adapter is given for one show.
@@ -84,7 +84,7 @@ public:
     // Gives up an advert that has been on screen longer than kWatchdogSeconds.
     void checkWatchdog(float now);
 
-private:
+  private:
     struct Event {
         enum class Type { InterClosed, RewardEarned, RewardClosed };
         Type type = Type::InterClosed;

@@ -13,14 +13,14 @@
 namespace kerbside {
 
 class PlacementGate {
-public:
+  public:
     enum class Verdict { Show, Off, TooSoon };
 
     Verdict check(const PlacementRules& rules, std::string_view placement, float now) const;
     // An interstitial went on screen at `now`.
     void shown(float now) { lastShown_ = now; }
 
-private:
+  private:
     std::optional<float> lastShown_;
 };
 

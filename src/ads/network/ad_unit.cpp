@@ -4,15 +4,17 @@
 
 namespace kerbside {
 
-AdUnit::AdUnit(std::shared_ptr<SimulatedNetwork> network, AdFormat format, std::string unitId, AdListener listener,
-               BannerLayout layout)
+AdUnit::AdUnit(std::shared_ptr<SimulatedNetwork> network, AdFormat format, std::string unitId,
+               AdListener listener, BannerLayout layout)
     : network_(std::move(network)),
       format_(format),
       unitId_(std::move(unitId)),
       listener_(std::move(listener)),
       layout_(layout) {}
 
-const std::string& AdUnit::networkName() const { return network_->name(); }
+const std::string& AdUnit::networkName() const {
+    return network_->name();
+}
 
 void AdUnit::load() {
     {

@@ -21,9 +21,9 @@ namespace kerbside {
 class SimulatedNetwork;
 
 class AdUnit : public std::enable_shared_from_this<AdUnit> {
-public:
-    AdUnit(std::shared_ptr<SimulatedNetwork> network, AdFormat format, std::string unitId, AdListener listener,
-           BannerLayout layout);
+  public:
+    AdUnit(std::shared_ptr<SimulatedNetwork> network, AdFormat format, std::string unitId,
+           AdListener listener, BannerLayout layout);
     AdUnit(const AdUnit&) = delete;
     AdUnit& operator=(const AdUnit&) = delete;
 
@@ -65,7 +65,7 @@ public:
     void emitClosed();
     void emitFailedToShow(const std::string& message);
 
-private:
+  private:
     template <class F>
     void raise(F&& event);
 

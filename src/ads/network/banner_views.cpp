@@ -22,9 +22,10 @@ SceneObject& makeStrip(Runtime& runtime, const AdUnit& unit) {
     rect.anchorMax = {layout.adaptive ? 1.0f : 0.5f, edge};
     rect.pivot = {0.5f, edge};
     rect.sizeDelta = {layout.adaptive ? 0.0f : 320.0f, static_cast<float>(layout.heightPixels)};
-    strip.addComponent<Image>().color = layout.blackBackground ? Color{0, 0, 0, 1} : Color{0.95f, 0.8f, 0.2f, 1};
-    adui::label(strip, "Label", {0, 0}, {1, 1}, unit.networkName() + " banner: Kerbside Driving School", 24).color =
-        layout.blackBackground ? Color{1, 1, 1, 1} : Color{0.1f, 0.1f, 0.1f, 1};
+    strip.addComponent<Image>().color =
+        layout.blackBackground ? Color{0, 0, 0, 1} : Color{0.95f, 0.8f, 0.2f, 1};
+    adui::label(strip, "Label", {0, 0}, {1, 1}, unit.networkName() + " banner: Kerbside Driving School", 24)
+        .color = layout.blackBackground ? Color{1, 1, 1, 1} : Color{0.1f, 0.1f, 0.1f, 1};
     return root;
 }
 

@@ -17,11 +17,11 @@ class Runtime;
 class SceneObject;
 
 class BannerViews {
-public:
+  public:
     // Matches the strips on screen to `banners`: new ones appear, hidden or gone ones leave.
     void sync(Runtime& runtime, const std::vector<std::shared_ptr<AdUnit>>& banners);
 
-private:
+  private:
     std::map<const AdUnit*, std::pair<std::weak_ptr<AdUnit>, Handle<SceneObject>>> strips_;
 };
 

@@ -26,7 +26,9 @@ bool HouseAdvert::open(Runtime& runtime, const std::shared_ptr<AdUnit>& unit, co
     advert.unit_ = unit;
     advert.rewarded_ = unit->format() == AdFormat::Rewarded;
     advert.hasQuestion_ = advert.rewarded_ && options.closeEarly.has_value();
-    advert.remaining_ = plan.duration > 0 ? plan.duration : advert.rewarded_ ? kRewardedSeconds : kInterstitialSeconds;
+    advert.remaining_ = plan.duration > 0  ? plan.duration
+                        : advert.rewarded_ ? kRewardedSeconds
+                                           : kInterstitialSeconds;
     advert.rewardType_ = plan.rewardType;
     advert.rewardAmount_ = plan.rewardAmount;
     advert.build(unit->networkName(), advert.hasQuestion_ ? &*options.closeEarly : nullptr);
@@ -43,10 +45,10 @@ void HouseAdvert::build(const std::string& network, const CloseEarlyQuestion* qu
                           : "Kerbside Driving School\nBook your next lesson today",
                 56);
     countdown_ = handleOf(adui::label(root, "Countdown", {0.3f, 0.1f}, {0.7f, 0.25f}, "", 36));
-    closeButton_ = adui::button(root, "CloseButton", {0.86f, 0.86f}, {0.98f, 0.98f}, "X", root, kTypeName,
-                                "CloseButton")
-                       .gameObject()
-                       .handle();
+    closeButton_ =
+        adui::button(root, "CloseButton", {0.86f, 0.86f}, {0.98f, 0.98f}, "X", root, kTypeName, "CloseButton")
+            .gameObject()
+            .handle();
     closeButton_->setActive(rewarded_);
     if (question) buildQuestion(*question);
     refreshCountdown();
@@ -55,12 +57,14 @@ void HouseAdvert::build(const std::string& network, const CloseEarlyQuestion* qu
 void HouseAdvert::buildQuestion(const CloseEarlyQuestion& question) {
     SceneObject& root = gameObject();
     SceneObject& box = adui::panel(root, "Question", {0.2f, 0.25f}, {0.8f, 0.75f}, Color{1, 1, 1, 1});
-    adui::label(box, "Title", {0.05f, 0.75f}, {0.95f, 0.95f}, question.title, 36).color = Color{0.1f, 0.1f, 0.1f, 1};
-    adui::label(box, "Body", {0.05f, 0.35f}, {0.95f, 0.75f}, question.body, 28).color = Color{0.1f, 0.1f, 0.1f, 1};
+    adui::label(box, "Title", {0.05f, 0.75f}, {0.95f, 0.95f}, question.title, 36).color =
+        Color{0.1f, 0.1f, 0.1f, 1};
+    adui::label(box, "Body", {0.05f, 0.35f}, {0.95f, 0.75f}, question.body, 28).color =
+        Color{0.1f, 0.1f, 0.1f, 1};
     adui::button(box, "QuestionClose", {0.05f, 0.05f}, {0.45f, 0.28f}, question.closeLabel, root, kTypeName,
                  "QuestionClose");
-    adui::button(box, "KeepWatching", {0.55f, 0.05f}, {0.95f, 0.28f}, question.keepWatchingLabel, root, kTypeName,
-                 "KeepWatching");
+    adui::button(box, "KeepWatching", {0.55f, 0.05f}, {0.95f, 0.28f}, question.keepWatchingLabel, root,
+                 kTypeName, "KeepWatching");
     box.setActive(false);
     question_ = box.handle();
 }
@@ -69,8 +73,10 @@ void HouseAdvert::refreshCountdown() {
     Text* text = countdown_.get();
     if (!text) return;
     const int seconds = static_cast<int>(std::ceil(std::max(remaining_, 0.0)));
-    if (rewarded_) text->text = earned_ ? "Reward earned" : "Reward in " + std::to_string(seconds) + " s";
-    else text->text = remaining_ > 0 ? "Close in " + std::to_string(seconds) : "";
+    if (rewarded_)
+        text->text = earned_ ? "Reward earned" : "Reward in " + std::to_string(seconds) + " s";
+    else
+        text->text = remaining_ > 0 ? "Close in " + std::to_string(seconds) : "";
 }
 
 void HouseAdvert::update() {
@@ -97,7 +103,9 @@ void HouseAdvert::CloseButton() {
     finish();
 }
 
-void HouseAdvert::QuestionClose() { finish(); }
+void HouseAdvert::QuestionClose() {
+    finish();
+}
 
 void HouseAdvert::KeepWatching() {
     if (SceneObject* q = question_.get()) q->setActive(false);

@@ -26,7 +26,7 @@ class Runtime;
 class Text;
 
 class HouseAdvert : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "HouseAdvert";
     static void reflect(TypeBuilder<HouseAdvert>& t);
 
@@ -49,7 +49,7 @@ public:
     void update() override;
     void onDestroy() override;
 
-private:
+  private:
     void build(const std::string& network, const CloseEarlyQuestion* question);
     void buildQuestion(const CloseEarlyQuestion& question);
     void refreshCountdown();

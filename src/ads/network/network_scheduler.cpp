@@ -4,7 +4,9 @@
 
 namespace kerbside {
 
-NetworkScheduler::~NetworkScheduler() { shutdown(); }
+NetworkScheduler::~NetworkScheduler() {
+    shutdown();
+}
 
 void NetworkScheduler::at(double due, bool onWorker, std::function<void()> work) {
     std::lock_guard lock(mutex_);
@@ -21,13 +23,16 @@ void NetworkScheduler::runDue(double now) {
     std::vector<Timer> due;
     {
         std::lock_guard lock(mutex_);
-        auto split = std::stable_partition(timers_.begin(), timers_.end(), [now](const Timer& t) { return t.due > now; });
+        auto split = std::stable_partition(timers_.begin(), timers_.end(),
+                                           [now](const Timer& t) { return t.due > now; });
         std::move(split, timers_.end(), std::back_inserter(due));
         timers_.erase(split, timers_.end());
     }
     for (Timer& timer : due) {
-        if (timer.onWorker) onWorker(std::move(timer.work));
-        else timer.work();
+        if (timer.onWorker)
+            onWorker(std::move(timer.work));
+        else
+            timer.work();
     }
 }
 

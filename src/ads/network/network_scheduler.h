@@ -14,7 +14,7 @@
 namespace kerbside {
 
 class NetworkScheduler {
-public:
+  public:
     ~NetworkScheduler();
 
     // Runs `work` once `now` has passed `due`, from runDue, on a worker when asked.
@@ -29,7 +29,7 @@ public:
     // Drops what is waiting and joins the workers; later work is refused.
     void shutdown();
 
-private:
+  private:
     struct Timer {
         double due;
         bool onWorker;

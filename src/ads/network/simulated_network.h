@@ -23,7 +23,7 @@ class NetworkScheduler;
 class Runtime;
 
 class SimulatedNetwork : public std::enable_shared_from_this<SimulatedNetwork> {
-public:
+  public:
     SimulatedNetwork(Runtime& runtime, std::string name, std::shared_ptr<NetworkScheduler> scheduler);
 
     const std::string& name() const { return name_; }
@@ -55,7 +55,7 @@ public:
     void runLoad(const std::shared_ptr<AdUnit>& unit);
     void runShow(const std::shared_ptr<AdUnit>& unit, const ShowOptions& options);
 
-private:
+  private:
     static int slot(AdFormat format) { return static_cast<int>(format); }
 
     Runtime& runtime_;

@@ -38,21 +38,27 @@ SimulatedNetworks::SimulatedNetworks(Runtime& runtime) : shared_(std::make_share
     });
 }
 
-SimulatedNetworks::~SimulatedNetworks() { shared_->scheduler->shutdown(); }
+SimulatedNetworks::~SimulatedNetworks() {
+    shared_->scheduler->shutdown();
+}
 
-SimulatedNetworks& SimulatedNetworks::of(Runtime& runtime) { return runtime.service<SimulatedNetworks>(); }
+SimulatedNetworks& SimulatedNetworks::of(Runtime& runtime) {
+    return runtime.service<SimulatedNetworks>();
+}
 
 SimulatedNetwork& SimulatedNetworks::network(std::string_view name) {
     std::lock_guard lock(shared_->mutex);
     auto it = shared_->networks.find(name);
     if (it == shared_->networks.end())
         it = shared_->networks
-                 .emplace(std::string(name),
-                          std::make_shared<SimulatedNetwork>(shared_->runtime, std::string(name), shared_->scheduler))
+                 .emplace(std::string(name), std::make_shared<SimulatedNetwork>(
+                                                 shared_->runtime, std::string(name), shared_->scheduler))
                  .first;
     return *it->second;
 }
 
-void SimulatedNetworks::waitForWorkers() { shared_->scheduler->waitForWorkers(); }
+void SimulatedNetworks::waitForWorkers() {
+    shared_->scheduler->waitForWorkers();
+}
 
 }  // namespace kerbside

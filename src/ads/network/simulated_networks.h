@@ -22,7 +22,7 @@ class Runtime;
 class SimulatedNetwork;
 
 class SimulatedNetworks {
-public:
+  public:
     explicit SimulatedNetworks(Runtime& runtime);
     ~SimulatedNetworks();
     SimulatedNetworks(const SimulatedNetworks&) = delete;
@@ -35,7 +35,7 @@ public:
     // the next frame then delivers them. Tests use it to stay deterministic.
     void waitForWorkers();
 
-private:
+  private:
     struct Shared;
     std::shared_ptr<Shared> shared_;
 };

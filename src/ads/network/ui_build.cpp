@@ -18,14 +18,15 @@ SceneObject& child(SceneObject& parent, const std::string& name, Vec2 anchorMin,
 
 }  // namespace
 
-SceneObject& panel(SceneObject& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Color color) {
+SceneObject& panel(SceneObject& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax,
+                   Color color) {
     SceneObject& object = child(parent, name, anchorMin, anchorMax);
     object.addComponent<Image>().color = color;
     return object;
 }
 
-Text& label(SceneObject& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, const std::string& text,
-            int fontSize) {
+Text& label(SceneObject& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax,
+            const std::string& text, int fontSize) {
     SceneObject& object = child(parent, name, anchorMin, anchorMax);
     auto& widget = object.addComponent<Text>();
     widget.text = text;
@@ -37,8 +38,9 @@ Text& label(SceneObject& parent, const std::string& name, Vec2 anchorMin, Vec2 a
     return widget;
 }
 
-Button& button(SceneObject& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, const std::string& text,
-               SceneObject& target, const std::string& component, const std::string& operation) {
+Button& button(SceneObject& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax,
+               const std::string& text, SceneObject& target, const std::string& component,
+               const std::string& operation) {
     SceneObject& object = panel(parent, name, anchorMin, anchorMax, Color{0.92f, 0.92f, 0.92f, 1});
     auto& widget = object.addComponent<Button>();
     widget.onClick.push_back(UiBinding::call(target.handle(), component, operation));

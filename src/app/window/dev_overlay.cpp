@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "engine/scene/scene_manager.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/colliders.h"
 #include "engine/render/quality_settings.h"
+#include "engine/scene/scene_manager.h"
 #include "world/path_o.h"
 
 namespace kerbside {
@@ -68,8 +68,8 @@ OverlayFrame buildOverlay(Runtime& runtime, const FrameTimes& times, const Rende
             line("present %.2f)", times.swapMs),
         line("draw calls %.0f  triangles %.0f  interface quads %.0f", counts.drawCalls,
              static_cast<double>(counts.triangles), counts.uiQuads),
-        line("merged %.0f  instanced %.0f  culled %.0f", counts.scene.staticBatches, counts.scene.instancedGroups,
-             counts.scene.culled),
+        line("merged %.0f  instanced %.0f  culled %.0f", counts.scene.staticBatches,
+             counts.scene.instancedGroups, counts.scene.culled),
         "quality " + std::to_string(quality.qualityLevel()) + " (" + quality.current().name + ")  scene " +
             std::to_string(runtime.scenes().activeBuildIndex()) + "  time scale " +
             line("%.2f", runtime.time().timeScale()),

@@ -24,7 +24,7 @@ struct WindowRequest {
 };
 
 class GlWindow {
-public:
+  public:
     GlWindow() = default;
     ~GlWindow();
     GlWindow(const GlWindow&) = delete;
@@ -44,7 +44,7 @@ public:
     void setFullscreen(bool on);
     bool fullscreen() const;
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool es_ = false;

@@ -14,9 +14,9 @@
 #include "app/window/game_art.h"
 #include "app/window/gl_window.h"
 #include "app/window/window_settings.h"
-#include "engine/engine.h"
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/core/runtime.h"
+#include "engine/engine.h"
 #include "engine/input/device_input.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/gl/renderer.h"
@@ -62,8 +62,10 @@ struct Soak {
         ++step;
         static const int sizes[][2] = {{1280, 720}, {960, 540}, {1600, 900}, {640, 360}, {1024, 768}};
         const auto& size = sizes[step % 5];
-        if (step % 7 == 0) window.setFullscreen(!window.fullscreen());
-        else if (!window.fullscreen()) SDL_SetWindowSize(window.window(), size[0], size[1]);
+        if (step % 7 == 0)
+            window.setFullscreen(!window.fullscreen());
+        else if (!window.fullscreen())
+            SDL_SetWindowSize(window.window(), size[0], size[1]);
         if (step % 11 == 0) {
             SDL_MinimizeWindow(window.window());
             SDL_RestoreWindow(window.window());
@@ -122,7 +124,8 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
             err << "kerbside: --frame-log " << options.frameLog->string() << ": cannot be written\n";
             return kUsageError;
         }
-        frameLog << "frame,seconds,frame_ms,game_ms,draw_ms,swap_ms,draw_calls,triangles,width,height,quality,rss_mb\n";
+        frameLog << "frame,seconds,frame_ms,game_ms,draw_ms,swap_ms,draw_calls,triangles,width,height,"
+                    "quality,rss_mb\n";
     }
 
     DeviceInput& input = runtime.service<DeviceInput>();
@@ -140,9 +143,15 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
             if (event.type == SDL_QUIT) runtime.requestQuit();
             if (event.type == SDL_WINDOWEVENT) {
                 switch (event.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_LOST: paused = true; break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: paused = minimised; break;
-                    case SDL_WINDOWEVENT_MINIMIZED: minimised = paused = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        paused = true;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        paused = minimised;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        minimised = paused = true;
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
                         minimised = false;
                         paused = false;
@@ -155,7 +164,8 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
                                                          WindowSettings::kMaximumSide);
                         }
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
             }
             if (event.type == SDL_CONTROLLERDEVICEADDED) SDL_GameControllerOpen(event.cdevice.which);
@@ -198,7 +208,8 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
         // Where the swap does not wait for the display (no vsync, a software or virtual
         // display), the frame waits out the display's interval itself.
         if (!options.uncapped) {
-            const double left = window.frameInterval() - std::chrono::duration<double>(Clock::now() - now).count();
+            const double left =
+                window.frameInterval() - std::chrono::duration<double>(Clock::now() - now).count();
             if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
         }
         times.frameMs = real * 1000.0;
@@ -208,10 +219,10 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
         }
         if (frameLog.is_open()) {
             const RenderCounts& c = renderer.lastCounts();
-            frameLog << frame << ',' << seconds << ',' << times.frameMs << ',' << times.gameMs << ',' << times.drawMs
-                     << ',' << times.swapMs << ',' << c.drawCalls << ',' << c.triangles << ',' << width << ',' << height << ','
-                     << runtime.service<QualitySettings>().qualityLevel() << ','
-                     << (frame % 60 == 0 ? residentMB() : 0.0) << '\n';
+            frameLog << frame << ',' << seconds << ',' << times.frameMs << ',' << times.gameMs << ','
+                     << times.drawMs << ',' << times.swapMs << ',' << c.drawCalls << ',' << c.triangles << ','
+                     << width << ',' << height << ',' << runtime.service<QualitySettings>().qualityLevel()
+                     << ',' << (frame % 60 == 0 ? residentMB() : 0.0) << '\n';
         }
         ++frame;
     }

@@ -35,20 +35,24 @@ WindowSettings loadWindowSettings(const std::filesystem::path& dataDir, std::str
     side("width", settings.width);
     side("height", settings.height);
     if (j.contains("fullscreen")) {
-        if (j["fullscreen"].is_boolean()) settings.fullscreen = j["fullscreen"].get<bool>();
-        else problem = file.string() + ": \"fullscreen\" must be true or false; the window opens windowed";
+        if (j["fullscreen"].is_boolean())
+            settings.fullscreen = j["fullscreen"].get<bool>();
+        else
+            problem = file.string() + ": \"fullscreen\" must be true or false; the window opens windowed";
     }
     return settings;
 }
 
-bool saveWindowSettings(const std::filesystem::path& dataDir, const WindowSettings& settings, std::string& error) {
+bool saveWindowSettings(const std::filesystem::path& dataDir, const WindowSettings& settings,
+                        std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     const std::filesystem::path file = dataDir / WindowSettings::kFileName;
     const std::filesystem::path temporary = dataDir / (std::string(WindowSettings::kFileName) + ".new");
     {
         std::ofstream out(temporary, std::ios::trunc);
-        out << nlohmann::json{{"width", settings.width}, {"height", settings.height},
+        out << nlohmann::json{{"width", settings.width},
+                              {"height", settings.height},
                               {"fullscreen", settings.fullscreen}}
                    .dump(2)
             << '\n';

@@ -23,6 +23,7 @@ struct WindowSettings {
 WindowSettings loadWindowSettings(const std::filesystem::path& dataDir, std::string& problem);
 // False with the reason in `error`; written to a temporary file and renamed, so a crash
 // never leaves half a file.
-bool saveWindowSettings(const std::filesystem::path& dataDir, const WindowSettings& settings, std::string& error);
+bool saveWindowSettings(const std::filesystem::path& dataDir, const WindowSettings& settings,
+                        std::string& error);
 
 }  // namespace kerbside

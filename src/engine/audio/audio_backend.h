@@ -11,7 +11,7 @@
 namespace kerbside {
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     // A source starts its clip from the beginning, replacing what it played.
     virtual void play(const Sound& sound) = 0;

@@ -16,7 +16,7 @@
 namespace kerbside {
 
 class AudioClip : public Asset {
-public:
+  public:
     static constexpr const char* kAssetKind = "clip";
     static constexpr int kSampleRate = 48000;
     using Samples = std::vector<float>;
@@ -33,7 +33,7 @@ public:
     // copy). Null for a clip without a synthesiser.
     std::shared_ptr<const Samples> samples() const;
 
-private:
+  private:
     double length_ = 1.0;
     std::function<Samples()> synth_;
     mutable std::mutex made_;

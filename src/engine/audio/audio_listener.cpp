@@ -5,7 +5,11 @@
 
 namespace kerbside {
 
-void AudioListener::onEnable() { runtime().service<AudioSystem>().addListener(handle()); }
-void AudioListener::onDisable() { runtime().service<AudioSystem>().removeListener(handle()); }
+void AudioListener::onEnable() {
+    runtime().service<AudioSystem>().addListener(handle());
+}
+void AudioListener::onDisable() {
+    runtime().service<AudioSystem>().removeListener(handle());
+}
 
 }  // namespace kerbside

@@ -9,7 +9,7 @@
 namespace kerbside {
 
 class AudioListener : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "AudioListener";
     static void reflect(TypeBuilder<AudioListener>&) {}
 

@@ -32,7 +32,9 @@ void AudioSource::setVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
 }
 
-float AudioSource::pitch() const { return std::isnan(pitch_) ? 1.0f : std::clamp(pitch_, 1.0f / 16, 16.0f); }
+float AudioSource::pitch() const {
+    return std::isnan(pitch_) ? 1.0f : std::clamp(pitch_, 1.0f / 16, 16.0f);
+}
 
 void AudioSource::setPitch(float pitch) {
     if (std::isnan(pitch)) {
@@ -56,7 +58,9 @@ SourceControl AudioSource::control() const {
 }
 
 bool AudioSource::canPlay(const AudioClip* what, const char* call) {
-    const char* why = !isActiveAndEnabled() ? "the source is inactive or switched off" : !what ? "there is no clip" : nullptr;
+    const char* why = !isActiveAndEnabled() ? "the source is inactive or switched off"
+                      : !what               ? "there is no clip"
+                                            : nullptr;
     if (!why) return true;
     runtime().log().warning("AudioSource on " + gameObject().path() + ": " + call + " ignored: " + why);
     return false;
@@ -91,7 +95,8 @@ bool AudioSource::isPlaying() const {
 void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShotClip, float volumeScale) {
     if (!canPlay(oneShotClip.get(), "PlayOneShot")) return;
     if (std::isnan(volumeScale)) {
-        runtime().log().error("AudioSource on " + gameObject().path() + ": PlayOneShot volume scale refused: not a number");
+        runtime().log().error("AudioSource on " + gameObject().path() +
+                              ": PlayOneShot volume scale refused: not a number");
         return;
     }
     Sound sound;
@@ -109,6 +114,8 @@ void AudioSource::onEnable() {
     if (playOnAwake && clip) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
 }  // namespace kerbside

@@ -21,7 +21,7 @@
 namespace kerbside {
 
 class AudioSource : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "AudioSource";
     static void reflect(TypeBuilder<AudioSource>& t);
 
@@ -57,7 +57,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     bool canPlay(const AudioClip* what, const char* call);
 
     float volume_ = 1;

@@ -32,7 +32,8 @@ void AudioSystem::endOfFrame() {
     if (!device_) return;
     std::erase_if(sources_, [](const Handle<Component>& s) { return !s; });
     for (const auto& handle : sources_)
-        if (auto* source = dynamic_cast<AudioSource*>(handle.get())) device_->control(handle, source->control());
+        if (auto* source = dynamic_cast<AudioSource*>(handle.get()))
+            device_->control(handle, source->control());
     std::erase_if(listeners_, [](const Handle<Component>& l) { return !l; });
     if (!listeners_.empty()) {
         const Transform& t = listeners_.back()->gameObject().transform();
@@ -51,8 +52,10 @@ void AudioSystem::setPaused(bool paused) {
     if (paused == paused_) return;
     const double now = runtime_.time().unscaledTime();
     paused_ = paused;
-    if (paused) pausedAt_ = now;
-    else pausedTotal_ += now - pausedAt_;
+    if (paused)
+        pausedAt_ = now;
+    else
+        pausedTotal_ += now - pausedAt_;
     holdDevice();
     startWaiting();
 }

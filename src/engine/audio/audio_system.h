@@ -40,7 +40,7 @@ namespace kerbside {
 class Runtime;
 
 class AudioSystem {
-public:
+  public:
     explicit AudioSystem(Runtime& runtime);
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
@@ -79,7 +79,7 @@ public:
     bool oneShot(Sound sound);
     void stop(const Handle<Component>& source);
 
-private:
+  private:
     template <class F>
     void toBackends(F&& call);
     bool suppress(Sound sound);  // false: it does not play

@@ -11,7 +11,9 @@ namespace {
 
 using nlohmann::json;
 
-bool finiteNumber(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+bool finiteNumber(const json& v) {
+    return v.is_number() && std::isfinite(v.get<double>());
+}
 
 bool checkParams(const json& params, std::string& why) {
     if (!params.is_object()) return (why = "\"params\" must be an object"), false;
@@ -21,7 +23,9 @@ bool checkParams(const json& params, std::string& why) {
             ok = !value.empty();
             for (const json& v : value) ok = ok && finiteNumber(v);
         }
-        if (!ok) return (why = "parameter \"" + key + "\" must be a number or a non-empty array of numbers"), false;
+        if (!ok)
+            return (why = "parameter \"" + key + "\" must be a number or a non-empty array of numbers"),
+                   false;
     }
     return true;
 }
@@ -32,10 +36,12 @@ bool readEntry(const std::string& name, const json& e, ClipCatalogue::Entry& out
         if (key != "generator" && key != "seconds" && key != "peakDb" && key != "loop" && key != "params")
             return (why = "unknown key \"" + key + "\""), false;
     out.name = name;
-    if (!e.contains("generator") || !e["generator"].is_string()) return (why = "\"generator\" must be a name"), false;
+    if (!e.contains("generator") || !e["generator"].is_string())
+        return (why = "\"generator\" must be a name"), false;
     out.generator = e["generator"].get<std::string>();
     if (!synth::findGenerator(out.generator))
-        return (why = "no generator \"" + out.generator + "\" (there are " + synth::generatorNames() + ")"), false;
+        return (why = "no generator \"" + out.generator + "\" (there are " + synth::generatorNames() + ")"),
+               false;
     if (!e.contains("seconds") || !finiteNumber(e["seconds"]) || e["seconds"].get<double>() <= 0 ||
         e["seconds"].get<double>() > 60)
         return (why = "\"seconds\" must be a number above 0 and at most 60"), false;
@@ -85,7 +91,8 @@ std::optional<ClipCatalogue> ClipCatalogue::parse(const json& document, std::str
         const json& target = e["sameAs"];
         const Entry* original = target.is_string() ? catalogue.find(target.get<std::string>()) : nullptr;
         if (e.size() != 1 || !original) {
-            error = "clip \"" + name + "\": \"sameAs\" must be the only key and name a clip described in full";
+            error =
+                "clip \"" + name + "\": \"sameAs\" must be the only key and name a clip described in full";
             return std::nullopt;
         }
         Entry copy = *original;
@@ -119,7 +126,8 @@ const ClipCatalogue::Entry* ClipCatalogue::find(const std::string& name) const {
 AudioClip::Samples ClipCatalogue::synthesise(const Entry& entry) {
     const synth::Generator generate = synth::findGenerator(entry.generator);
     const std::size_t frames = synth::frameCount(entry.seconds);
-    AudioClip::Samples samples = generate ? generate(synth::ClipParams(entry.params), frames) : AudioClip::Samples{};
+    AudioClip::Samples samples =
+        generate ? generate(synth::ClipParams(entry.params), frames) : AudioClip::Samples{};
     samples.resize(frames, 0.0f);
     for (float& s : samples)
         if (!std::isfinite(s)) s = 0;

@@ -27,7 +27,7 @@ class AssetLibrary;
 class Runtime;
 
 class ClipCatalogue {
-public:
+  public:
     struct Entry {
         std::string name;
         std::string generator;
@@ -52,12 +52,12 @@ public:
     // Synthesises every clip now.
     void synthesiseAll(AssetLibrary& assets) const;
 
-private:
+  private:
     std::map<std::string, Entry> entries_;
 };
 
-// Reads `file` and installs it in `runtime` (kept as the service ClipCatalogue); an unreadable or bad catalogue is logged
-// as an error and leaves the runtime without one (false).
+// Reads `file` and installs it in `runtime` (kept as the service ClipCatalogue); an unreadable or bad
+// catalogue is logged as an error and leaves the runtime without one (false).
 bool installClipCatalogue(Runtime& runtime, const std::filesystem::path& file);
 
 }  // namespace kerbside

@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kSqrt2 = 1.41421356f;
 
-float clampPitch(float pitch) { return std::isfinite(pitch) ? std::clamp(pitch, 1.0f / 16, 16.0f) : 1.0f; }
+float clampPitch(float pitch) {
+    return std::isfinite(pitch) ? std::clamp(pitch, 1.0f / 16, 16.0f) : 1.0f;
+}
 
 // Above 0.8 the sum bends smoothly toward 1 and never passes it.
 float limit(float x) {
@@ -21,7 +23,9 @@ float limit(float x) {
 
 }  // namespace
 
-Mixer::Mixer() { voices_.reserve(kMaxVoices); }
+Mixer::Mixer() {
+    voices_.reserve(kMaxVoices);
+}
 
 void Mixer::add(Voice voice) {
     if (!voice.samples || voice.samples->empty()) return;
@@ -146,8 +150,10 @@ bool Mixer::mix(Voice& v, float* out, std::size_t frames) {
     const double length = static_cast<double>(s.size());
     const double step = v.control.pitch;
     const bool filtered = v.control.lowPassHz > 0 && std::isfinite(v.control.lowPassHz);
-    const float a = filtered ? static_cast<float>(1.0 - std::exp(-6.283185307 * std::min(v.control.lowPassHz, 20000.0f) / kSampleRate))
-                             : 1.0f;
+    const float a =
+        filtered ? static_cast<float>(
+                       1.0 - std::exp(-6.283185307 * std::min(v.control.lowPassHz, 20000.0f) / kSampleRate))
+                 : 1.0f;
     const float dl = (left - v.left) / static_cast<float>(frames);
     const float dr = (right - v.right) / static_cast<float>(frames);
     float gl = v.left, gr = v.right;
@@ -186,7 +192,8 @@ void Mixer::render(float* out, std::size_t frames) {
     float blockPeak = 0;
     for (std::size_t i = 0; i < frames * kChannels; ++i) blockPeak = std::max(blockPeak, std::abs(out[i]));
     const float wanted = blockPeak > kCeiling ? kCeiling / blockPeak : 1.0f;
-    const float recovered = std::min(1.0f, masterGain_ * std::pow(10.0f, 0.5f * static_cast<float>(frames) / kSampleRate));
+    const float recovered =
+        std::min(1.0f, masterGain_ * std::pow(10.0f, 0.5f * static_cast<float>(frames) / kSampleRate));
     const float target = std::isfinite(wanted) ? std::min(wanted, recovered) : masterGain_;
     if (target < masterGain_) masterGain_ = target;
     const float step = (target - masterGain_) / static_cast<float>(frames);

@@ -28,7 +28,7 @@
 namespace kerbside {
 
 class Mixer {
-public:
+  public:
     static constexpr int kSampleRate = AudioClip::kSampleRate;
     static constexpr int kChannels = 2;
     static constexpr std::size_t kMaxVoices = 64;
@@ -38,8 +38,10 @@ public:
     Mixer();
 
     // `gain` scales the source's volume for this voice (a one-shot's scale).
-    void play(SourceId source, std::shared_ptr<const Samples> samples, bool loop, float gain, const SourceControl& control);
-    void playOneShot(SourceId source, std::shared_ptr<const Samples> samples, float gain, const SourceControl& control);
+    void play(SourceId source, std::shared_ptr<const Samples> samples, bool loop, float gain,
+              const SourceControl& control);
+    void playOneShot(SourceId source, std::shared_ptr<const Samples> samples, float gain,
+                     const SourceControl& control);
     // The source's voice and its one-shots.
     void stop(SourceId source);
     void control(SourceId source, const SourceControl& control);
@@ -57,7 +59,7 @@ public:
     // Whether `source` has a voice (its own or a one-shot) still sounding.
     bool sounding(SourceId source) const;
 
-private:
+  private:
     struct Voice {
         SourceId source = 0;
         std::shared_ptr<const Samples> samples;

@@ -31,7 +31,9 @@ void MixerBackend::oneShot(const Sound& sound) {
     mixer_->playOneShot(idOf(sound.source), sound.clip->samples(), gainOf(sound), controlOf(sound));
 }
 
-void MixerBackend::stop(const Handle<Component>& source) { mixer_->stop(idOf(source)); }
+void MixerBackend::stop(const Handle<Component>& source) {
+    mixer_->stop(idOf(source));
+}
 
 void MixerBackend::control(const Handle<Component>& source, const SourceControl& control) {
     mixer_->control(idOf(source), control);

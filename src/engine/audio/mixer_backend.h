@@ -11,7 +11,7 @@
 namespace kerbside {
 
 class MixerBackend : public AudioBackend {
-public:
+  public:
     MixerBackend() : mixer_(std::make_shared<Mixer>()) {}
 
     void play(const Sound& sound) override;
@@ -24,7 +24,7 @@ public:
     Mixer& mixer() { return *mixer_; }
     static Mixer::SourceId idOf(const Handle<Component>& source);
 
-protected:
+  protected:
     // Shared with the device's thread, which may still hold it while the backend goes.
     std::shared_ptr<Mixer> mixer_;
 };

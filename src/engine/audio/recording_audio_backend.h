@@ -14,7 +14,7 @@
 namespace kerbside {
 
 class RecordingAudioBackend final : public AudioBackend {
-public:
+  public:
     static constexpr std::size_t kLimit = 100000;
 
     void play(const Sound& sound) override { record(sound); }
@@ -28,7 +28,7 @@ public:
     std::size_t countPlayed(std::string_view clip) const;
     void clearPlayed() { played_.clear(); }
 
-private:
+  private:
     void record(const Sound& sound);
 
     std::deque<Sound> played_;

@@ -62,13 +62,15 @@ bool AudioDevice::open(Runtime& runtime) {
     auto device = SdlAudioDevice::open(error);
     if (!device) {
         NoSoundNotice& notice = runtime.service<NoSoundNotice>();
-        if (!notice.told) runtime.log().warning("Audio: no sound device (" + error + "); the game goes on silently");
+        if (!notice.told)
+            runtime.log().warning("Audio: no sound device (" + error + "); the game goes on silently");
         notice.told = true;
         return false;
     }
     runtime.log().log("Audio: sound on, " + std::to_string(Mixer::kSampleRate) + " Hz stereo, blocks of " +
                       std::to_string(device->blockFrames()) + " frames");
-    if (const auto* catalogue = runtime.findService<ClipCatalogue>()) catalogue->synthesiseAll(runtime.assets());
+    if (const auto* catalogue = runtime.findService<ClipCatalogue>())
+        catalogue->synthesiseAll(runtime.assets());
     runtime.service<AudioSystem>().setDevice(std::move(device));
     return true;
 }

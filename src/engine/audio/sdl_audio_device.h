@@ -19,7 +19,7 @@ namespace kerbside {
 class Runtime;
 
 class SdlAudioDevice final : public MixerBackend {
-public:
+  public:
     // Null, with `error` set, when no device opens.
     static std::unique_ptr<SdlAudioDevice> open(std::string& error);
     ~SdlAudioDevice() override;
@@ -29,7 +29,7 @@ public:
     // The device's block, in frames, as SDL gave it.
     int blockFrames() const { return blockFrames_; }
 
-private:
+  private:
     SdlAudioDevice() = default;
     std::uint32_t device_ = 0;
     int blockFrames_ = 0;

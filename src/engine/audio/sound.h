@@ -15,9 +15,9 @@ class Component;
 
 // How a source sounds from moment to moment. The mixer follows it every frame.
 struct SourceControl {
-    float volume = 1;      // 0..1
-    float pitch = 1;       // playback rate: 2 is an octave up; kept within 1/16..16
-    float lowPassHz = 0;   // 0: the clip as it is; else a gentle low-pass at that cutoff
+    float volume = 1;     // 0..1
+    float pitch = 1;      // playback rate: 2 is an octave up; kept within 1/16..16
+    float lowPassHz = 0;  // 0: the clip as it is; else a gentle low-pass at that cutoff
     bool muted = false;
     // In 3D: heard from `position`, fainter with distance beyond `minDistance` and gone
     // at `maxDistance`, panned by where it is from the listener.

@@ -8,7 +8,9 @@
 namespace kerbside {
 
 WavFileBackend::WavFileBackend(double maxSeconds)
-    : maxFrames_(std::isfinite(maxSeconds) && maxSeconds > 0 ? static_cast<std::size_t>(std::min(maxSeconds, 3600.0) * Mixer::kSampleRate) : 0) {}
+    : maxFrames_(std::isfinite(maxSeconds) && maxSeconds > 0
+                     ? static_cast<std::size_t>(std::min(maxSeconds, 3600.0) * Mixer::kSampleRate)
+                     : 0) {}
 
 void WavFileBackend::advance(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) return;

@@ -14,7 +14,7 @@
 namespace kerbside {
 
 class WavFileBackend final : public MixerBackend {
-public:
+  public:
     // Keeps at most `maxSeconds` of sound (the newest is dropped past that).
     explicit WavFileBackend(double maxSeconds = 600);
 
@@ -22,10 +22,12 @@ public:
 
     // Interleaved stereo at Mixer::kSampleRate.
     const std::vector<float>& samples() const { return samples_; }
-    double seconds() const { return static_cast<double>(samples_.size() / Mixer::kChannels) / Mixer::kSampleRate; }
+    double seconds() const {
+        return static_cast<double>(samples_.size() / Mixer::kChannels) / Mixer::kSampleRate;
+    }
     bool save(const std::filesystem::path& file, std::string& error) const;
 
-private:
+  private:
     std::size_t maxFrames_;
     double owed_ = 0;  // frames of time not yet rendered (below one)
     std::vector<float> samples_;

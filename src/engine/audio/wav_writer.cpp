@@ -20,8 +20,8 @@ void put32(std::ofstream& out, std::uint32_t v) {
 
 }  // namespace
 
-bool writeWav(const std::filesystem::path& file, const std::vector<float>& interleaved, int channels, int sampleRate,
-              std::string& error) {
+bool writeWav(const std::filesystem::path& file, const std::vector<float>& interleaved, int channels,
+              int sampleRate, std::string& error) {
     if (channels < 1 || channels > 8 || sampleRate < 1 || sampleRate > 384000) {
         error = file.string() + ": no WAV has " + std::to_string(channels) + " channels at " +
                 std::to_string(sampleRate) + " Hz";

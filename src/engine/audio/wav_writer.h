@@ -10,7 +10,7 @@
 namespace kerbside {
 
 // False, with `error` naming the file and the fault, when it cannot be written.
-bool writeWav(const std::filesystem::path& file, const std::vector<float>& interleaved, int channels, int sampleRate,
-              std::string& error);
+bool writeWav(const std::filesystem::path& file, const std::vector<float>& interleaved, int channels,
+              int sampleRate, std::string& error);
 
 }  // namespace kerbside

@@ -16,11 +16,11 @@
 namespace kerbside {
 
 class Asset {
-public:
+  public:
     virtual ~Asset() = default;
     const std::string& name() const { return name_; }
 
-private:
+  private:
     friend class AssetLibrary;
     std::string name_;
 };
@@ -31,7 +31,7 @@ concept AssetType = std::is_base_of_v<Asset, A> && requires {
 };
 
 class AssetLibrary {
-public:
+  public:
     // The asset of that name, made on first use (blank when the kind's catalogue does
     // not hold the name: code may ask for any name).
     template <AssetType A>
@@ -48,7 +48,9 @@ public:
     // it holds that name. Assets made before keep what they have.
     template <AssetType A>
     void setMaker(std::function<bool(A&)> maker) {
-        makers_[std::type_index(typeid(A))] = [maker = std::move(maker)](Asset& a) { return maker(static_cast<A&>(a)); };
+        makers_[std::type_index(typeid(A))] = [maker = std::move(maker)](Asset& a) {
+            return maker(static_cast<A&>(a));
+        };
     }
     template <AssetType A>
     bool hasMaker() const {
@@ -60,7 +62,7 @@ public:
         return it == assets_.end() ? nullptr : std::static_pointer_cast<A>(it->second);
     }
 
-private:
+  private:
     template <AssetType A>
     std::shared_ptr<A> make(std::string_view name, bool mustExist) {
         const std::pair<std::type_index, std::string> key{std::type_index(typeid(A)), std::string(name)};

@@ -19,10 +19,10 @@ namespace kerbside {
 class BackgroundWork {
     struct State;
 
-public:
+  public:
     // Finished when finish() is called or when it is destroyed, whichever comes first.
     class Ticket {
-    public:
+      public:
         Ticket() = default;
         ~Ticket() { finish(); }
         Ticket(Ticket&& other) noexcept;
@@ -31,7 +31,7 @@ public:
         Ticket& operator=(const Ticket&) = delete;
         void finish();
 
-    private:
+      private:
         friend class BackgroundWork;
         std::shared_ptr<State> state_;
         std::uint64_t id_ = 0;
@@ -47,7 +47,7 @@ public:
     bool waitForAll(std::chrono::milliseconds patience);
     std::vector<std::string> running() const;
 
-private:
+  private:
     std::shared_ptr<State> state_;
 };
 

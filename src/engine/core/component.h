@@ -30,7 +30,7 @@ class Transform;
 class TypeInfo;
 
 class Component {
-public:
+  public:
     using HandleBase = Component;
     static constexpr const char* kHandleKind = "component";
 
@@ -77,7 +77,7 @@ public:
     virtual void onDestroy() {}
     virtual void onApplicationQuit() {}
 
-private:
+  private:
     friend class SceneObject;
     friend class Runtime;
     friend class Lifecycle;
@@ -88,7 +88,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;          // active in hierarchy and enabled, onEnable delivered
+    bool live_ = false;  // active in hierarchy and enabled, onEnable delivered
     bool destroyRequested_ = false;
     bool startQueued_ = false;
     std::int32_t liveIndex_ = -1;  // slot in the runtime's update list
@@ -96,8 +96,7 @@ private:
 
 // A typed handle to a component: `Handle<AudioSource> h = handleOf(source);`
 template <class T>
-    requires std::is_base_of_v<Component, T>
-Handle<T> handleOf(const T& component) {
+requires std::is_base_of_v<Component, T> Handle<T> handleOf(const T& component) {
     const Handle<Component> h = component.handle();
     return {h.table(), h.id()};
 }

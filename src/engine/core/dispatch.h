@@ -11,14 +11,14 @@
 namespace kerbside {
 
 class MainThreadQueue {
-public:
+  public:
     void post(std::function<void()> work);
     // Runs what was posted before the call; work posted while draining waits a frame.
     // A piece of work that throws is reported to `onError` and the rest still runs.
     std::size_t drain(const std::function<void(const std::exception&)>& onError);
     std::size_t pending() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> queue_;
 };

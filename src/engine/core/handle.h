@@ -13,7 +13,7 @@
 namespace kerbside {
 
 class MissingReference : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -24,7 +24,7 @@ struct HandleId {
 };
 
 class HandleTable {
-public:
+  public:
     HandleId add(void* target);
     void remove(HandleId id);
     void* get(HandleId id) const {
@@ -34,7 +34,7 @@ public:
     }
     std::size_t liveCount() const { return slots_.size() - free_.size(); }
 
-private:
+  private:
     struct Slot {
         void* target = nullptr;
         std::uint32_t generation = 1;
@@ -48,13 +48,13 @@ private:
 // table it points at belongs to the runtime and outlives every scene.
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(const HandleTable* table, HandleId id) : table_(table), id_(id) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Handle(const Handle<U>& other) : table_(other.table()), id_(other.id()) {}
+    requires std::is_base_of_v<T, U> Handle(const Handle<U>& other)
+        : table_(other.table()), id_(other.id()) {}
 
     // Null when empty or destroyed.
     T* get() const {
@@ -67,7 +67,9 @@ public:
     T& operator*() const { return require(); }
     T& require() const {
         T* target = get();
-        if (!target) throw MissingReference(std::string("the ") + T::kHandleKind + " this refers to is missing or destroyed");
+        if (!target)
+            throw MissingReference(std::string("the ") + T::kHandleKind +
+                                   " this refers to is missing or destroyed");
         return *target;
     }
 
@@ -75,7 +77,7 @@ public:
     HandleId id() const { return id_; }
     friend bool operator==(const Handle& a, const Handle& b) { return a.get() == b.get(); }
 
-private:
+  private:
     const HandleTable* table_ = nullptr;
     HandleId id_;
 };

@@ -7,7 +7,8 @@ namespace {
 // The parser's words without its "[json.exception.parse_error.101] parse error at line
 // 1, column 5: " prefix, whose position is not the file's.
 std::string withoutPosition(std::string what) {
-    if (const auto close = what.find("] "); what.starts_with("[json.exception.") && close != std::string::npos)
+    if (const auto close = what.find("] ");
+        what.starts_with("[json.exception.") && close != std::string::npos)
         what.erase(0, close + 2);
     if (what.starts_with("parse error"))
         if (const auto colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
@@ -50,7 +51,9 @@ std::optional<JsonTextFault> parse(std::string_view text, Json& out) {
 
 }  // namespace
 
-std::optional<JsonTextFault> parseJsonText(std::string_view text, nlohmann::json& out) { return parse(text, out); }
+std::optional<JsonTextFault> parseJsonText(std::string_view text, nlohmann::json& out) {
+    return parse(text, out);
+}
 
 std::optional<JsonTextFault> parseJsonText(std::string_view text, nlohmann::ordered_json& out) {
     return parse(text, out);

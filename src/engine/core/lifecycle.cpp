@@ -40,8 +40,10 @@ void Lifecycle::enable(Component& c) {
     c.live_ = true;
     c.runtime().guard(c, "onEnable", [&] { c.onEnable(); });
     if (!c.live_) return;  // switched off again by its own onEnable
-    if (c.started_) c.runtime().addLive(c);
-    else c.runtime().queueStart(c);
+    if (c.started_)
+        c.runtime().addLive(c);
+    else
+        c.runtime().queueStart(c);
 }
 
 void Lifecycle::disable(Component& c) {

@@ -10,7 +10,7 @@ class Component;
 class SceneObject;
 
 class Lifecycle {
-public:
+  public:
     // Re-derive activeInHierarchy of `object` and its subtree from `parentActive`.
     static void propagate(SceneObject& object, bool parentActive);
     // What the parent (or the scene, for a root) grants `object`.

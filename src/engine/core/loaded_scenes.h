@@ -17,7 +17,7 @@ namespace kerbside {
 class Runtime;
 
 class LoadedScenes {
-public:
+  public:
     explicit LoadedScenes(Runtime& runtime);
     virtual ~LoadedScenes();
     LoadedScenes(const LoadedScenes&) = delete;
@@ -51,13 +51,13 @@ public:
     // Every scene unloads (the runtime's last act).
     virtual void unloadAll();
 
-protected:
+  protected:
     // The old active scene unloads, then `scene` starts as the active one.
     void swapIn(std::unique_ptr<Scene> scene);
 
     Runtime& runtime_;
 
-private:
+  private:
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
 };

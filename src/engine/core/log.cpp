@@ -9,9 +9,12 @@ namespace kerbside {
 
 std::string_view logLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Log: return "Log";
-        case LogLevel::Warning: return "Warning";
-        case LogLevel::Error: return "Error";
+        case LogLevel::Log:
+            return "Log";
+        case LogLevel::Warning:
+            return "Warning";
+        case LogLevel::Error:
+            return "Error";
     }
     return "Log";
 }
@@ -19,7 +22,7 @@ std::string_view logLevelName(LogLevel level) {
 namespace {
 
 class ConsoleSink final : public LogSink {
-public:
+  public:
     explicit ConsoleSink(LogLevel minimum) : minimum_(minimum) {}
     void write(LogLevel level, std::string_view text) override {
         if (level < minimum_) return;
@@ -27,28 +30,32 @@ public:
                      logLevelName(level).data(), static_cast<int>(text.size()), text.data());
     }
 
-private:
+  private:
     LogLevel minimum_;
 };
 
 class RotatingFileSink final : public LogSink {
-public:
+  public:
     RotatingFileSink(const std::string& path, std::size_t maxBytes, std::size_t maxFiles)
         : sink_(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, maxBytes, maxFiles)) {
         sink_->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
     }
     void write(LogLevel level, std::string_view text) override {
-        spdlog::details::log_msg msg("kerbside", toSpd(level), spdlog::string_view_t(text.data(), text.size()));
+        spdlog::details::log_msg msg("kerbside", toSpd(level),
+                                     spdlog::string_view_t(text.data(), text.size()));
         sink_->log(msg);
         if (level == LogLevel::Error) sink_->flush();
     }
 
-private:
+  private:
     static spdlog::level::level_enum toSpd(LogLevel level) {
         switch (level) {
-            case LogLevel::Warning: return spdlog::level::warn;
-            case LogLevel::Error: return spdlog::level::err;
-            default: return spdlog::level::info;
+            case LogLevel::Warning:
+                return spdlog::level::warn;
+            case LogLevel::Error:
+                return spdlog::level::err;
+            default:
+                return spdlog::level::info;
         }
     }
     std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> sink_;
@@ -104,11 +111,14 @@ std::vector<LogEntry> Log::captured() const {
     std::lock_guard lock(mutex_);
     std::vector<LogEntry> out;
     out.reserve(capture_.size());
-    for (std::size_t i = 0; i < capture_.size(); ++i) out.push_back(capture_[(captureStart_ + i) % capture_.size()]);
+    for (std::size_t i = 0; i < capture_.size(); ++i)
+        out.push_back(capture_[(captureStart_ + i) % capture_.size()]);
     return out;
 }
 
-bool Log::contains(std::string_view fragment) const { return count(fragment) > 0; }
+bool Log::contains(std::string_view fragment) const {
+    return count(fragment) > 0;
+}
 
 std::size_t Log::count(std::string_view fragment) const {
     std::lock_guard lock(mutex_);

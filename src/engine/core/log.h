@@ -24,7 +24,7 @@ struct LogEntry {
 };
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void write(LogLevel level, std::string_view text) = 0;
 };
@@ -32,7 +32,7 @@ public:
 // Thread-safe: worker threads (HTTP, ad networks) may log directly; everything else
 // they do reaches the game through the main-thread queue.
 class Log {
-public:
+  public:
     Log();
     ~Log();
     Log(const Log&) = delete;
@@ -58,7 +58,7 @@ public:
     void clearCapture();
     void setCaptureLimit(std::size_t limit);
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<LogSink>> sinks_;
     std::shared_ptr<LogSink> console_;

@@ -101,8 +101,12 @@ float signedAngle(const Vec3& a, const Vec3& b, const Vec3& axis) {
     return unsignedAngle * sign;
 }
 
-float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
-Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
+Vec3 lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 
 Vec3 moveTowards(const Vec3& from, const Vec3& to, float maxDistance) {
     const Vec3 delta = to - from;
@@ -111,9 +115,13 @@ Vec3 moveTowards(const Vec3& from, const Vec3& to, float maxDistance) {
     return from + delta / dist * maxDistance;
 }
 
-float distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
+float distance(const Vec3& a, const Vec3& b) {
+    return glm::length(a - b);
+}
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool finite(const Quat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }

@@ -8,7 +8,9 @@
 
 namespace kerbside {
 
-TypeRegistry& typesOf(Runtime& runtime) { return runtime.types(); }
+TypeRegistry& typesOf(Runtime& runtime) {
+    return runtime.types();
+}
 
 Runtime::Runtime(RuntimeOptions options)
     : scheduler_(*this),
@@ -37,7 +39,9 @@ void Runtime::missingPart(const char* what) {
                            ": make it with kerbside::Engine (engine/engine.h)");
 }
 
-Scene* Runtime::activeScene() const { return scenes_->active(); }
+Scene* Runtime::activeScene() const {
+    return scenes_->active();
+}
 
 void Runtime::reportHookError(Component& component, const char* hook, const std::exception& e) {
     log_.error(component.typeName() + "." + hook + " on " + component.gameObject().path() + ": " + e.what());
@@ -54,7 +58,8 @@ void Runtime::frame(double realSeconds) {
     time_.time_ += time_.deltaTime_;
     ++time_.frameCount_;
 
-    mainThread_.drain([&](const std::exception& e) { log_.error(std::string("main-thread work failed: ") + e.what()); });
+    mainThread_.drain(
+        [&](const std::exception& e) { log_.error(std::string("main-thread work failed: ") + e.what()); });
 
     time_.fixedAccumulator_ += time_.deltaTime_;
     // The slack keeps 0.02 s frames from skipping a step to rounding.
@@ -206,8 +211,8 @@ void Runtime::applyDestroys() {
             if (!o) continue;
             Lifecycle::teardown(*o);
             if (!h.get()) continue;  // an onDestroy removed it already
-            auto& owner = o->parent_ ? o->parent_->children_
-                                     : (o->prefab_ ? o->scene_->prefabs_ : o->scene_->roots_);
+            auto& owner =
+                o->parent_ ? o->parent_->children_ : (o->prefab_ ? o->scene_->prefabs_ : o->scene_->roots_);
             std::erase_if(owner, [&](const auto& p) { return p.get() == o; });
         }
     }
@@ -292,8 +297,10 @@ SceneObject& Runtime::instantiateImpl(const SceneObject& original, SceneObject* 
     SceneObject& clone = *root;
     clone.name_ = original.name() + "(Clone)";
     clone.parent_ = parent;
-    if (parent) parent->children_.push_back(std::move(root));
-    else scene->roots_.push_back(std::move(root));
+    if (parent)
+        parent->children_.push_back(std::move(root));
+    else
+        scene->roots_.push_back(std::move(root));
     clone.transform_.markDirtyForce();
     if (position) clone.transform_.setPosition(*position);
     if (rotation) clone.transform_.setRotation(*rotation);

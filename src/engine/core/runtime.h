@@ -23,8 +23,8 @@
 #include "engine/core/loaded_scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect/type_registry.h"
-#include "engine/core/schedule/scheduler.h"
 #include "engine/core/scene.h"
+#include "engine/core/schedule/scheduler.h"
 #include "engine/core/time.h"
 
 namespace kerbside {
@@ -41,7 +41,7 @@ struct RuntimeOptions {
 };
 
 class Runtime {
-public:
+  public:
     explicit Runtime(RuntimeOptions options = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -78,8 +78,10 @@ public:
     S& service() {
         auto& slot = services_[std::type_index(typeid(S))];
         if (!slot) {
-            if constexpr (std::is_constructible_v<S, Runtime&>) slot = makeHolder(std::make_unique<S>(*this));
-            else slot = makeHolder(std::make_unique<S>());
+            if constexpr (std::is_constructible_v<S, Runtime&>)
+                slot = makeHolder(std::make_unique<S>(*this));
+            else
+                slot = makeHolder(std::make_unique<S>());
             serviceOrder_.push_back(std::type_index(typeid(S)));
         }
         return *static_cast<S*>(slot->get());
@@ -150,7 +152,7 @@ public:
     void startScene(Scene& scene);
     std::uint32_t nextSceneId() { return ++sceneIds_; }
 
-private:
+  private:
     struct Holder {
         virtual ~Holder() = default;
         virtual void* get() = 0;

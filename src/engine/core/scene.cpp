@@ -67,7 +67,8 @@ SceneObject* Scene::findPath(std::string_view path, bool includeInactive) const 
     if (fromRoot) path.remove_prefix(1);
     const auto slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     SceneObject* found = nullptr;
     auto tryFrom = [&](SceneObject& start) {
         if (start.name() != first) return;

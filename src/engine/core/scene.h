@@ -17,7 +17,7 @@ namespace kerbside {
 class Runtime;
 
 class Scene {
-public:
+  public:
     Scene(Runtime& runtime, std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -77,7 +77,7 @@ public:
         return out;
     }
 
-private:
+  private:
     friend class Runtime;
     friend class Lifecycle;
     friend class SceneObject;

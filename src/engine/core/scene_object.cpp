@@ -17,7 +17,9 @@ SceneObject::~SceneObject() {
     runtime_.handles().remove(id_);
 }
 
-Handle<SceneObject> SceneObject::handle() const { return {&runtime_.handles(), id_}; }
+Handle<SceneObject> SceneObject::handle() const {
+    return {&runtime_.handles(), id_};
+}
 
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
@@ -31,7 +33,9 @@ std::string SceneObject::path() const {
     return p;
 }
 
-Component& SceneObject::addComponent(const TypeInfo& type) { return attach(type.create(), type); }
+Component& SceneObject::addComponent(const TypeInfo& type) {
+    return attach(type.create(), type);
+}
 
 Component* SceneObject::getComponent(const TypeInfo& type) const {
     for (const auto& c : components_) {

@@ -22,7 +22,7 @@ class Scene;
 class TypeInfo;
 
 class SceneObject {
-public:
+  public:
     using HandleBase = SceneObject;
     static constexpr const char* kHandleKind = "scene object";
 
@@ -77,7 +77,7 @@ public:
     template <class F>
     bool walk(F&& visit) const;
 
-private:
+  private:
     friend class Transform;
     friend class Scene;
     friend class Runtime;

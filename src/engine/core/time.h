@@ -9,7 +9,7 @@
 namespace kerbside {
 
 class Time {
-public:
+  public:
     // Scaled seconds of this frame (the fixed step inside fixedUpdate).
     double deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     double unscaledDeltaTime() const { return unscaledDeltaTime_; }
@@ -26,7 +26,7 @@ public:
     // The longest real frame the game clock follows; a stall is not replayed in full.
     static constexpr double kMaximumDeltaTime = 1.0 / 3.0;
 
-private:
+  private:
     friend class Runtime;
     double timeScale_ = 1.0;
     double deltaTime_ = 0.0;

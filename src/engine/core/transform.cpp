@@ -86,8 +86,10 @@ void Transform::setPosition(const Vec3& p) {
 }
 
 void Transform::setRotation(const Quat& q) {
-    if (const Transform* parentTransform = parent()) setLocalRotation(glm::inverse(parentTransform->rotation()) * q);
-    else setLocalRotation(q);
+    if (const Transform* parentTransform = parent())
+        setLocalRotation(glm::inverse(parentTransform->rotation()) * q);
+    else
+        setLocalRotation(q);
 }
 
 void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -111,17 +113,25 @@ void Transform::translate(const Vec3& delta, bool worldSpace) {
 
 void Transform::rotate(const Vec3& degrees, bool worldSpace) {
     const Quat turn = math::fromEuler(degrees);
-    if (worldSpace) setRotation(turn * rotation());
-    else setLocalRotation(localRotation_ * turn);
+    if (worldSpace)
+        setRotation(turn * rotation());
+    else
+        setLocalRotation(localRotation_ * turn);
 }
 
 void Transform::lookAt(const Vec3& worldPoint, const Vec3& worldUp) {
     setRotation(math::lookRotation(worldPoint - position(), worldUp, rotation()));
 }
 
-Transform* Transform::parent() const { return owner_.parent_ ? &owner_.parent_->transform_ : nullptr; }
-std::size_t Transform::childCount() const { return owner_.children_.size(); }
-Transform& Transform::child(std::size_t index) const { return owner_.children_.at(index)->transform_; }
+Transform* Transform::parent() const {
+    return owner_.parent_ ? &owner_.parent_->transform_ : nullptr;
+}
+std::size_t Transform::childCount() const {
+    return owner_.children_.size();
+}
+Transform& Transform::child(std::size_t index) const {
+    return owner_.children_.at(index)->transform_;
+}
 
 std::size_t Transform::siblingIndex() const {
     const auto& siblings = owner_.parent_ ? owner_.parent_->children_ : owner_.scene_->roots_;
@@ -155,20 +165,22 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
     if (target == self.parent_) return;
     for (const SceneObject* o = target; o; o = o->parent_) {
         if (o == &self) {
-            self.runtime().log().error("setParent: " + self.path() + " cannot become a child of its own descendant " +
-                                       target->path());
+            self.runtime().log().error("setParent: " + self.path() +
+                                       " cannot become a child of its own descendant " + target->path());
             return;
         }
     }
     if (!self.scene_ || (target && target->prefab_ != self.prefab_)) {
-        self.runtime().log().error("setParent: " + self.path() + " cannot move between a prefab and the scene");
+        self.runtime().log().error("setParent: " + self.path() +
+                                   " cannot move between a prefab and the scene");
         return;
     }
     const Vec3 worldPos = position();
     const Quat worldRot = rotation();
     const Vec3 worldScale = lossyScale();
 
-    auto& from = self.parent_ ? self.parent_->children_ : (self.prefab_ ? self.scene_->prefabs_ : self.scene_->roots_);
+    auto& from =
+        self.parent_ ? self.parent_->children_ : (self.prefab_ ? self.scene_->prefabs_ : self.scene_->roots_);
     auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &self; });
     std::unique_ptr<SceneObject> owned = std::move(*it);
     from.erase(it);
@@ -186,8 +198,10 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
     if (keepWorldPose) {
         setPosition(worldPos);
         setRotation(worldRot);
-        if (target) setLocalScale(safeDivide(worldScale, target->transform_.lossyScale()));
-        else setLocalScale(worldScale);
+        if (target)
+            setLocalScale(safeDivide(worldScale, target->transform_.lossyScale()));
+        else
+            setLocalScale(worldScale);
     } else {
         markDirtyForce();
     }

@@ -14,7 +14,7 @@ namespace kerbside {
 class SceneObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -69,7 +69,7 @@ public:
     // pose has to be read again.
     std::uint64_t version() const { return version_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Runtime;
     void markDirty() const;

@@ -16,13 +16,17 @@ Collider::~Collider() {
     }
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return state_->body ? &state_->body->rb : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const {
+    return state_->body ? &state_->body->rb : nullptr;
+}
 
 void Collider::refresh() {
     if (PhysicsWorld* world = runtime().findService<PhysicsWorld>()) world->refreshCollider(*this);
 }
 
-void Collider::onEnable() { runtime().service<PhysicsWorld>().addCollider(*this); }
+void Collider::onEnable() {
+    runtime().service<PhysicsWorld>().addCollider(*this);
+}
 
 void Collider::onDisable() {
     if (PhysicsWorld* world = runtime().findService<PhysicsWorld>()) world->removeCollider(*this);

@@ -27,7 +27,7 @@ struct ColliderState;
 }
 
 class Collider : public Component {
-public:
+  public:
     Collider();
     ~Collider() override;
 
@@ -47,14 +47,14 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-protected:
+  protected:
     template <class T>
     static void reflectCollider(TypeBuilder<T>& t) {
         t.field("isTrigger", &T::isTrigger);
         t.field("center", &T::center);
     }
 
-private:
+  private:
     friend class PhysicsWorld;
     std::unique_ptr<physics_detail::ColliderState> state_;
 };

@@ -15,14 +15,14 @@ namespace kerbside::physics_detail {
 
 std::unique_ptr<btConvexShape> makeBulletShape(const ColliderShape& shape) {
     switch (shape.kind) {
-    case ColliderShape::Kind::Box:
-        return std::make_unique<btBoxShape>(toBullet(shape.halfExtents));
-    case ColliderShape::Kind::Sphere:
-        return std::make_unique<btSphereShape>(shape.radius);
-    case ColliderShape::Kind::Capsule:
-        if (shape.axis == 0) return std::make_unique<btCapsuleShapeX>(shape.radius, 2 * shape.halfHeight);
-        if (shape.axis == 2) return std::make_unique<btCapsuleShapeZ>(shape.radius, 2 * shape.halfHeight);
-        return std::make_unique<btCapsuleShape>(shape.radius, 2 * shape.halfHeight);
+        case ColliderShape::Kind::Box:
+            return std::make_unique<btBoxShape>(toBullet(shape.halfExtents));
+        case ColliderShape::Kind::Sphere:
+            return std::make_unique<btSphereShape>(shape.radius);
+        case ColliderShape::Kind::Capsule:
+            if (shape.axis == 0) return std::make_unique<btCapsuleShapeX>(shape.radius, 2 * shape.halfHeight);
+            if (shape.axis == 2) return std::make_unique<btCapsuleShapeZ>(shape.radius, 2 * shape.halfHeight);
+            return std::make_unique<btCapsuleShape>(shape.radius, 2 * shape.halfHeight);
     }
     return nullptr;
 }
@@ -59,8 +59,10 @@ btScalar segmentBoxDistance2(const Segment& s, const Vec3& halfExtents, const bt
         const btScalar m2 = hi - (hi - lo) / 3;
         const btScalar f1 = at(m1);
         if (f1 == 0) return 0;
-        if (f1 < at(m2)) hi = m2;
-        else lo = m1;
+        if (f1 < at(m2))
+            hi = m2;
+        else
+            lo = m1;
     }
     return std::min({at(lo), at(hi), at(0), at(1)});
 }
@@ -68,7 +70,8 @@ btScalar segmentBoxDistance2(const Segment& s, const Vec3& halfExtents, const bt
 btScalar pointSegmentDistance2(const btVector3& p, const Segment& s) {
     const btVector3 d = s.to - s.from;
     const btScalar len2 = d.length2();
-    const btScalar t = len2 > 0 ? std::clamp((p - s.from).dot(d) / len2, btScalar(0), btScalar(1)) : btScalar(0);
+    const btScalar t =
+        len2 > 0 ? std::clamp((p - s.from).dot(d) / len2, btScalar(0), btScalar(1)) : btScalar(0);
     return (s.from + d * t - p).length2();
 }
 
@@ -229,37 +232,40 @@ bool rayHitsShape(const ColliderShape& shape, const btTransform& pose, const btV
                   const btVector3& direction, btScalar reach, btScalar& distance, btVector3& normal) {
     bool hit = false;
     switch (shape.kind) {
-    case ColliderShape::Kind::Box:
-        hit = rayBox(shape.halfExtents, pose, from, direction, distance, normal);
-        break;
-    case ColliderShape::Kind::Sphere:
-        if (raySphere(pose.getOrigin(), shape.radius, from, direction, distance)) {
-            hit = true;
-            normal = unitOr(from + direction * distance - pose.getOrigin(), -direction);
-        }
-        break;
-    case ColliderShape::Kind::Capsule:
-        hit = rayCapsule(shape, pose, from, direction, distance, normal);
-        break;
+        case ColliderShape::Kind::Box:
+            hit = rayBox(shape.halfExtents, pose, from, direction, distance, normal);
+            break;
+        case ColliderShape::Kind::Sphere:
+            if (raySphere(pose.getOrigin(), shape.radius, from, direction, distance)) {
+                hit = true;
+                normal = unitOr(from + direction * distance - pose.getOrigin(), -direction);
+            }
+            break;
+        case ColliderShape::Kind::Capsule:
+            hit = rayCapsule(shape, pose, from, direction, distance, normal);
+            break;
     }
     return hit && distance <= reach;
 }
 
-bool shapesOverlap(const ColliderShape& a, const btTransform& poseA, const ColliderShape& b, const btTransform& poseB) {
+bool shapesOverlap(const ColliderShape& a, const btTransform& poseA, const ColliderShape& b,
+                   const btTransform& poseB) {
     using Kind = ColliderShape::Kind;
     if (a.kind > b.kind) return shapesOverlap(b, poseB, a, poseA);
     const btScalar reach = a.radius + b.radius;
     switch (a.kind) {
-    case Kind::Box:
-        if (b.kind == Kind::Box) return boxesOverlap(a.halfExtents, poseA, b.halfExtents, poseB);
-        if (b.kind == Kind::Sphere)
-            return pointBoxDistance2(poseB.getOrigin(), a.halfExtents, poseA) <= b.radius * b.radius;
-        return segmentBoxDistance2(capsuleSegment(b, poseB), a.halfExtents, poseA) <= b.radius * b.radius;
-    case Kind::Sphere:
-        if (b.kind == Kind::Sphere) return (poseA.getOrigin() - poseB.getOrigin()).length2() <= reach * reach;
-        return pointSegmentDistance2(poseA.getOrigin(), capsuleSegment(b, poseB)) <= reach * reach;
-    case Kind::Capsule:
-        return segmentSegmentDistance2(capsuleSegment(a, poseA), capsuleSegment(b, poseB)) <= reach * reach;
+        case Kind::Box:
+            if (b.kind == Kind::Box) return boxesOverlap(a.halfExtents, poseA, b.halfExtents, poseB);
+            if (b.kind == Kind::Sphere)
+                return pointBoxDistance2(poseB.getOrigin(), a.halfExtents, poseA) <= b.radius * b.radius;
+            return segmentBoxDistance2(capsuleSegment(b, poseB), a.halfExtents, poseA) <= b.radius * b.radius;
+        case Kind::Sphere:
+            if (b.kind == Kind::Sphere)
+                return (poseA.getOrigin() - poseB.getOrigin()).length2() <= reach * reach;
+            return pointSegmentDistance2(poseA.getOrigin(), capsuleSegment(b, poseB)) <= reach * reach;
+        case Kind::Capsule:
+            return segmentSegmentDistance2(capsuleSegment(a, poseA), capsuleSegment(b, poseB)) <=
+                   reach * reach;
     }
     return false;
 }

@@ -32,7 +32,8 @@ namespace physics_detail {
 std::unique_ptr<btConvexShape> makeBulletShape(const ColliderShape& shape);
 
 // True when the two shapes, placed at their centres' world poses, touch or overlap.
-bool shapesOverlap(const ColliderShape& a, const btTransform& poseA, const ColliderShape& b, const btTransform& poseB);
+bool shapesOverlap(const ColliderShape& a, const btTransform& poseA, const ColliderShape& b,
+                   const btTransform& poseB);
 
 // Where a ray from `from` along the unit `direction` first meets the shape's surface,
 // within `reach`: its distance and the surface normal. A ray that starts inside the

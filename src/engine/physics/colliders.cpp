@@ -17,8 +17,12 @@ std::string describe(const Vec3& v) {
     return out.str();
 }
 
-bool usable(float value) { return std::isfinite(value) && std::abs(value) <= kLargestExtent; }
-bool usable(const Vec3& v) { return usable(v.x) && usable(v.y) && usable(v.z); }
+bool usable(float value) {
+    return std::isfinite(value) && std::abs(value) <= kLargestExtent;
+}
+bool usable(const Vec3& v) {
+    return usable(v.x) && usable(v.y) && usable(v.z);
+}
 
 bool checkScale(const Vec3& scale, std::string& error) {
     if (usable(scale)) return true;

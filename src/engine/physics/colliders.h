@@ -9,7 +9,7 @@
 namespace kerbside {
 
 class BoxCollider : public Collider {
-public:
+  public:
     static constexpr const char* kTypeName = "BoxCollider";
     static void reflect(TypeBuilder<BoxCollider>& t);
 
@@ -19,7 +19,7 @@ public:
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     static constexpr const char* kTypeName = "SphereCollider";
     static void reflect(TypeBuilder<SphereCollider>& t);
 
@@ -29,7 +29,7 @@ public:
 };
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     static constexpr const char* kTypeName = "CapsuleCollider";
     static void reflect(TypeBuilder<CapsuleCollider>& t);
 

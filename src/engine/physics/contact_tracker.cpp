@@ -20,7 +20,9 @@ bool triggerPairAllowed(const ColliderState& a, const ColliderState& b) {
     return (a.trigger || b.trigger) && (a.body || b.body) && a.body != b.body;
 }
 
-bool onDynamicBody(const ColliderState& c) { return c.body && !c.body->applied.isKinematic; }
+bool onDynamicBody(const ColliderState& c) {
+    return c.body && !c.body->applied.isKinematic;
+}
 
 bool contactAllowed(const ColliderState& a, const ColliderState& b) {
     return !a.trigger && !b.trigger && a.body != b.body && (onDynamicBody(a) || onDynamicBody(b));
@@ -44,25 +46,26 @@ bool stillClose(const ColliderState& a, const ColliderState& b) {
 template <class F>
 void forEachColliderNear(const btCollisionObject* object, const btCollisionObject* other, F&& visit) {
     switch (kindOf(object)) {
-    case ObjectKind::StaticCollider:
-    case ObjectKind::Trigger:
-        visit(*static_cast<ColliderState*>(object->getUserPointer()));
-        break;
-    case ObjectKind::Body:
-        for (ColliderState* c : static_cast<BodyState*>(object->getUserPointer())->solids) visit(*c);
-        break;
-    case ObjectKind::SolidChunk:
-    case ObjectKind::TriggerChunk: {
-        const auto& chunk = *static_cast<const StaticChunk*>(object->getUserPointer());
-        const btBroadphaseProxy& near = *other->getBroadphaseHandle();
-        for (std::size_t i = 0; i < chunk.members.size(); ++i) {
-            const auto& b = chunk.bounds[i].corners;
-            if (TestAabbAgainstAabb2(b[0], b[1], near.m_aabbMin, near.m_aabbMax)) visit(*chunk.members[i]);
+        case ObjectKind::StaticCollider:
+        case ObjectKind::Trigger:
+            visit(*static_cast<ColliderState*>(object->getUserPointer()));
+            break;
+        case ObjectKind::Body:
+            for (ColliderState* c : static_cast<BodyState*>(object->getUserPointer())->solids) visit(*c);
+            break;
+        case ObjectKind::SolidChunk:
+        case ObjectKind::TriggerChunk: {
+            const auto& chunk = *static_cast<const StaticChunk*>(object->getUserPointer());
+            const btBroadphaseProxy& near = *other->getBroadphaseHandle();
+            for (std::size_t i = 0; i < chunk.members.size(); ++i) {
+                const auto& b = chunk.bounds[i].corners;
+                if (TestAabbAgainstAabb2(b[0], b[1], near.m_aabbMin, near.m_aabbMax))
+                    visit(*chunk.members[i]);
+            }
+            break;
         }
-        break;
-    }
-    case ObjectKind::None:
-        break;
+        case ObjectKind::None:
+            break;
     }
 }
 
@@ -84,7 +87,8 @@ void pushBothSides(std::vector<PhysicsEvent>& events, EventKind kind, ColliderSt
     events.push_back(eventFor(kind, b, a));
 }
 
-Collision describe(ColliderState& other, const btVector3& point, const btVector3& normal, const btVector3& velocity) {
+Collision describe(ColliderState& other, const btVector3& point, const btVector3& normal,
+                   const btVector3& velocity) {
     Collision c;
     c.collider = handleOf(other.collider);
     c.object = other.collider.gameObject().handle();

@@ -9,8 +9,8 @@
 // what the shapes are now, never a contact point left from an earlier step. Contacts
 // come from Bullet's contact manifolds, between solid colliders where at least one
 // side is a dynamic body; a contact lasts until the two part by more than a bounce, so
-// a car pushing another is one contact, not one per wobble of the solver. Pairs are kept sorted by collider id, so events come out in
-// the same order on every run.
+// a car pushing another is one contact, not one per wobble of the solver. Pairs are kept sorted by collider
+// id, so events come out in the same order on every run.
 
 #include <cstdint>
 #include <vector>
@@ -26,7 +26,7 @@ namespace kerbside::physics_detail {
 struct ColliderState;
 
 class ContactTracker {
-public:
+  public:
     // Reads this step's overlaps and contacts and appends their events: enter, stay
     // and exit for trigger pairs, enter for new contacts.
     void update(btCollisionWorld& world, std::vector<PhysicsEvent>& events);
@@ -34,7 +34,7 @@ public:
     void forget(ColliderState& collider);
     void clear();
 
-private:
+  private:
     struct Pair {
         std::uint64_t lo = 0;  // collider ids, lo < hi
         std::uint64_t hi = 0;

@@ -17,18 +17,18 @@ bool live(const Component* c) {
 
 void callHook(Runtime& runtime, Component& c, const PhysicsEvent& e, Collider& other) {
     switch (e.kind) {
-    case EventKind::TriggerEnter:
-        runtime.guard(c, "onTriggerEnter", [&] { c.onTriggerEnter(other); });
-        break;
-    case EventKind::TriggerStay:
-        runtime.guard(c, "onTriggerStay", [&] { c.onTriggerStay(other); });
-        break;
-    case EventKind::TriggerExit:
-        runtime.guard(c, "onTriggerExit", [&] { c.onTriggerExit(other); });
-        break;
-    case EventKind::CollisionEnter:
-        runtime.guard(c, "onCollisionEnter", [&] { c.onCollisionEnter(e.collision); });
-        break;
+        case EventKind::TriggerEnter:
+            runtime.guard(c, "onTriggerEnter", [&] { c.onTriggerEnter(other); });
+            break;
+        case EventKind::TriggerStay:
+            runtime.guard(c, "onTriggerStay", [&] { c.onTriggerStay(other); });
+            break;
+        case EventKind::TriggerExit:
+            runtime.guard(c, "onTriggerExit", [&] { c.onTriggerExit(other); });
+            break;
+        case EventKind::CollisionEnter:
+            runtime.guard(c, "onCollisionEnter", [&] { c.onCollisionEnter(e.collision); });
+            break;
     }
 }
 
@@ -55,7 +55,8 @@ void deliverEvents(Runtime& runtime, const std::vector<PhysicsEvent>& events) {
         SceneObject& own = self->gameObject();
         deliverTo(runtime, own, e, *other, receivers);
         SceneObject* body = e.receiverBody.get();
-        if (body && body != &own && live(self) && live(other)) deliverTo(runtime, *body, e, *other, receivers);
+        if (body && body != &own && live(self) && live(other))
+            deliverTo(runtime, *body, e, *other, receivers);
     }
 }
 

@@ -18,10 +18,10 @@ enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
 
 struct PhysicsEvent {
     EventKind kind = EventKind::TriggerEnter;
-    Handle<Collider> receiver;          // the collider whose object hears the event
-    Handle<SceneObject> receiverBody;   // the object of the receiver's body, if it has one
+    Handle<Collider> receiver;         // the collider whose object hears the event
+    Handle<SceneObject> receiverBody;  // the object of the receiver's body, if it has one
     Handle<Collider> other;
-    Collision collision;                // CollisionEnter only
+    Collision collision;  // CollisionEnter only
 };
 
 // Calls the hooks of every live component of each event's receiving object and, when

@@ -16,7 +16,8 @@ namespace {
 
 // Trigger pairs are decided by the contact tracker's own overlap test, so Bullet makes
 // no contact manifolds for them.
-void skipTriggerPairs(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+void skipTriggerPairs(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                      const btDispatcherInfo& info) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (holdsTriggers(a) || holdsTriggers(b)) return;
@@ -32,7 +33,7 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime)
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                        config_.get())) {
+                                                       config_.get())) {
     chunks_ = std::make_unique<StaticChunks>(*world_);
     broadphase_->setVelocityPrediction(1);
     dispatcher_->setNearCallback(&skipTriggerPairs);
@@ -122,8 +123,10 @@ void PhysicsWorld::closeAllSlots() {
     if (!holes_) return;
     holes_ = false;
     for (BodyState* b : bodies_) {
-        if (b->rebuild && b->holes) rebuildBody(*b);
-        else closeSlots(*b);
+        if (b->rebuild && b->holes)
+            rebuildBody(*b);
+        else
+            closeSlots(*b);
     }
 }
 

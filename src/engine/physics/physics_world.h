@@ -47,7 +47,7 @@ class StaticChunks;
 }  // namespace physics_detail
 
 class PhysicsWorld {
-public:
+  public:
     explicit PhysicsWorld(Runtime& runtime);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -94,7 +94,7 @@ public:
     // many colliders must not multiply (tests and benchmarks read it).
     std::uint64_t compoundBuilds() const { return compoundBuilds_; }
 
-private:
+  private:
     friend class Collider;
     friend class Rigidbody;
     using ColliderState = physics_detail::ColliderState;

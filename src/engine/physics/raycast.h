@@ -20,8 +20,8 @@ struct RaycastHit {
     Handle<SceneObject> object;      // the collider's own object
     Handle<SceneObject> bodyObject;  // the body's object, or `object` when it is static
     Vec3 point{0, 0, 0};
-    Vec3 normal{0, 0, 0};            // of the surface hit, facing the ray
-    float distance = 0;              // from the ray's origin
+    Vec3 normal{0, 0, 0};  // of the surface hit, facing the ray
+    float distance = 0;    // from the ray's origin
 };
 
 struct QueryFilter {

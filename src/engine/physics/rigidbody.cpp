@@ -41,18 +41,25 @@ Rigidbody::~Rigidbody() {
     }
 }
 
-void Rigidbody::onEnable() { runtime().service<PhysicsWorld>().addBody(*this); }
+void Rigidbody::onEnable() {
+    runtime().service<PhysicsWorld>().addBody(*this);
+}
 
 void Rigidbody::onDisable() {
     if (PhysicsWorld* world = runtime().findService<PhysicsWorld>()) world->removeBody(*this);
 }
 
-Vec3 Rigidbody::velocity() const { return fromBullet(state_->body->getLinearVelocity()); }
-Vec3 Rigidbody::angularVelocity() const { return fromBullet(state_->body->getAngularVelocity()); }
+Vec3 Rigidbody::velocity() const {
+    return fromBullet(state_->body->getLinearVelocity());
+}
+Vec3 Rigidbody::angularVelocity() const {
+    return fromBullet(state_->body->getAngularVelocity());
+}
 
 void Rigidbody::setVelocity(const Vec3& v) {
     if (!math::finite(v)) {
-        runtime().log().error("Rigidbody on " + gameObject().path() + ": a velocity that is not finite was refused");
+        runtime().log().error("Rigidbody on " + gameObject().path() +
+                              ": a velocity that is not finite was refused");
         return;
     }
     state_->body->setLinearVelocity(toBullet(v));
@@ -71,7 +78,8 @@ void Rigidbody::setAngularVelocity(const Vec3& v) {
 
 void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
     if (!math::finite(force)) {
-        runtime().log().error("Rigidbody on " + gameObject().path() + ": a force that is not finite was refused");
+        runtime().log().error("Rigidbody on " + gameObject().path() +
+                              ": a force that is not finite was refused");
         return;
     }
     if (state_->applied.isKinematic) return;
@@ -79,34 +87,52 @@ void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
     const btVector3 f = toBullet(force);
     const btScalar m = state_->applied.mass;
     switch (mode) {
-    case ForceMode::Force: body.applyCentralForce(f); break;
-    case ForceMode::Acceleration: body.applyCentralForce(f * m); break;
-    case ForceMode::Impulse: body.applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: body.applyCentralImpulse(f * m); break;
+        case ForceMode::Force:
+            body.applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            body.applyCentralForce(f * m);
+            break;
+        case ForceMode::Impulse:
+            body.applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            body.applyCentralImpulse(f * m);
+            break;
     }
     body.activate(true);
 }
 
 void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
     if (!math::finite(torque)) {
-        runtime().log().error("Rigidbody on " + gameObject().path() + ": a torque that is not finite was refused");
+        runtime().log().error("Rigidbody on " + gameObject().path() +
+                              ": a torque that is not finite was refused");
         return;
     }
     if (state_->applied.isKinematic) return;
     btRigidBody& body = *state_->body;
     const btVector3 t = toBullet(torque);
     switch (mode) {
-    case ForceMode::Force: body.applyTorque(t); break;
-    case ForceMode::Acceleration: body.applyTorque(worldInertia(body) * t); break;
-    case ForceMode::Impulse: body.applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: body.applyTorqueImpulse(worldInertia(body) * t); break;
+        case ForceMode::Force:
+            body.applyTorque(t);
+            break;
+        case ForceMode::Acceleration:
+            body.applyTorque(worldInertia(body) * t);
+            break;
+        case ForceMode::Impulse:
+            body.applyTorqueImpulse(t);
+            break;
+        case ForceMode::VelocityChange:
+            body.applyTorqueImpulse(worldInertia(body) * t);
+            break;
     }
     body.activate(true);
 }
 
 void Rigidbody::movePosition(const Vec3& position) {
     if (!math::finite(position)) {
-        runtime().log().error("Rigidbody on " + gameObject().path() + ": movePosition to a point that is not finite was refused");
+        runtime().log().error("Rigidbody on " + gameObject().path() +
+                              ": movePosition to a point that is not finite was refused");
         return;
     }
     state_->movePosition = position;
@@ -114,7 +140,8 @@ void Rigidbody::movePosition(const Vec3& position) {
 
 void Rigidbody::moveRotation(const Quat& rotation) {
     if (!math::finite(rotation) || glm::length(rotation) < 1e-6f) {
-        runtime().log().error("Rigidbody on " + gameObject().path() + ": moveRotation to a rotation that is not a rotation was refused");
+        runtime().log().error("Rigidbody on " + gameObject().path() +
+                              ": moveRotation to a rotation that is not a rotation was refused");
         return;
     }
     state_->moveRotation = glm::normalize(rotation);
@@ -128,7 +155,9 @@ void Rigidbody::wakeUp() {
     if (!state_->applied.isKinematic) state_->body->activate(true);
 }
 
-bool Rigidbody::isSleeping() const { return state_->body->getActivationState() == ISLAND_SLEEPING; }
+bool Rigidbody::isSleeping() const {
+    return state_->body->getActivationState() == ISLAND_SLEEPING;
+}
 
 btRigidBody* Rigidbody::bulletBody() {
     if (PhysicsWorld* world = runtime().findService<PhysicsWorld>()) world->applyPending();

@@ -43,14 +43,14 @@ enum RigidbodyConstraints : std::int32_t {
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 class Rigidbody : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Rigidbody";
     static void reflect(TypeBuilder<Rigidbody>& t);
 
     Rigidbody();
     ~Rigidbody() override;
 
-    float mass = 1;             // kilograms, above 0
+    float mass = 1;  // kilograms, above 0
     // 0 or more: over a second a velocity falls to e^-drag of itself (angular likewise).
     float drag = 0;
     float angularDrag = 0.05f;
@@ -83,7 +83,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     std::unique_ptr<physics_detail::BodyState> state_;
 };

@@ -28,7 +28,8 @@ bool fitsASquare(const ColliderState& c) {
     btVector3 min, max;
     c.bulletShape->getAabb(c.pose, min, max);
     const btVector3 size = max - min;
-    return size.x() <= StaticChunks::kSquare && size.y() <= StaticChunks::kSquare && size.z() <= StaticChunks::kSquare;
+    return size.x() <= StaticChunks::kSquare && size.y() <= StaticChunks::kSquare &&
+           size.z() <= StaticChunks::kSquare;
 }
 
 }  // namespace
@@ -47,7 +48,8 @@ bool StaticChunks::add(ColliderState& c) {
     if (!slot) {
         slot = std::make_unique<StaticChunk>();
         slot->trigger = c.trigger;
-        slot->object->setUserIndex(static_cast<int>(c.trigger ? ObjectKind::TriggerChunk : ObjectKind::SolidChunk));
+        slot->object->setUserIndex(
+            static_cast<int>(c.trigger ? ObjectKind::TriggerChunk : ObjectKind::SolidChunk));
         slot->object->setUserPointer(slot.get());
         slot->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                         (c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
@@ -105,9 +107,10 @@ void StaticChunks::refresh() {
         chunk->changed = false;
         chunk->shape->recalculateLocalAabb();
         if (!chunk->inWorld) {
-            world_.addCollisionObject(chunk->object.get(), chunk->trigger ? PhysicsWorld::kStaticTriggerGroup
-                                                                          : PhysicsWorld::kStaticGroup,
-                                      chunk->trigger ? kStaticTriggerMask : kStaticMask);
+            world_.addCollisionObject(
+                chunk->object.get(),
+                chunk->trigger ? PhysicsWorld::kStaticTriggerGroup : PhysicsWorld::kStaticGroup,
+                chunk->trigger ? kStaticTriggerMask : kStaticMask);
             chunk->inWorld = true;
         } else {
             world_.updateSingleAabb(chunk->object.get());

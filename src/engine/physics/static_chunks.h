@@ -19,7 +19,7 @@ struct ColliderState;
 struct StaticChunk;
 
 class StaticChunks {
-public:
+  public:
     static constexpr float kSquare = 64;
 
     explicit StaticChunks(btCollisionWorld& world);
@@ -36,7 +36,7 @@ public:
     // Hands the changed chunks' bounds to the broadphase.
     void refresh();
 
-private:
+  private:
     using Key = std::tuple<int, int, bool>;  // square x, square z, zones
     btCollisionWorld& world_;
     std::map<Key, std::unique_ptr<StaticChunk>> chunks_;

@@ -117,12 +117,16 @@ void PhysicsWorld::joinCollider(ColliderState& s) {
         owner ? frameInBody(c.gameObject(), owner->rb.gameObject()) : worldFrame(c.transform());
     ColliderShape shape;
     std::string error;
-    if (!frame) error = "it is nested too deep below its Rigidbody";
-    else if (!math::finite(c.center)) error = "its center is not finite";
-    else c.shapeFor(frame->scale, shape, error);
+    if (!frame)
+        error = "it is nested too deep below its Rigidbody";
+    else if (!math::finite(c.center))
+        error = "its center is not finite";
+    else
+        c.shapeFor(frame->scale, shape, error);
     if (!error.empty()) {
-        runtime_.log().error(c.typeName() + " on " + c.gameObject().path() + ": " + error +
-                             "; it stays out of the physics world until it is refreshed or switched on again");
+        runtime_.log().error(
+            c.typeName() + " on " + c.gameObject().path() + ": " + error +
+            "; it stays out of the physics world until it is refreshed or switched on again");
         tracker_.forget(s);  // a collider refreshed into a bad shape ends its pairs
         return;
     }
@@ -173,7 +177,8 @@ void PhysicsWorld::addCarried(ColliderState& s, BodyState& b) {
     object->setWorldTransform(b.body->getWorldTransform() * s.pose);
     object->setUserIndex(static_cast<int>(ObjectKind::Trigger));
     object->setUserPointer(&s);
-    object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
     // Asleep too: Bullet leaves its bounds alone, and syncAfterStep moves it with its body.
     object->setActivationState(ISLAND_SLEEPING);
     world_->addCollisionObject(object.get(), kBodyTriggerGroup, kBodyTriggerMask);

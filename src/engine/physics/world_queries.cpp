@@ -30,7 +30,7 @@ struct RayFind {
 // Collects the hits the filter accepts: the nearest one, or every one. A rejected hit is
 // passed through, so the nearest accepted collider behind it is found.
 class RayQuery : public btBroadphaseRayCallback {
-public:
+  public:
     RayQuery(const btVector3& from, const btVector3& to, int mask, const QueryFilter& filter, bool all)
         : from_(from), to_(to), mask_(mask), filter_(filter), all_(all) {
         const btVector3 d = to - from;
@@ -47,30 +47,31 @@ public:
         if (!(proxy->m_collisionFilterGroup & mask_)) return true;
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         switch (kindOf(object)) {
-        case ObjectKind::StaticCollider:
-        case ObjectKind::Trigger:
-            test(*static_cast<ColliderState*>(object->getUserPointer()));
-            break;
-        case ObjectKind::Body:
-            for (ColliderState* c : static_cast<BodyState*>(object->getUserPointer())->solids) test(*c);
-            break;
-        case ObjectKind::SolidChunk:
-        case ObjectKind::TriggerChunk:
-            testChunk(*static_cast<const StaticChunk*>(object->getUserPointer()));
-            break;
-        case ObjectKind::None:
-            break;
+            case ObjectKind::StaticCollider:
+            case ObjectKind::Trigger:
+                test(*static_cast<ColliderState*>(object->getUserPointer()));
+                break;
+            case ObjectKind::Body:
+                for (ColliderState* c : static_cast<BodyState*>(object->getUserPointer())->solids) test(*c);
+                break;
+            case ObjectKind::SolidChunk:
+            case ObjectKind::TriggerChunk:
+                testChunk(*static_cast<const StaticChunk*>(object->getUserPointer()));
+                break;
+            case ObjectKind::None:
+                break;
         }
         return true;
     }
 
     std::vector<RayFind> finds;
 
-private:
+  private:
     void testChunk(const StaticChunk& chunk) {
         for (std::size_t i = 0; i < chunk.members.size(); ++i) {
             btScalar enter = 0;
-            if (btRayAabb2(from_, m_rayDirectionInverse, m_signs, chunk.bounds[i].corners, enter, 0, m_lambda_max))
+            if (btRayAabb2(from_, m_rayDirectionInverse, m_signs, chunk.bounds[i].corners, enter, 0,
+                           m_lambda_max))
                 test(*chunk.members[i]);
         }
     }
@@ -81,8 +82,10 @@ private:
         if (!rayHitsShape(c.shape, worldPose(c), from_, direction_, reach_, distance, normal)) return;
         if (!all_ && !finds.empty() && !nearer(distance, c, finds.front())) return;
         if (filter_.acceptHit && !filter_.acceptHit(c.collider)) return;
-        if (all_) finds.push_back({&c, distance, normal});
-        else finds.assign(1, {&c, distance, normal});
+        if (all_)
+            finds.push_back({&c, distance, normal});
+        else
+            finds.assign(1, {&c, distance, normal});
     }
 
     // At one distance, the collider that joined first: the same answer as raycastAll's.
@@ -138,9 +141,10 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3&
     return hits;
 }
 
-void PhysicsWorld::castRay(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter,
-                           bool all, std::vector<RaycastHit>& hits) {
-    if (!math::finite(origin) || !math::finite(direction) || !std::isfinite(maxDistance) || !(maxDistance > 0)) {
+void PhysicsWorld::castRay(const Vec3& origin, const Vec3& direction, float maxDistance,
+                           const QueryFilter& filter, bool all, std::vector<RaycastHit>& hits) {
+    if (!math::finite(origin) || !math::finite(direction) || !std::isfinite(maxDistance) ||
+        !(maxDistance > 0)) {
         runtime_.log().error("raycast from " + describe(origin) + " along " + describe(direction) + " for " +
                              std::to_string(maxDistance) +
                              " units refused: it needs finite values and a distance above 0");

@@ -54,21 +54,22 @@ btTransform shapePose(const Frame& frame, const Vec3& center) {
 
 ColliderState* colliderAt(const btCollisionObject* object, int childIndex) {
     switch (kindOf(object)) {
-    case ObjectKind::StaticCollider:
-    case ObjectKind::Trigger:
-        return static_cast<ColliderState*>(object->getUserPointer());
-    case ObjectKind::Body:
-    case ObjectKind::SolidChunk:
-    case ObjectKind::TriggerChunk: {
-        const auto& members = kindOf(object) == ObjectKind::Body
-                                  ? static_cast<BodyState*>(object->getUserPointer())->solids
-                                  : static_cast<StaticChunk*>(object->getUserPointer())->members;
-        if (members.size() == 1) return members.front();
-        if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < members.size()) return members[childIndex];
-        return nullptr;
-    }
-    case ObjectKind::None:
-        break;
+        case ObjectKind::StaticCollider:
+        case ObjectKind::Trigger:
+            return static_cast<ColliderState*>(object->getUserPointer());
+        case ObjectKind::Body:
+        case ObjectKind::SolidChunk:
+        case ObjectKind::TriggerChunk: {
+            const auto& members = kindOf(object) == ObjectKind::Body
+                                      ? static_cast<BodyState*>(object->getUserPointer())->solids
+                                      : static_cast<StaticChunk*>(object->getUserPointer())->members;
+            if (members.size() == 1) return members.front();
+            if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < members.size())
+                return members[childIndex];
+            return nullptr;
+        }
+        case ObjectKind::None:
+            break;
     }
     return nullptr;
 }

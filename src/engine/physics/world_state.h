@@ -31,7 +31,14 @@ struct BodyState;
 struct StaticChunk;
 
 // What a Bullet collision object stands for (its user index).
-enum class ObjectKind : int { None = 0, StaticCollider = 1, Trigger = 2, Body = 3, SolidChunk = 4, TriggerChunk = 5 };
+enum class ObjectKind : int {
+    None = 0,
+    StaticCollider = 1,
+    Trigger = 2,
+    Body = 3,
+    SolidChunk = 4,
+    TriggerChunk = 5
+};
 
 // An object's place relative to the body it belongs to, or to the world: the pose and
 // lossy scale by the core's own transform arithmetic, so that a collider that did not
@@ -67,7 +74,7 @@ struct ColliderState {
     std::size_t staticIndex = 0;  // in the world's list of static colliders
     std::size_t slot = 0;         // in its body's solids or triggers
     int childIndex = -1;          // in the body's or the chunk's compound shape
-    int pairCount = 0;    // trigger and contact pairs it is part of
+    int pairCount = 0;            // trigger and contact pairs it is part of
 };
 
 // Static colliders of one area, solid or zones, as one Bullet object whose compound
@@ -99,9 +106,12 @@ struct BodySettings {
     std::int32_t constraints = 0;
     // Bit for bit, so that a field left at NaN reads as unchanged (and is reported once).
     friend bool operator==(const BodySettings& a, const BodySettings& b) {
-        auto same = [](float x, float y) { return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y); };
+        auto same = [](float x, float y) {
+            return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y);
+        };
         return same(a.mass, b.mass) && same(a.drag, b.drag) && same(a.angularDrag, b.angularDrag) &&
-               a.useGravity == b.useGravity && a.isKinematic == b.isKinematic && a.constraints == b.constraints;
+               a.useGravity == b.useGravity && a.isKinematic == b.isKinematic &&
+               a.constraints == b.constraints;
     }
 };
 
@@ -117,8 +127,8 @@ struct BodyState {
     bool inWorld = false;
     std::vector<ColliderState*> solids;  // in the order of the compound's children
     std::vector<ColliderState*> triggers;
-    BodySettings seen;     // the fields as last read
-    BodySettings applied;  // what Bullet has
+    BodySettings seen;              // the fields as last read
+    BodySettings applied;           // what Bullet has
     std::uint64_t seenVersion = 0;  // of the object's transform, when its pose was last read or written
     std::optional<Vec3> movePosition;
     std::optional<Quat> moveRotation;
@@ -135,7 +145,9 @@ struct BodyState {
     std::vector<std::unique_ptr<btConvexShape>> retiredShapes;
 };
 
-inline ObjectKind kindOf(const btCollisionObject* object) { return static_cast<ObjectKind>(object->getUserIndex()); }
+inline ObjectKind kindOf(const btCollisionObject* object) {
+    return static_cast<ObjectKind>(object->getUserIndex());
+}
 inline bool holdsTriggers(const btCollisionObject* object) {
     return kindOf(object) == ObjectKind::Trigger || kindOf(object) == ObjectKind::TriggerChunk;
 }

@@ -23,15 +23,21 @@ namespace {
 
 // Bullet keeps (1 - damping)^dt of a velocity each step; a drag d keeps e^-d of it over
 // a second whatever the step.
-btScalar dampingFor(float drag) { return btScalar(1) - std::exp(-static_cast<btScalar>(drag)); }
+btScalar dampingFor(float drag) {
+    return btScalar(1) - std::exp(-static_cast<btScalar>(drag));
+}
 
 btVector3 freeAxes(std::int32_t constraints, int firstFlag) {
     auto free = [&](int axis) { return (constraints & (firstFlag << axis)) ? btScalar(0) : btScalar(1); };
     return {free(0), free(1), free(2)};
 }
 
-bool positiveNumber(float v) { return std::isfinite(v) && v > 0; }
-bool nonNegativeNumber(float v) { return std::isfinite(v) && v >= 0; }
+bool positiveNumber(float v) {
+    return std::isfinite(v) && v > 0;
+}
+bool nonNegativeNumber(float v) {
+    return std::isfinite(v) && v >= 0;
+}
 
 }  // namespace
 
@@ -53,7 +59,8 @@ void PhysicsWorld::syncBodiesBeforeStep() {
 
 void PhysicsWorld::syncSettings(BodyState& b, bool force) {
     const Rigidbody& rb = b.rb;
-    const BodySettings fields{rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.constraints};
+    const BodySettings fields{rb.mass,       rb.drag,        rb.angularDrag,
+                              rb.useGravity, rb.isKinematic, rb.constraints};
     if (!force && fields == b.seen) return;
     b.seen = fields;
 
@@ -63,12 +70,18 @@ void PhysicsWorld::syncSettings(BodyState& b, bool force) {
         runtime_.log().error(where + field + " " + std::to_string(value) + " refused: it must be " + rule +
                              "; keeping " + std::to_string(kept));
     };
-    if (positiveNumber(fields.mass)) next.mass = fields.mass;
-    else refuse("mass", fields.mass, "above 0", next.mass);
-    if (nonNegativeNumber(fields.drag)) next.drag = fields.drag;
-    else refuse("drag", fields.drag, "0 or more", next.drag);
-    if (nonNegativeNumber(fields.angularDrag)) next.angularDrag = fields.angularDrag;
-    else refuse("angularDrag", fields.angularDrag, "0 or more", next.angularDrag);
+    if (positiveNumber(fields.mass))
+        next.mass = fields.mass;
+    else
+        refuse("mass", fields.mass, "above 0", next.mass);
+    if (nonNegativeNumber(fields.drag))
+        next.drag = fields.drag;
+    else
+        refuse("drag", fields.drag, "0 or more", next.drag);
+    if (nonNegativeNumber(fields.angularDrag))
+        next.angularDrag = fields.angularDrag;
+    else
+        refuse("angularDrag", fields.angularDrag, "0 or more", next.angularDrag);
     next.useGravity = fields.useGravity;
     next.isKinematic = fields.isKinematic;
     next.constraints = fields.constraints & kFreezeAll;

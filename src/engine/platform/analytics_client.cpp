@@ -155,7 +155,8 @@ bool AnalyticsClient::setEndpoint(const std::string& url) {
     if (endpoint && !endpoint->secure && !endpoint->local())
         problem = "the application key would cross the network unencrypted; use https";
     if (!endpoint || !problem.empty()) {
-        state_->log.error("analytics: the collector address \"" + printableAddress(url) + "\" is refused: " + problem);
+        state_->log.error("analytics: the collector address \"" + printableAddress(url) +
+                          "\" is refused: " + problem);
         return false;
     }
     std::lock_guard lock(state_->mutex);

@@ -14,13 +14,16 @@ std::optional<HttpEndpoint> parseHttpEndpoint(std::string_view address, std::str
     HttpEndpoint endpoint;
     endpoint.host = web->hostForUrl();
     endpoint.secure = web->secure();
-    endpoint.origin = web->scheme + "://" + endpoint.host + (web->portWritten ? ":" + std::to_string(web->port) : "");
+    endpoint.origin =
+        web->scheme + "://" + endpoint.host + (web->portWritten ? ":" + std::to_string(web->port) : "");
     std::string path = web->target.substr(0, web->target.find('#'));
     if (path.empty() || path.front() != '/') path.insert(path.begin(), '/');
     endpoint.path = std::move(path);
     return endpoint;
 }
 
-bool HttpEndpoint::local() const { return host == "127.0.0.1" || host == "[::1]" || host == "localhost"; }
+bool HttpEndpoint::local() const {
+    return host == "127.0.0.1" || host == "[::1]" || host == "localhost";
+}
 
 }  // namespace kerbside

@@ -23,7 +23,7 @@ class Runtime;
 // start a browser. Only the windowed program installs the real one,
 // setUrlOpener(desktopOpener(runtime.log())). Main thread only.
 class Platform {
-public:
+  public:
     // Sleep time-outs that are not a number of seconds.
     static constexpr int kNeverSleep = -1;
     static constexpr int kSystemSetting = -2;
@@ -68,7 +68,7 @@ public:
     int sleepTimeout() const { return sleepTimeout_; }
     bool setSleepTimeout(int timeout);
 
-private:
+  private:
     Runtime& runtime_;
     int memoryMB_;
     RuntimePlatform platform_ = buildPlatform();

@@ -21,7 +21,9 @@ bool isHostNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_';
 }
 
-bool isIpv6Char(char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.'; }
+bool isIpv6Char(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
+}
 
 std::optional<WebAddress> refuse(std::string& why, std::string reason) {
     why = std::move(reason);
@@ -34,9 +36,13 @@ std::string WebAddress::hostForUrl() const {
     return host.find(':') != std::string::npos ? "[" + host + "]" : host;
 }
 
-std::string WebAddress::origin() const { return scheme + "://" + hostForUrl() + ":" + std::to_string(port); }
+std::string WebAddress::origin() const {
+    return scheme + "://" + hostForUrl() + ":" + std::to_string(port);
+}
 
-bool WebAddress::local() const { return host == "127.0.0.1" || host == "::1" || host == "localhost"; }
+bool WebAddress::local() const {
+    return host == "127.0.0.1" || host == "::1" || host == "localhost";
+}
 
 std::string printableAddress(std::string_view text) {
     constexpr std::size_t kShown = 256;
@@ -44,7 +50,8 @@ std::string printableAddress(std::string_view text) {
     // A user name and password before the host are never written out.
     if (const auto start = masked.find("://"); start != std::string::npos) {
         const auto authorityEnd = masked.find_first_of("/?#", start + 3);
-        const auto at = masked.rfind('@', authorityEnd == std::string::npos ? std::string::npos : authorityEnd);
+        const auto at =
+            masked.rfind('@', authorityEnd == std::string::npos ? std::string::npos : authorityEnd);
         if (at != std::string::npos && at > start) masked.replace(start + 3, at - start - 3, "***");
     }
     std::string out;

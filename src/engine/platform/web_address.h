@@ -16,8 +16,8 @@
 namespace kerbside {
 
 struct WebAddress {
-    std::string scheme;  // "http" or "https"
-    std::string host;    // lower case; an IPv6 address without its brackets
+    std::string scheme;      // "http" or "https"
+    std::string host;        // lower case; an IPv6 address without its brackets
     std::uint16_t port = 0;  // as written, else 80 for http and 443 for https
     bool portWritten = false;
     // Everything from the first '/', '?' or '#' after the host, as written ("" for none).

@@ -21,7 +21,8 @@ bool Camera::refuse(const char* what, float value, const char* rule) {
 }
 
 bool Camera::setFieldOfView(float degrees) {
-    if (!(degrees > 0 && degrees < 180)) return refuse("field of view", degrees, "it must be above 0 and below 180");
+    if (!(degrees > 0 && degrees < 180))
+        return refuse("field of view", degrees, "it must be above 0 and below 180");
     fieldOfView_ = degrees;
     return true;
 }

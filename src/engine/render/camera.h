@@ -11,7 +11,7 @@
 namespace kerbside {
 
 class Camera : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Camera";
     static void reflect(TypeBuilder<Camera>& t);
 
@@ -25,7 +25,7 @@ public:
     bool setNearClipPlane(float distance);
     bool setFarClipPlane(float distance);
 
-private:
+  private:
     bool refuse(const char* what, float value, const char* rule);
 
     float fieldOfView_ = 60;

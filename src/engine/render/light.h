@@ -13,7 +13,7 @@ namespace kerbside {
 enum class LightType : int { Directional = 0, Point, Spot };
 
 class Light : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Light";
     static void reflect(TypeBuilder<Light>& t) {
         t.field("type", &Light::type);

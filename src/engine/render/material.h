@@ -15,7 +15,7 @@
 namespace kerbside {
 
 class Material : public Asset {
-public:
+  public:
     static constexpr const char* kAssetKind = "material";
 
     Color color;
@@ -27,7 +27,7 @@ public:
     bool isKeywordEnabled(std::string_view keyword) const { return keywords_.contains(std::string(keyword)); }
     const std::set<std::string>& keywords() const { return keywords_; }
 
-private:
+  private:
     std::set<std::string> keywords_;
 };
 

@@ -14,7 +14,7 @@
 namespace kerbside {
 
 class MeshRenderer : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "MeshRenderer";
     static void reflect(TypeBuilder<MeshRenderer>& t) {
         t.field("mesh", &MeshRenderer::mesh);

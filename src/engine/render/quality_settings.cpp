@@ -20,8 +20,8 @@ QualitySettings::QualitySettings(Runtime& runtime)
 bool QualitySettings::setQualityLevel(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= presets_.size()) {
         runtime_.log().error("quality level " + std::to_string(index) + " refused: the presets are 0 to " +
-                             std::to_string(presets_.size() - 1) + "; the level stays " + std::to_string(level_) +
-                             " (\"" + current().name + "\")");
+                             std::to_string(presets_.size() - 1) + "; the level stays " +
+                             std::to_string(level_) + " (\"" + current().name + "\")");
         return false;
     }
     level_ = index;

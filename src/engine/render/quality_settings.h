@@ -16,15 +16,15 @@ class Runtime;
 struct QualityPreset {
     std::string name;
     // What the renderer reads for the preset.
-    int antiAliasing = 0;        // samples per pixel: 0, 2, 4 or 8
-    float shadowDistance = 0;    // world units; 0 draws no shadows
-    float lodBias = 1;           // above 1 keeps small pieces (posts, signs, walkers) farther out
-    float renderScale = 1;       // the 3D view's pixels per window pixel (0.25 to 1)
-    float drawDistance = 1000;   // world units; the camera's far clip is shortened to it
+    int antiAliasing = 0;       // samples per pixel: 0, 2, 4 or 8
+    float shadowDistance = 0;   // world units; 0 draws no shadows
+    float lodBias = 1;          // above 1 keeps small pieces (posts, signs, walkers) farther out
+    float renderScale = 1;      // the 3D view's pixels per window pixel (0.25 to 1)
+    float drawDistance = 1000;  // world units; the camera's far clip is shortened to it
 };
 
 class QualitySettings {
-public:
+  public:
     explicit QualitySettings(Runtime& runtime);
 
     static std::vector<QualityPreset> defaultPresets();
@@ -38,7 +38,7 @@ public:
     // the new list is shorter than it.
     bool setPresets(std::vector<QualityPreset> presets);
 
-private:
+  private:
     Runtime& runtime_;
     std::vector<QualityPreset> presets_;
     int level_ = 0;

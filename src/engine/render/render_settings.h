@@ -10,11 +10,11 @@
 namespace kerbside {
 
 class RenderSettings {
-public:
+  public:
     const std::shared_ptr<Material>& skybox() const { return skybox_; }
     void setSkybox(std::shared_ptr<Material> material) { skybox_ = std::move(material); }
 
-private:
+  private:
     std::shared_ptr<Material> skybox_;
 };
 

@@ -12,7 +12,7 @@
 namespace kerbside {
 
 class BuildList {
-public:
+  public:
     static std::optional<BuildList> load(const std::filesystem::path& folder, std::string& error);
 
     void add(int index, std::filesystem::path file) { files_[index] = std::move(file); }
@@ -20,7 +20,7 @@ public:
     std::optional<std::filesystem::path> file(int index) const;
     const std::map<int, std::filesystem::path>& entries() const { return files_; }
 
-private:
+  private:
     std::map<int, std::filesystem::path> files_;
 };
 

@@ -25,7 +25,7 @@ std::string describe(const json& object, const std::string& parentPath, std::siz
 
 // Structural checks that need no scene: they run on the loading thread.
 class Checker {
-public:
+  public:
     Checker(const TypeRegistry& types, std::string file) : types_(types), file_(std::move(file)) {}
 
     // One element of the top-level "objects" or "prefabs" list.
@@ -36,7 +36,7 @@ public:
     // Every id met, with the path of its object, in document order.
     std::vector<std::pair<std::string, std::string>>& ids() { return ids_; }
 
-private:
+  private:
     bool fail(const std::string& where, const std::string& what) {
         error_ = file_ + (where.empty() ? "" : ": " + where) + ": " + what;
         return false;
@@ -45,28 +45,34 @@ private:
     bool checkVector(const json& o, const char* key, const std::string& path) {
         if (!o.contains(key)) return true;
         const json& v = o[key];
-        if (!v.is_array() || v.size() != 3) return fail(path, std::string("\"") + key + "\" must be [x, y, z]");
+        if (!v.is_array() || v.size() != 3)
+            return fail(path, std::string("\"") + key + "\" must be [x, y, z]");
         for (const auto& n : v)
             if (!n.is_number() || !fitsFloat(n.get<double>()))
-                return fail(path, std::string("\"") + key + "\" must hold three numbers within the range of a float");
+                return fail(
+                    path, std::string("\"") + key + "\" must hold three numbers within the range of a float");
         return true;
     }
 
     bool checkObject(const json& o, const std::string& path, int depth) {
-        static const std::unordered_set<std::string> keys = {"id",       "name",  "tag",        "active",  "position",
-                                                             "rotation", "scale", "components", "children"};
-        if (depth > kMaxSceneDepth) return fail(path, "objects are nested deeper than " + std::to_string(kMaxSceneDepth));
+        static const std::unordered_set<std::string> keys = {
+            "id", "name", "tag", "active", "position", "rotation", "scale", "components", "children"};
+        if (depth > kMaxSceneDepth)
+            return fail(path, "objects are nested deeper than " + std::to_string(kMaxSceneDepth));
         if (!o.is_object()) return fail(path, "an object entry must be a JSON object");
         for (const auto& [key, value] : o.items())
             if (!keys.contains(key)) return fail(path, "unknown key \"" + key + "\"");
         if (!o.contains("name") || !o["name"].is_string()) return fail(path, "\"name\" must be a string");
         if (o.contains("tag") && !o["tag"].is_string()) return fail(path, "\"tag\" must be a string");
-        if (o.contains("active") && !o["active"].is_boolean()) return fail(path, "\"active\" must be true or false");
+        if (o.contains("active") && !o["active"].is_boolean())
+            return fail(path, "\"active\" must be true or false");
         if (o.contains("id")) {
-            if (!o["id"].is_string() || o["id"].get<std::string>().empty()) return fail(path, "\"id\" must be a non-empty string");
+            if (!o["id"].is_string() || o["id"].get<std::string>().empty())
+                return fail(path, "\"id\" must be a non-empty string");
             ids_.push_back({o["id"].get<std::string>(), path});
         }
-        if (!checkVector(o, "position", path) || !checkVector(o, "rotation", path) || !checkVector(o, "scale", path))
+        if (!checkVector(o, "position", path) || !checkVector(o, "rotation", path) ||
+            !checkVector(o, "scale", path))
             return false;
         if (o.contains("components")) {
             if (!o["components"].is_array()) return fail(path, "\"components\" must be an array");
@@ -87,12 +93,14 @@ private:
         const std::string where = path + ": components[" + std::to_string(index) + "]";
         if (!c.is_object()) return fail(where, "a component entry must be a JSON object");
         for (const auto& [key, value] : c.items())
-            if (key != "type" && key != "fields" && key != "enabled") return fail(where, "unknown key \"" + key + "\"");
+            if (key != "type" && key != "fields" && key != "enabled")
+                return fail(where, "unknown key \"" + key + "\"");
         if (!c.contains("type") || !c["type"].is_string()) return fail(where, "\"type\" must be a string");
         const std::string typeName = c["type"].get<std::string>();
         const TypeInfo* type = types_.find(typeName);
         if (!type) return fail(where, "unknown component type \"" + typeName + "\"");
-        if (c.contains("enabled") && !c["enabled"].is_boolean()) return fail(where, "\"enabled\" must be true or false");
+        if (c.contains("enabled") && !c["enabled"].is_boolean())
+            return fail(where, "\"enabled\" must be true or false");
         if (!c.contains("fields")) return true;
         if (!c["fields"].is_object()) return fail(where, "\"fields\" must be a JSON object");
         for (const auto& [key, value] : c["fields"].items())
@@ -108,7 +116,7 @@ private:
 
 // Resolves "#id" while fields are set, through the ids the scene keeps.
 class BuildContext final : public FieldContext {
-public:
+  public:
     BuildContext(Runtime& runtime, const Scene& scene) : runtime_(runtime), scene_(scene) {}
     SceneObject* resolveObject(const std::string& reference) override {
         if (reference.size() < 2 || reference[0] != '#') {
@@ -121,18 +129,20 @@ public:
     }
     AssetLibrary& assets() override { return runtime_.assets(); }
 
-private:
+  private:
     Runtime& runtime_;
     const Scene& scene_;
 };
 
 class Builder {
-public:
-    Builder(Runtime& runtime, Scene& scene, std::string file) : runtime_(runtime), scene_(scene), file_(std::move(file)) {}
+  public:
+    Builder(Runtime& runtime, Scene& scene, std::string file)
+        : runtime_(runtime), scene_(scene), file_(std::move(file)) {}
 
     void createTree(const json& o, SceneObject* parent, bool prefab) {
         const std::string name = o["name"].get<std::string>();
-        SceneObject& object = prefab && !parent ? scene_.createPrefab(name) : scene_.createObject(name, parent);
+        SceneObject& object =
+            prefab && !parent ? scene_.createPrefab(name) : scene_.createObject(name, parent);
         if (o.contains("id")) scene_.setId(o["id"].get<std::string>(), object);
         if (o.contains("tag")) object.setTag(o["tag"].get<std::string>());
         if (o.contains("active")) object.setActive(o["active"].get<bool>());
@@ -146,7 +156,8 @@ public:
         object.transform().setLocalScale(vec("scale", {1, 1, 1}));
         if (o.contains("components")) {
             for (const json& c : o["components"]) {
-                Component& component = object.addComponent(*runtime_.types().find(c["type"].get<std::string>()));
+                Component& component =
+                    object.addComponent(*runtime_.types().find(c["type"].get<std::string>()));
                 if (c.contains("enabled")) component.setEnabled(c["enabled"].get<bool>());
                 if (c.contains("fields")) pendingFields_.push_back({&component, &c["fields"]});
             }
@@ -161,8 +172,8 @@ public:
                 BuildContext ctx(runtime_, scene_);
                 const FieldInfo* field = component->typeInfo().field(key);
                 if (!field->read(*component, value, ctx)) {
-                    error = file_ + ": " + component->gameObject().path() + ": " + component->typeName() + "." +
-                            ctx.error();
+                    error = file_ + ": " + component->gameObject().path() + ": " + component->typeName() +
+                            "." + ctx.error();
                     return false;
                 }
             }
@@ -170,7 +181,7 @@ public:
         return true;
     }
 
-private:
+  private:
     struct PendingFields {
         Component* component;
         const json* fields;
@@ -198,7 +209,8 @@ struct Element {
 };
 
 // Parses `span` of the file's text, naming the fault's position in the whole file.
-bool parseJson(std::string_view whole, TextSpan span, const std::string& file, json& out, std::string& error) {
+bool parseJson(std::string_view whole, TextSpan span, const std::string& file, json& out,
+               std::string& error) {
     const std::optional<JsonTextFault> fault = parseJsonText(span.of(whole), out);
     if (!fault) return true;
     error = file + ": " + lineAndColumn(whole, span.begin + fault->offset) + ": bad JSON: " + fault->message;
@@ -207,7 +219,8 @@ bool parseJson(std::string_view whole, TextSpan span, const std::string& file, j
 
 void checkElement(Element& element, const TypeRegistry& types, const std::string& file) {
     Checker checker(types, file);
-    if (!checker.checkElement(element.value, element.index, element.list)) element.checkError = checker.error();
+    if (!checker.checkElement(element.value, element.index, element.list))
+        element.checkError = checker.error();
     element.ids = std::move(checker.ids());
 }
 
@@ -231,7 +244,8 @@ unsigned parseThreads(std::size_t textSize, std::size_t elements, std::size_t pa
 
 std::optional<std::string> checkTopLevel(const json& doc, const std::string& file) {
     if (!doc.is_object()) return file + ": a scene file must be a JSON object";
-    if (!doc.contains("format") || !doc["format"].is_string() || doc["format"].get<std::string>() != kSceneFormat)
+    if (!doc.contains("format") || !doc["format"].is_string() ||
+        doc["format"].get<std::string>() != kSceneFormat)
         return file + ": \"format\" must be \"" + std::string(kSceneFormat) + "\"";
     for (const auto& [key, value] : doc.items())
         if (key != "format" && key != "name" && key != "objects" && key != "prefabs")
@@ -293,11 +307,12 @@ ParseResult parseSceneText(std::string_view text, std::string file, const TypeRe
                 }
             }
         }
-        runSpread(elements.size(), parseThreads(text.size(), elements.size(), parallelFromBytes), [&](std::size_t i) {
-            Element& element = elements[i];
-            if (parseJson(text, element.span, file, element.value, element.syntaxError))
-                checkElement(element, types, file);
-        });
+        runSpread(elements.size(), parseThreads(text.size(), elements.size(), parallelFromBytes),
+                  [&](std::size_t i) {
+                      Element& element = elements[i];
+                      if (parseJson(text, element.span, file, element.value, element.syntaxError))
+                          checkElement(element, types, file);
+                  });
         for (const Element& element : elements) {
             if (!element.syntaxError.empty() && element.span.begin < firstSyntaxAt) {
                 firstSyntaxAt = element.span.begin;
@@ -342,12 +357,14 @@ ParseResult parseSceneFile(const std::filesystem::path& path, const TypeRegistry
     return parseSceneText(text.str(), path.string(), types);
 }
 
-std::unique_ptr<Scene> buildScene(Runtime& runtime, const SceneDocument& document, int buildIndex, std::string& error) {
+std::unique_ptr<Scene> buildScene(Runtime& runtime, const SceneDocument& document, int buildIndex,
+                                  std::string& error) {
     auto scene = std::make_unique<Scene>(runtime, document.name, buildIndex);
     Builder builder(runtime, *scene, document.file);
     for (const char* list : {"objects", "prefabs"}) {
         if (!document.root.contains(list)) continue;
-        for (const json& o : document.root[list]) builder.createTree(o, nullptr, std::string_view(list) == "prefabs");
+        for (const json& o : document.root[list])
+            builder.createTree(o, nullptr, std::string_view(list) == "prefabs");
     }
     if (!builder.applyFields(error)) return nullptr;
     return scene;

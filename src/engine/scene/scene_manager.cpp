@@ -27,7 +27,8 @@ std::shared_ptr<const SceneLoad> SceneManager::loadAsync(int buildIndex) {
     const auto file = buildList_.file(buildIndex);
     if (!file) {
         status->done_ = true;
-        status->error_ = "scene load: build index " + std::to_string(buildIndex) + " is not in the build list";
+        status->error_ =
+            "scene load: build index " + std::to_string(buildIndex) + " is not in the build list";
         runtime_.log().error(status->error_);
         return status;
     }
@@ -41,7 +42,8 @@ std::shared_ptr<const SceneLoad> SceneManager::loadAsync(int buildIndex) {
     auto pending = std::make_unique<Pending>();
     pending->status = status;
     const TypeRegistry& types = runtime_.types();
-    pending->parse = std::async(std::launch::async, [path = *file, &types] { return parseSceneFile(path, types); });
+    pending->parse =
+        std::async(std::launch::async, [path = *file, &types] { return parseSceneFile(path, types); });
     pending_ = std::move(pending);
     return status;
 }
@@ -63,13 +65,15 @@ void SceneManager::endOfFrame() {
         auto scene = buildScene(runtime_, *parsed.document, status.buildIndex_, error);
         if (scene) {
             swapIn(std::move(scene));
-            runtime_.log().log("scene " + std::to_string(status.buildIndex_) + " \"" + active()->name() + "\" loaded");
+            runtime_.log().log("scene " + std::to_string(status.buildIndex_) + " \"" + active()->name() +
+                               "\" loaded");
             return;
         }
     }
     // The old scene goes on running; the player is not left with nothing.
     status.error_ = error;
-    runtime_.log().error("scene load of build index " + std::to_string(status.buildIndex_) + " refused: " + error);
+    runtime_.log().error("scene load of build index " + std::to_string(status.buildIndex_) +
+                         " refused: " + error);
 }
 
 void SceneManager::unloadAll() {

@@ -25,13 +25,13 @@ class Runtime;
 
 // The progress of one asynchronous load.
 class SceneLoad {
-public:
+  public:
     int buildIndex() const { return buildIndex_; }
     bool done() const { return done_; }
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
 
-private:
+  private:
     friend class SceneManager;
     int buildIndex_ = -1;
     bool done_ = false;
@@ -39,7 +39,7 @@ private:
 };
 
 class SceneManager : public LoadedScenes {
-public:
+  public:
     explicit SceneManager(Runtime& runtime);
     ~SceneManager() override;
 
@@ -65,7 +65,7 @@ public:
     void endOfFrame() override;
     void unloadAll() override;
 
-private:
+  private:
     struct Pending {
         std::shared_ptr<SceneLoad> status;
         std::future<ParseResult> parse;

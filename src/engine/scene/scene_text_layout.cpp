@@ -9,11 +9,12 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 
 class Scanner {
-public:
+  public:
     explicit Scanner(std::string_view text) : text_(text) {}
 
     std::size_t skipSpace(std::size_t at) const {
-        while (at < text_.size() && (text_[at] == ' ' || text_[at] == '\n' || text_[at] == '\r' || text_[at] == '\t'))
+        while (at < text_.size() &&
+               (text_[at] == ' ' || text_[at] == '\n' || text_[at] == '\r' || text_[at] == '\t'))
             ++at;
         return at;
     }
@@ -21,8 +22,10 @@ public:
     // `at` is on the opening quote; returns one past the closing quote.
     std::size_t skipString(std::size_t at) const {
         for (std::size_t i = at + 1; i < text_.size(); ++i) {
-            if (text_[i] == '\\') ++i;
-            else if (text_[i] == '"') return i + 1;
+            if (text_[i] == '\\')
+                ++i;
+            else if (text_[i] == '"')
+                return i + 1;
         }
         return npos;
     }
@@ -72,7 +75,7 @@ public:
         return false;
     }
 
-private:
+  private:
     static bool isEndOfScalar(char c) {
         return c == ',' || c == ']' || c == '}' || c == ' ' || c == '\n' || c == '\r' || c == '\t';
     }
@@ -87,7 +90,8 @@ std::optional<SceneTextLayout> scanSceneText(std::string_view text) {
     if (i >= text.size() || text[i] != '{') return std::nullopt;
     SceneTextLayout layout;
     i = scan.skipSpace(i + 1);
-    if (i < text.size() && text[i] == '}') i = scan.skipSpace(i + 1);
+    if (i < text.size() && text[i] == '}')
+        i = scan.skipSpace(i + 1);
     else {
         while (true) {
             if (i >= text.size() || text[i] != '"') return std::nullopt;

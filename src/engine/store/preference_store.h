@@ -26,7 +26,7 @@ std::string_view prefTypeName(PrefType type);  // "int", "float", "string"
 // Every read is served from the in-memory copy, so reading in a frame costs a hash look-up.
 // Used from the main thread only.
 class PreferenceStore {
-public:
+  public:
     virtual ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -66,13 +66,13 @@ public:
     // disk is slower than a frame.
     virtual void endFrame();
 
-protected:
+  protected:
     PreferenceStore() = default;
     // Called after the in-memory copy took the value: a file-backed store makes it durable
     // here. The in-memory store keeps nothing more.
     virtual void persist(const std::string& key, const PrefValue& value);
 
-private:
+  private:
     struct KeyHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }

@@ -23,7 +23,7 @@ class WalSyncer;
 // survives a power cut once the next frame has ended.
 // Keys and values only ever reach SQL as bound parameters.
 class SqliteBackend {
-public:
+  public:
     enum class Failure { None, Damaged, Unavailable };
     // ReadWrite creates the file and its table when missing and takes sets. ReadOnly and
     // Immutable only hand the rows to the sink, write nothing and leave no backend:
@@ -58,7 +58,7 @@ public:
     // previous frame's end is on the disk.
     void frameEnded();
 
-private:
+  private:
     struct Step;  // how far opening got: a failure and its reason, or none
     SqliteBackend() = default;
     Step connect(const std::filesystem::path& file, const Options& options);

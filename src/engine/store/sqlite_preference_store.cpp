@@ -15,12 +15,12 @@ namespace {
 constexpr const char* kFileName = "prefs.sqlite3";
 
 class SqlitePreferenceStore final : public PreferenceStore {
-public:
+  public:
     SqlitePreferenceStore(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) {}
     void attach(std::unique_ptr<SqliteBackend> backend) { backend_ = std::move(backend); }
     void endFrame() override { backend_->frameEnded(); }
 
-protected:
+  protected:
     void persist(const std::string& key, const PrefValue& value) override {
         std::string error = backend_->write(key, value);
         if (error.empty()) return;
@@ -28,7 +28,7 @@ protected:
                    "; the value is kept for this run only");
     }
 
-private:
+  private:
     std::filesystem::path file_;
     Log& log_;
     std::unique_ptr<SqliteBackend> backend_;

@@ -17,7 +17,7 @@ namespace kerbside {
 // threshold, and the fsyncs of a checkpoint can hold a set (and so the frame) for tens of
 // milliseconds. A passive checkpoint never takes the write lock, so sets go on meanwhile.
 class WalCheckpointer {
-public:
+  public:
     // nullptr (after a warning) when the worker's connection cannot be opened.
     // `vfs` names the SQLite VFS the writer uses (empty: the platform's own).
     static std::unique_ptr<WalCheckpointer> start(const std::filesystem::path& file, const std::string& vfs,
@@ -29,7 +29,7 @@ public:
     // Called on the writer's thread after each commit with the number of pages in the log.
     void walGrew(int pages);
 
-private:
+  private:
     WalCheckpointer(DatabaseHandle db, std::filesystem::path file, Log& log);
     void run();
 

@@ -23,7 +23,7 @@ namespace kerbside {
 // previous frame's end is on the disk, so on storage slower than a frame the frame
 // waits rather than the promise breaking.
 class WalSyncer {
-public:
+  public:
     // Opens `walFile` (SQLite's own name for the log, from sqlite3_filename_wal) through
     // `vfs`; nullptr with the reason in `error` when it cannot be opened.
     static std::unique_ptr<WalSyncer> start(sqlite3_vfs* vfs, const char* walFile, Log& log,
@@ -38,7 +38,7 @@ public:
     // On the writer's thread at the end of each frame.
     void frameEnded();
 
-private:
+  private:
     struct FileCloser {
         void operator()(sqlite3_file* file) const;
     };

@@ -14,11 +14,16 @@ namespace kerbside {
 
 const char* fontRoleName(FontRole role) {
     switch (role) {
-        case FontRole::Latin: return "Latin and Cyrillic";
-        case FontRole::Chinese: return "Chinese";
-        case FontRole::Japanese: return "Japanese";
-        case FontRole::Arabic: return "Arabic";
-        case FontRole::Fallback: return "fallback";
+        case FontRole::Latin:
+            return "Latin and Cyrillic";
+        case FontRole::Chinese:
+            return "Chinese";
+        case FontRole::Japanese:
+            return "Japanese";
+        case FontRole::Arabic:
+            return "Arabic";
+        case FontRole::Fallback:
+            return "fallback";
     }
     return "unknown";
 }
@@ -85,11 +90,16 @@ FontSet& FontSet::operator=(FontSet&& other) noexcept {
 
 const char* FontSet::family(FontRole role) {
     switch (role) {
-        case FontRole::Latin: return "Noto Sans";
-        case FontRole::Chinese: return "Noto Sans CJK SC";
-        case FontRole::Japanese: return "Noto Sans CJK JP";
-        case FontRole::Arabic: return "Noto Sans Arabic";
-        case FontRole::Fallback: return "DejaVu Sans";
+        case FontRole::Latin:
+            return "Noto Sans";
+        case FontRole::Chinese:
+            return "Noto Sans CJK SC";
+        case FontRole::Japanese:
+            return "Noto Sans CJK JP";
+        case FontRole::Arabic:
+            return "Noto Sans Arabic";
+        case FontRole::Fallback:
+            return "DejaVu Sans";
     }
     return "";
 }
@@ -141,7 +151,8 @@ void FontSet::add(FontRole role, const FontFile& file, Log& log) {
     }
     std::string error;
     fonts_[static_cast<int>(role)] = Font::load(library_, file, error);
-    if (!fonts_[static_cast<int>(role)]) log.error("Text: " + std::string(fontRoleName(role)) + " font: " + error);
+    if (!fonts_[static_cast<int>(role)])
+        log.error("Text: " + std::string(fontRoleName(role)) + " font: " + error);
 }
 
 FontSet FontSet::discover(Log& log) {
@@ -153,8 +164,8 @@ FontSet FontSet::discover(Log& log) {
         if (auto file = findIn(config, family(role))) {
             set.add(role, *file, log);
         } else {
-            log.warning("Text: fontconfig has no \"" + std::string(family(role)) + "\" for " + fontRoleName(role) +
-                        " text; it falls back to the other fonts");
+            log.warning("Text: fontconfig has no \"" + std::string(family(role)) + "\" for " +
+                        fontRoleName(role) + " text; it falls back to the other fonts");
         }
     }
     if (config) FcConfigDestroy(config);

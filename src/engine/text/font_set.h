@@ -41,7 +41,7 @@ struct FontMetrics {
 };
 
 class Font {
-public:
+  public:
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -56,7 +56,7 @@ public:
     const FontMetrics& metrics() const { return metrics_; }
     bool hasGlyph(char32_t c) const;
 
-private:
+  private:
     Font() = default;
     FontFile file_;
     FT_FaceRec_* face_ = nullptr;
@@ -66,7 +66,7 @@ private:
 };
 
 class FontSet {
-public:
+  public:
     FontSet();
     ~FontSet();
     FontSet(FontSet&&) noexcept;
@@ -87,7 +87,7 @@ public:
     bool empty() const;
     FT_LibraryRec_* library() const { return library_; }
 
-private:
+  private:
     void add(FontRole role, const FontFile& file, Log& log);
     FT_LibraryRec_* library_ = nullptr;
     std::array<std::unique_ptr<Font>, kFontRoleCount> fonts_;

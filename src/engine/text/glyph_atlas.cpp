@@ -70,12 +70,14 @@ AtlasGlyph GlyphAtlas::render(FT_FaceRec_* face, unsigned glyphId, int pixelSize
         out.ok = true;
         return out;
     }
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || !place(out.width, out.height, out.page, out.x, out.y)) return out;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || !place(out.width, out.height, out.page, out.x, out.y))
+        return out;
     art::TextureData& tex = pages_[static_cast<std::size_t>(out.page)].texture;
     for (int row = 0; row < out.height; ++row) {
         const unsigned char* src = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
         for (int col = 0; col < out.width; ++col) {
-            const std::size_t at = (static_cast<std::size_t>(out.y + row) * pageSize_ + (out.x + col)) * 4 + 3;
+            const std::size_t at =
+                (static_cast<std::size_t>(out.y + row) * pageSize_ + (out.x + col)) * 4 + 3;
             tex.rgba[at] = src[col];
         }
     }

@@ -31,7 +31,7 @@ struct AtlasGlyph {
 };
 
 class GlyphAtlas {
-public:
+  public:
     explicit GlyphAtlas(int pageSize = 1024);
 
     // The glyph `glyphId` of `face` at `pixelSize`, rendered on first use.
@@ -41,7 +41,7 @@ public:
     const std::vector<AtlasPage>& pages() const { return pages_; }
     std::size_t glyphCount() const { return glyphs_.size(); }
 
-private:
+  private:
     struct Key {
         const void* face;
         unsigned glyph;

@@ -22,13 +22,17 @@ constexpr int kMaxPixelSize = 256;
 struct ShapedGlyph {
     const Font* font = nullptr;
     unsigned id = 0;
-    std::uint32_t cluster = 0;  // the character it belongs to
+    std::uint32_t cluster = 0;                     // the character it belongs to
     double advance = 0, xOffset = 0, yOffset = 0;  // ems
 };
 
-bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x200B || c == 0xFEFF; }
+bool isControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x200B || c == 0xFEFF;
+}
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 }  // namespace
 
@@ -50,7 +54,9 @@ struct Choice {
     bool missing = false;
 };
 
-bool isKana(hb_script_t s) { return s == HB_SCRIPT_HIRAGANA || s == HB_SCRIPT_KATAKANA; }
+bool isKana(hb_script_t s) {
+    return s == HB_SCRIPT_HIRAGANA || s == HB_SCRIPT_KATAKANA;
+}
 
 bool neutral(hb_script_t s) {
     return s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN;
@@ -69,13 +75,17 @@ std::vector<Choice> chooseFonts(const std::vector<char32_t>& chars, const std::s
     // the start of the text the first one after.
     hb_script_t last = HB_SCRIPT_COMMON;
     for (auto& s : scripts) {
-        if (neutral(s)) s = last;
-        else last = s;
+        if (neutral(s))
+            s = last;
+        else
+            last = s;
     }
     hb_script_t next = HB_SCRIPT_LATIN;
     for (std::size_t i = scripts.size(); i-- > 0;) {
-        if (neutral(scripts[i])) scripts[i] = next;
-        else next = scripts[i];
+        if (neutral(scripts[i]))
+            scripts[i] = next;
+        else
+            next = scripts[i];
     }
 
     const FontRole cjk = startsWith(language, "ja")   ? FontRole::Japanese
@@ -87,10 +97,14 @@ std::vector<Choice> chooseFonts(const std::vector<char32_t>& chars, const std::s
     for (std::size_t i = 0; i < chars.size(); ++i) {
         const hb_script_t s = scripts[i];
         FontRole preferred = FontRole::Latin;
-        if (s == HB_SCRIPT_HAN || s == HB_SCRIPT_HANGUL || s == HB_SCRIPT_BOPOMOFO) preferred = cjk;
-        else if (isKana(s)) preferred = FontRole::Japanese;
-        else if (s == HB_SCRIPT_ARABIC) preferred = FontRole::Arabic;
-        const FontRole chain[] = {preferred, FontRole::Latin, cjk, otherCjk, FontRole::Arabic, FontRole::Fallback};
+        if (s == HB_SCRIPT_HAN || s == HB_SCRIPT_HANGUL || s == HB_SCRIPT_BOPOMOFO)
+            preferred = cjk;
+        else if (isKana(s))
+            preferred = FontRole::Japanese;
+        else if (s == HB_SCRIPT_ARABIC)
+            preferred = FontRole::Arabic;
+        const FontRole chain[] = {preferred, FontRole::Latin,  cjk,
+                                  otherCjk,  FontRole::Arabic, FontRole::Fallback};
         out[i].script = s;
         for (FontRole role : chain) {
             const Font* f = fonts.font(role);
@@ -117,8 +131,9 @@ hb_language_t shapingLanguage(const std::string& language, const Font* font, con
 void shapeRun(const std::vector<char32_t>& chars, std::size_t begin, std::size_t end, const Choice& choice,
               hb_language_t language, hb_buffer_t* buffer, std::vector<ShapedGlyph>& out) {
     hb_buffer_clear_contents(buffer);
-    hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(chars.data()), static_cast<int>(chars.size()),
-                        static_cast<unsigned>(begin), static_cast<int>(end - begin));
+    hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(chars.data()),
+                        static_cast<int>(chars.size()), static_cast<unsigned>(begin),
+                        static_cast<int>(end - begin));
     hb_buffer_set_script(buffer, choice.script);
     hb_direction_t direction = hb_script_get_horizontal_direction(choice.script);
     hb_buffer_set_direction(buffer, direction == HB_DIRECTION_INVALID ? HB_DIRECTION_LTR : direction);
@@ -131,8 +146,8 @@ void shapeRun(const std::vector<char32_t>& chars, std::size_t begin, std::size_t
     const double em = choice.font->unitsPerEm();
     for (unsigned g = 0; g < count; ++g) {
         // Clusters index the whole text, so they stay inside this run's characters.
-        const std::uint32_t cluster = std::clamp<std::uint32_t>(info[g].cluster, static_cast<std::uint32_t>(begin),
-                                                                static_cast<std::uint32_t>(end - 1));
+        const std::uint32_t cluster = std::clamp<std::uint32_t>(
+            info[g].cluster, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - 1));
         out.push_back({choice.font, info[g].codepoint, cluster, pos[g].x_advance / em, pos[g].x_offset / em,
                        pos[g].y_offset / em});
     }
@@ -156,7 +171,9 @@ Lines breakLines(const TextEngine::Shaped& s, double maxWidth) {
         const char32_t c = s.chars[e - 1];
         visibleEnd[e] = (isSpace(c) || c == U'\n') ? visibleEnd[e - 1] : e;
     }
-    const auto width = [&](std::size_t a, std::size_t e) { return prefix[std::max(visibleEnd[e], a)] - prefix[a]; };
+    const auto width = [&](std::size_t a, std::size_t e) {
+        return prefix[std::max(visibleEnd[e], a)] - prefix[a];
+    };
     const double limit = maxWidth + kSlack;
 
     std::size_t start = 0;
@@ -189,7 +206,9 @@ double lineHeight(const FontMetrics& m, float spacing) {
     return (m.ascender - m.descender + m.lineGap) * std::max(0.0, static_cast<double>(spacing));
 }
 
-bool validBox(Vec2 box) { return box.x > 0 && box.y > 0 && std::isfinite(box.x) && std::isfinite(box.y); }
+bool validBox(Vec2 box) {
+    return box.x > 0 && box.y > 0 && std::isfinite(box.x) && std::isfinite(box.y);
+}
 
 TextMeasure measureShaped(const TextEngine::Shaped& s, double size, Vec2 box, float spacing) {
     TextMeasure m;
@@ -239,19 +258,20 @@ const TextEngine::Shaped& TextEngine::shape(std::string_view text, const std::st
     for (std::size_t begin = 0; begin < s->chars.size();) {
         std::size_t end = begin + 1;
         if (s->chars[begin] != U'\n')
-            while (end < s->chars.size() && s->chars[end] != U'\n' && choices[end].font == choices[begin].font &&
-                   choices[end].script == choices[begin].script)
+            while (end < s->chars.size() && s->chars[end] != U'\n' &&
+                   choices[end].font == choices[begin].font && choices[end].script == choices[begin].script)
                 ++end;
         if (s->chars[begin] != U'\n' && choices[begin].font)
-            shapeRun(s->chars, begin, end, choices[begin], shapingLanguage(language, choices[begin].font, fonts_),
-                     buffer, s->glyphs);
+            shapeRun(s->chars, begin, end, choices[begin],
+                     shapingLanguage(language, choices[begin].font, fonts_), buffer, s->glyphs);
         begin = end;
     }
     hb_buffer_destroy(buffer);
 
     for (const ShapedGlyph& g : s->glyphs) s->advance[g.cluster] += g.advance;
     for (std::size_t i = 0; i < s->chars.size(); ++i) {
-        if (choices[i].missing && std::find(s->missing.begin(), s->missing.end(), s->chars[i]) == s->missing.end())
+        if (choices[i].missing &&
+            std::find(s->missing.begin(), s->missing.end(), s->chars[i]) == s->missing.end())
             s->missing.push_back(s->chars[i]);
         if (!choices[i].font) continue;
         const FontMetrics& m = choices[i].font->metrics();
@@ -281,8 +301,10 @@ int TextEngine::sizeFor(std::string_view text, const TextStyle& style, Vec2 box)
     std::int64_t lo = low, hi = high;  // lo is the answer so far, hi never fits
     while (hi - lo > 1) {
         const std::int64_t mid = lo + (hi - lo) / 2;
-        if (measureShaped(s, static_cast<double>(mid), box, style.lineSpacing).fits) lo = mid;
-        else hi = mid;
+        if (measureShaped(s, static_cast<double>(mid), box, style.lineSpacing).fits)
+            lo = mid;
+        else
+            hi = mid;
     }
     return static_cast<int>(lo);
 }
@@ -315,8 +337,8 @@ TextLayout TextEngine::layout(std::string_view text, const TextStyle& style, Rec
     const double firstBaseline = top - (step - inked) / 2 - s.metrics.ascender * size;
 
     const double scale = std::isfinite(pixelScale) && pixelScale > 0 ? pixelScale : 1.0;
-    const int pixelSize = static_cast<int>(std::clamp(std::lround(size * scale), 1l,
-                                                      static_cast<long>(std::min(kMaxPixelSize, atlas_.pageSize() / 2))));
+    const int pixelSize = static_cast<int>(std::clamp(
+        std::lround(size * scale), 1l, static_cast<long>(std::min(kMaxPixelSize, atlas_.pageSize() / 2))));
     const double unitsPerPixel = size / pixelSize;
     const double page = atlas_.pageSize();
     const auto snap = [scale](double v) { return std::round(v * scale) / scale; };

@@ -72,7 +72,7 @@ struct TextMeasure {
 };
 
 class TextEngine {
-public:
+  public:
     explicit TextEngine(FontSet fonts, int atlasPageSize = 1024);
     ~TextEngine();
 
@@ -97,7 +97,7 @@ public:
 
     struct Shaped;
 
-private:
+  private:
     const Shaped& shape(std::string_view text, const std::string& language);
 
     FontSet fonts_;

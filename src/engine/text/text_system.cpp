@@ -4,13 +4,16 @@
 
 namespace kerbside {
 
-TextSystem::TextSystem(Runtime& runtime) : runtime_(runtime) { useFonts(FontSet::discover(runtime.log())); }
+TextSystem::TextSystem(Runtime& runtime) : runtime_(runtime) {
+    useFonts(FontSet::discover(runtime.log()));
+}
 
 void TextSystem::useFonts(FontSet fonts) {
     engine_.reset();
     if (fonts.empty()) {
         if (!warned_)
-            runtime_.log().warning("Text: no font found; text is sized by the headless estimate and cannot be drawn");
+            runtime_.log().warning(
+                "Text: no font found; text is sized by the headless estimate and cannot be drawn");
         warned_ = true;
         return;
     }

@@ -20,7 +20,7 @@ namespace kerbside {
 class Runtime;
 
 class TextSystem {
-public:
+  public:
     explicit TextSystem(Runtime& runtime);
 
     // Draws with these fonts from now on instead of fontconfig's (tests, other
@@ -33,7 +33,7 @@ public:
     const std::string& language() const { return language_; }
     void setLanguage(std::string code) { language_ = std::move(code); }
 
-private:
+  private:
     Runtime& runtime_;
     bool warned_ = false;
     std::unique_ptr<text::TextEngine> engine_;

@@ -12,7 +12,7 @@
 namespace kerbside {
 
 class Button : public Selectable {
-public:
+  public:
     static constexpr const char* kTypeName = "Button";
     static void reflect(TypeBuilder<Button>& t);
 
@@ -23,7 +23,7 @@ public:
     // False when one of its bindings failed (see runBindings); a press it ignores is no failure.
     bool press();
 
-private:
+  private:
     // The "press" operation, for bindings and scripts that press a button.
     void pressOperation() { press(); }
 };

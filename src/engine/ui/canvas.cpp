@@ -16,7 +16,8 @@ void Canvas::reflect(TypeBuilder<Canvas>& t) {
 float Canvas::scaleFactor() const {
     const Vec2 screen = runtime().service<UiScreen>().size();
     const Vec2 reference = referenceResolution;
-    if (!(reference.x > 0) || !(reference.y > 0) || !std::isfinite(reference.x) || !std::isfinite(reference.y))
+    if (!(reference.x > 0) || !(reference.y > 0) || !std::isfinite(reference.x) ||
+        !std::isfinite(reference.y))
         return 1;
     const double match = std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.0f, 1.0f) : 0.0;
     const double byWidth = std::log2(static_cast<double>(screen.x) / reference.x);

@@ -13,7 +13,7 @@
 namespace kerbside {
 
 class Canvas : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Canvas";
     static void reflect(TypeBuilder<Canvas>& t);
 

@@ -29,7 +29,9 @@ void slideTo(Slider& slider, Vec2 screenPoint) {
 
 }  // namespace
 
-void EventSystem::setSelectedGameObject(SceneObject* object) { selected_ = object ? object->handle() : nullptr; }
+void EventSystem::setSelectedGameObject(SceneObject* object) {
+    selected_ = object ? object->handle() : nullptr;
+}
 
 SceneObject* EventSystem::click(Vec2 screenPoint) {
     SceneObject* hit = hitTest(runtime_, screenPoint);

@@ -17,7 +17,7 @@ class SceneObject;
 class Selectable;
 
 class EventSystem {
-public:
+  public:
     explicit EventSystem(Runtime& runtime) : runtime_(runtime) {}
 
     Handle<SceneObject> currentSelectedGameObject() const { return selected_; }
@@ -33,7 +33,7 @@ public:
     // The pointer moved while held: a selected, interactable slider follows it.
     void drag(Vec2 screenPoint);
 
-private:
+  private:
     Runtime& runtime_;
     Handle<SceneObject> selected_;
 };

@@ -13,7 +13,7 @@
 namespace kerbside {
 
 class Graphic : public Component {
-public:
+  public:
     Color color;
     bool raycastTarget = true;
 
@@ -22,7 +22,7 @@ public:
     // Active, switched on, on an active canvas that is switched on, and taking input.
     bool receivesPointer() const;
 
-protected:
+  protected:
     template <class T>
     static void reflectGraphic(TypeBuilder<T>& t) {
         t.field("color", &Graphic::color);

@@ -9,7 +9,7 @@
 namespace kerbside {
 
 class Image : public Graphic {
-public:
+  public:
     static constexpr const char* kTypeName = "Image";
     static void reflect(TypeBuilder<Image>& t);
 
@@ -21,7 +21,7 @@ public:
     // Clamped to 0..1; a value that is not a number is refused with an error.
     void setFillAmount(float amount);
 
-private:
+  private:
     float fillAmount_ = 1;
 };
 

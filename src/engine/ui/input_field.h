@@ -14,7 +14,7 @@
 namespace kerbside {
 
 class InputField : public Selectable {
-public:
+  public:
     static constexpr const char* kTypeName = "InputField";
     static void reflect(TypeBuilder<InputField>& t);
 
@@ -29,7 +29,7 @@ public:
     // interactable, inactive or switched off.
     void endEdit();
 
-private:
+  private:
     std::string text_;
 };
 

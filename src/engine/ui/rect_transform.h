@@ -24,7 +24,7 @@ namespace kerbside {
 class Canvas;
 
 class RectTransform : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "RectTransform";
     static void reflect(TypeBuilder<RectTransform>& t);
 

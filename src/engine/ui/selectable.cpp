@@ -5,6 +5,8 @@
 
 namespace kerbside {
 
-void Selectable::select() { runtime().service<EventSystem>().setSelectedGameObject(&gameObject()); }
+void Selectable::select() {
+    runtime().service<EventSystem>().setSelectedGameObject(&gameObject());
+}
 
 }  // namespace kerbside

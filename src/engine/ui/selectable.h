@@ -8,12 +8,12 @@
 namespace kerbside {
 
 class Selectable : public Component {
-public:
+  public:
     bool interactable = true;
 
     bool isInteractable() const { return interactable && isActiveAndEnabled(); }
 
-protected:
+  protected:
     // Makes this widget's object the event system's selected object.
     void select();
 };

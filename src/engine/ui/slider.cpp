@@ -28,7 +28,9 @@ float Slider::constrain(float value) const {
     return rounded < lo || rounded > hi ? v : rounded;
 }
 
-float Slider::value() const { return constrain(std::isnan(value_) ? minValue : value_); }
+float Slider::value() const {
+    return constrain(std::isnan(value_) ? minValue : value_);
+}
 
 float Slider::normalizedValue() const {
     const float lo = std::min(minValue, maxValue);
@@ -61,6 +63,8 @@ void Slider::setNormalizedValue(float fraction) {
     setValue(lo + (hi - lo) * std::clamp(fraction, 0.0f, 1.0f));
 }
 
-void Slider::setValueWithoutNotify(float value) { store(value); }
+void Slider::setValueWithoutNotify(float value) {
+    store(value);
+}
 
 }  // namespace kerbside

@@ -17,7 +17,7 @@
 namespace kerbside {
 
 class Slider : public Selectable {
-public:
+  public:
     static constexpr const char* kTypeName = "Slider";
     static void reflect(TypeBuilder<Slider>& t);
 
@@ -37,7 +37,7 @@ public:
     // The same without running the bindings: for code showing a saved value.
     void setValueWithoutNotify(float value);
 
-private:
+  private:
     float constrain(float value) const;
     bool store(float value);  // false when refused
 

@@ -26,7 +26,7 @@ enum class TextAlignment : int {
 };
 
 class Text : public Graphic {
-public:
+  public:
     static constexpr const char* kTypeName = "Text";
     static void reflect(TypeBuilder<Text>& t);
 

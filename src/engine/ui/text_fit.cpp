@@ -59,7 +59,8 @@ bool fits(const std::vector<char32_t>& text, double size, Vec2 box, const GlyphM
     if (!(perLineExact >= 1)) return false;
     // No line is longer than the whole text, which also keeps the conversion in range.
     const double length = static_cast<double>(text.size());
-    const std::uint64_t perLine = perLineExact >= length ? text.size() : static_cast<std::uint64_t>(perLineExact);
+    const std::uint64_t perLine =
+        perLineExact >= length ? text.size() : static_cast<std::uint64_t>(perLineExact);
     const double height = static_cast<double>(linesNeeded(text, perLine)) * m.lineHeight * size;
     return height <= static_cast<double>(box.y) + kSlack;
 }
@@ -79,8 +80,10 @@ int bestFitFontSize(std::string_view text, Vec2 box, int minSize, int maxSize, c
     std::int64_t lo = low, hi = high;  // lo is the answer so far, hi never fits
     while (hi - lo > 1) {
         const std::int64_t mid = lo + (hi - lo) / 2;
-        if (fits(decoded, static_cast<double>(mid), box, metrics)) lo = mid;
-        else hi = mid;
+        if (fits(decoded, static_cast<double>(mid), box, metrics))
+            lo = mid;
+        else
+            hi = mid;
     }
     return static_cast<int>(lo);
 }

@@ -23,6 +23,7 @@ bool textFits(std::string_view text, int fontSize, Vec2 box, const GlyphMetrics&
 // The largest size from minSize to maxSize at which the text fits; minSize when none
 // does (the text overflows at the smallest size rather than vanish). A minSize above
 // maxSize wins: the text never shrinks below its minimum. Sizes below 1 count as 1.
-int bestFitFontSize(std::string_view text, Vec2 box, int minSize, int maxSize, const GlyphMetrics& metrics = {});
+int bestFitFontSize(std::string_view text, Vec2 box, int minSize, int maxSize,
+                    const GlyphMetrics& metrics = {});
 
 }  // namespace kerbside

@@ -22,8 +22,8 @@ text::TextStyle textStyle(const Text& widget, const std::string& language) {
     return style;
 }
 
-std::optional<text::TextLayout> layoutText(const Text& widget, text::TextEngine& engine, const std::string& language,
-                                           float pixelScale) {
+std::optional<text::TextLayout> layoutText(const Text& widget, text::TextEngine& engine,
+                                           const std::string& language, float pixelScale) {
     const auto* rt = widget.gameObject().getComponent<RectTransform>();
     const auto rect = rt ? rt->canvasRect() : std::nullopt;
     if (!rect) return std::nullopt;

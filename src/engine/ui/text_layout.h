@@ -14,7 +14,7 @@ namespace kerbside {
 text::TextStyle textStyle(const Text& widget, const std::string& language);
 
 // Empty when the widget is not on a canvas.
-std::optional<text::TextLayout> layoutText(const Text& widget, text::TextEngine& engine, const std::string& language,
-                                           float pixelScale = 1);
+std::optional<text::TextLayout> layoutText(const Text& widget, text::TextEngine& engine,
+                                           const std::string& language, float pixelScale = 1);
 
 }  // namespace kerbside

@@ -9,7 +9,8 @@
 
 namespace kerbside {
 
-UiBinding UiBinding::call(Handle<SceneObject> target, std::string component, std::string operation, OpArg arg) {
+UiBinding UiBinding::call(Handle<SceneObject> target, std::string component, std::string operation,
+                          OpArg arg) {
     UiBinding b;
     b.kind = Kind::Call;
     b.target = target;
@@ -37,7 +38,8 @@ std::string describeArg(const OpArg& arg) {
 }
 
 // The component and operation a call names; null with `why` set when either is missing.
-const OperationInfo* findCall(const UiBinding& b, SceneObject& target, Component*& component, std::string& why) {
+const OperationInfo* findCall(const UiBinding& b, SceneObject& target, Component*& component,
+                              std::string& why) {
     const TypeInfo* type = target.runtime().types().find(b.component);
     if (!type) {
         why = "there is no component type \"" + b.component + "\"";
@@ -60,7 +62,8 @@ std::string UiBinding::describe() const {
     return component + "." + operation + describeArg(arg);
 }
 
-bool runBindings(Component& owner, const char* event, const std::vector<UiBinding>& bindings, const OpArg& value) {
+bool runBindings(Component& owner, const char* event, const std::vector<UiBinding>& bindings,
+                 const OpArg& value) {
     // A binding may change the list, or hide or destroy its owner: work from copies.
     Runtime& runtime = owner.runtime();
     const std::string where = owner.typeName() + " on " + owner.gameObject().path() + ": " + event;
@@ -69,7 +72,8 @@ bool runBindings(Component& owner, const char* event, const std::vector<UiBindin
     for (std::size_t i = 0; i < todo.size(); ++i) {
         const UiBinding& b = todo[i];
         const auto skip = [&](const std::string& why) {
-            runtime.log().error(where + "[" + std::to_string(i) + "] " + b.describe() + ": " + why + "; skipped");
+            runtime.log().error(where + "[" + std::to_string(i) + "] " + b.describe() + ": " + why +
+                                "; skipped");
             allRan = false;
         };
         SceneObject* target = b.target.get();
@@ -133,7 +137,8 @@ bool readName(const nlohmann::json& v, const char* key, std::string& out, FieldC
 
 bool FieldCodec<UiBinding>::read(UiBinding& out, const nlohmann::json& v, FieldContext& ctx) {
     if (!v.is_object())
-        return ctx.fail("a binding must be a JSON object {\"target\": ..., ...}, found " + codec_detail::jsonKind(v));
+        return ctx.fail("a binding must be a JSON object {\"target\": ..., ...}, found " +
+                        codec_detail::jsonKind(v));
     for (const auto& [key, value] : v.items())
         if (key != "target" && key != "show" && key != "component" && key != "operation" && key != "arg")
             return ctx.fail("unknown binding key \"" + key + "\"");
@@ -153,7 +158,8 @@ bool FieldCodec<UiBinding>::read(UiBinding& out, const nlohmann::json& v, FieldC
         out = std::move(b);
         return true;
     }
-    if (!readName(v, "component", b.component, ctx) || !readName(v, "operation", b.operation, ctx)) return false;
+    if (!readName(v, "component", b.component, ctx) || !readName(v, "operation", b.operation, ctx))
+        return false;
     if (v.contains("arg") && !readArg(v["arg"], b.arg, ctx)) return false;
     // Checked now, so that a misspelt name refuses the scene instead of failing on a
     // click. Without "arg" the widget supplies the value, so only a given one is checked.
@@ -161,7 +167,8 @@ bool FieldCodec<UiBinding>::read(UiBinding& out, const nlohmann::json& v, FieldC
     std::string why;
     const OperationInfo* op = findCall(b, *target, component, why);
     OpArg converted;
-    const bool argOk = !op || std::holds_alternative<std::monostate>(b.arg) || convertArg(*op, b.arg, converted, why);
+    const bool argOk =
+        !op || std::holds_alternative<std::monostate>(b.arg) || convertArg(*op, b.arg, converted, why);
     if (!op || !argOk) return ctx.fail(b.describe() + " on " + v["target"].get<std::string>() + ": " + why);
     out = std::move(b);
     return true;
@@ -175,9 +182,12 @@ nlohmann::json FieldCodec<UiBinding>::write(const UiBinding& b) {
     }
     out["component"] = b.component;
     out["operation"] = b.operation;
-    if (const auto* i = std::get_if<std::int32_t>(&b.arg)) out["arg"] = *i;
-    else if (const auto* f = std::get_if<float>(&b.arg)) out["arg"] = *f;
-    else if (const auto* s = std::get_if<std::string>(&b.arg)) out["arg"] = *s;
+    if (const auto* i = std::get_if<std::int32_t>(&b.arg))
+        out["arg"] = *i;
+    else if (const auto* f = std::get_if<float>(&b.arg))
+        out["arg"] = *f;
+    else if (const auto* s = std::get_if<std::string>(&b.arg))
+        out["arg"] = *s;
     return out;
 }
 

@@ -34,7 +34,8 @@ class SceneObject;
 struct UiBinding {
     enum class Kind { Call, SetActive };
 
-    static UiBinding call(Handle<SceneObject> target, std::string component, std::string operation, OpArg arg = {});
+    static UiBinding call(Handle<SceneObject> target, std::string component, std::string operation,
+                          OpArg arg = {});
     static UiBinding setActive(Handle<SceneObject> target, bool show);
 
     Kind kind = Kind::Call;
@@ -57,7 +58,8 @@ struct UiBinding {
 // registry's call, as for any operation.
 // False when a binding was skipped (its target or operation is missing) or its operation
 // threw; both are logged, and the other bindings still run.
-bool runBindings(Component& owner, const char* event, const std::vector<UiBinding>& bindings, const OpArg& value = {});
+bool runBindings(Component& owner, const char* event, const std::vector<UiBinding>& bindings,
+                 const OpArg& value = {});
 
 template <>
 struct FieldCodec<UiBinding> {

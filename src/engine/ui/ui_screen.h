@@ -11,7 +11,7 @@ namespace kerbside {
 class Runtime;
 
 class UiScreen {
-public:
+  public:
     static constexpr Vec2 kDefaultSize{1280, 720};
 
     explicit UiScreen(Runtime& runtime) : runtime_(runtime) {}
@@ -20,7 +20,7 @@ public:
     // A size below one pixel or not finite is refused with an error; the old one stays.
     bool setSize(Vec2 pixels);
 
-private:
+  private:
     Runtime& runtime_;
     Vec2 size_ = kDefaultSize;
 };

@@ -14,7 +14,6 @@ namespace {
 // Closer than this to the wheel's centre (pixels) the pointer's angle means nothing.
 constexpr float kDeadRadius = 6;
 
-
 }  // namespace
 
 void HoldControl::reflect(TypeBuilder<HoldControl>& t) {

@@ -18,7 +18,9 @@ void VehicleEngineSound::reflect(TypeBuilder<VehicleEngineSound>& t) {
 }
 
 namespace {
-float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float finiteOr(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
 }  // namespace
 
 VehicleEngineSound::Note VehicleEngineSound::noteFor(float rpm, float throttle, float redlineRpm) const {
@@ -29,13 +31,18 @@ VehicleEngineSound::Note VehicleEngineSound::noteFor(float rpm, float throttle, 
     const float share = std::clamp(revs / redline, 0.0f, 1.0f);
     Note n;
     n.pitch = std::clamp(revs / base, 1.0f / 16, 16.0f);
-    n.volume = std::clamp(finiteOr(idleVolume, 0.45f) + (finiteOr(fullThrottleVolume, 0.9f) - finiteOr(idleVolume, 0.45f)) * open, 0.0f, 1.0f);
-    const float lo = std::max(finiteOr(idleLowPassHz, 1200), 20.0f), hi = std::max(finiteOr(redlineLowPassHz, 9000), lo);
+    n.volume = std::clamp(finiteOr(idleVolume, 0.45f) +
+                              (finiteOr(fullThrottleVolume, 0.9f) - finiteOr(idleVolume, 0.45f)) * open,
+                          0.0f, 1.0f);
+    const float lo = std::max(finiteOr(idleLowPassHz, 1200), 20.0f),
+                hi = std::max(finiteOr(redlineLowPassHz, 9000), lo);
     n.lowPassHz = lo * std::pow(hi / lo, share);
     return n;
 }
 
-AudioSource* VehicleEngineSound::source() { return gameObject().getComponent<AudioSource>(); }
+AudioSource* VehicleEngineSound::source() {
+    return gameObject().getComponent<AudioSource>();
+}
 
 void VehicleEngineSound::update() {
     AudioSource* note = source();

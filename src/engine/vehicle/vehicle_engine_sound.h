@@ -15,7 +15,7 @@ namespace kerbside {
 class VehicleController;
 
 class VehicleEngineSound : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "VehicleEngineSound";
     static void reflect(TypeBuilder<VehicleEngineSound>& t);
 
@@ -34,7 +34,7 @@ public:
     };
     Note noteFor(float rpm, float throttle, float redlineRpm) const;
 
-private:
+  private:
     AudioSource* source();
 };
 

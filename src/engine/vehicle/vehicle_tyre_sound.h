@@ -11,7 +11,7 @@
 namespace kerbside {
 
 class VehicleTyreSound : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "VehicleTyreSound";
     static void reflect(TypeBuilder<VehicleTyreSound>& t);
 
@@ -24,7 +24,7 @@ public:
     // 0 (gripping) .. 1 (sliding hard) for a sideways speed in m/s.
     float squealFor(float sidewaysSpeed) const;
 
-private:
+  private:
     float quietFor_ = 0;  // seconds since the slide ended
 };
 

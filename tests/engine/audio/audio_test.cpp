@@ -12,7 +12,7 @@ using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
 class AudioTest : public HeadlessTest {
-protected:
+  protected:
     AudioTest() : camera(scene.createObject("CarCamObj")), source(camera.addComponent<AudioSource>()) {
         source.playOnAwake = false;
         source.clip = clip("horn");
@@ -134,7 +134,8 @@ TEST_F(AudioTest, PlayWithoutAClipOrOnAHiddenSourceWarnsAndDoesNothing) {
     camera.setActive(false);
     source.play();
     source.playOneShot(clip("click"));
-    EXPECT_TRUE(logged("AudioSource on /CarCamObj: PlayOneShot ignored: the source is inactive or switched off"));
+    EXPECT_TRUE(
+        logged("AudioSource on /CarCamObj: PlayOneShot ignored: the source is inactive or switched off"));
     EXPECT_THAT(audio().played(), IsEmpty());
 }
 
@@ -189,14 +190,14 @@ TEST(AudioSceneTest, ASourceFromASceneFilePlaysOnAwakeAndByOperation) {
 
 // A device that sees what the recording backend sees.
 class CountingDevice final : public AudioBackend {
-public:
+  public:
     explicit CountingDevice(int& events) : events_(events) {}
     void play(const Sound&) override { ++events_; }
     void oneShot(const Sound&) override { ++events_; }
     void stop(const Handle<Component>&) override {}
     void pause(bool) override {}
 
-private:
+  private:
     int& events_;
 };
 

@@ -10,8 +10,8 @@
 #include "engine/audio/audio.h"
 #include "engine/scene/scene_loader.h"
 #include "support/headless.h"
-#include "support/spectrum.h"
 #include "support/source_tree.h"
+#include "support/spectrum.h"
 
 namespace kerbside::testing {
 namespace {
@@ -34,7 +34,8 @@ const ClipCatalogue& gameCatalogue() {
 const AudioClip::Samples& samplesOf(const std::string& name) {
     static std::map<std::string, AudioClip::Samples> made;
     auto it = made.find(name);
-    if (it == made.end()) it = made.emplace(name, ClipCatalogue::synthesise(*gameCatalogue().find(name))).first;
+    if (it == made.end())
+        it = made.emplace(name, ClipCatalogue::synthesise(*gameCatalogue().find(name))).first;
     return it->second;
 }
 
@@ -44,13 +45,15 @@ TEST(ClipCatalogue, EveryClipHasItsLengthAndPeakAndLoopsJoinWithoutAClick) {
         SCOPED_TRACE(name);
         const AudioClip::Samples& s = samplesOf(name);
         EXPECT_EQ(s.size(), static_cast<std::size_t>(std::lround(entry.seconds * 48000)));
-        EXPECT_NEAR(20 * std::log10(peak(s)), entry.peakDb, 0.01) << "normalised to its peak, below full scale";
+        EXPECT_NEAR(20 * std::log10(peak(s)), entry.peakDb, 0.01)
+            << "normalised to its peak, below full scale";
         EXPECT_GT(rms(s), 0.01) << "not silent";
         if (!entry.loop) continue;
         // The step from the last sample round to the first is no bigger than the
         // clip's own steps: no click where it joins.
         float largestStep = 0;
-        for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+        for (std::size_t i = 1; i < s.size(); ++i)
+            largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
         EXPECT_LE(std::abs(s.front() - s.back()), largestStep);
     }
 }
@@ -62,12 +65,11 @@ TEST(ClipCatalogue, ClipsSoundLikeWhatTheyName) {
         double lo, hi, expectLo, expectHi;
     };
     const Case cases[] = {
-        {"car/horn", 300, 700, 405, 535},       // the horn's two notes
-        {"ui/buzzer", 60, 400, 135, 146},       // a low buzz
-        {"car/engine", 20, 400, 48, 52},        // 1500 rpm of a four-cylinder fires 50 times a second
-        {"ui/next", 500, 5000, 1700, 1900},     // a high ping
-        {"car/tyre_squeal", 300, 3000, 950, 1150},
-        {"car/indicator_tick", 500, 6000, 900, 2700},
+        {"car/horn", 300, 700, 405, 535},    // the horn's two notes
+        {"ui/buzzer", 60, 400, 135, 146},    // a low buzz
+        {"car/engine", 20, 400, 48, 52},     // 1500 rpm of a four-cylinder fires 50 times a second
+        {"ui/next", 500, 5000, 1700, 1900},  // a high ping
+        {"car/tyre_squeal", 300, 3000, 950, 1150}, {"car/indicator_tick", 500, 6000, 900, 2700},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clip);
@@ -105,11 +107,13 @@ TEST(ClipCatalogue, HoldsEveryClipTheContentNames) {
         std::ifstream in(file.path());
         const std::string text((std::istreambuf_iterator<char>(in)), {});
         for (std::sregex_iterator m(text.begin(), text.end(), named), end; m != end; ++m, ++seen)
-            if (!gameCatalogue().find((*m)[1])) missing.insert((*m)[1].str() + " in " + file.path().filename().string());
+            if (!gameCatalogue().find((*m)[1]))
+                missing.insert((*m)[1].str() + " in " + file.path().filename().string());
     }
     EXPECT_GT(seen, 5);
     EXPECT_TRUE(missing.empty()) << *missing.begin();
-    for (const char* extra : {"car/engine", "car/indicator_tick", "car/tyre_squeal"}) EXPECT_TRUE(gameCatalogue().find(extra)) << extra;
+    for (const char* extra : {"car/engine", "car/indicator_tick", "car/tyre_squeal"})
+        EXPECT_TRUE(gameCatalogue().find(extra)) << extra;
 }
 
 TEST(ClipCatalogue, AnyNumbersAGeneratorIsGivenMakeFiniteSamplesOfTheLengthAsked) {
@@ -149,7 +153,8 @@ TEST(ClipCatalogue, ABadCatalogueIsRefusedNamingTheClipAndTheFault) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clips);
         std::string error;
-        EXPECT_FALSE(ClipCatalogue::parse({{"format", "kerbside-clips/1"}, {"clips", json::parse(c.clips)}}, error));
+        EXPECT_FALSE(
+            ClipCatalogue::parse({{"format", "kerbside-clips/1"}, {"clips", json::parse(c.clips)}}, error));
         EXPECT_THAT(error, ::testing::HasSubstr(c.message));
     }
     std::string error;
@@ -158,7 +163,7 @@ TEST(ClipCatalogue, ABadCatalogueIsRefusedNamingTheClipAndTheFault) {
 }
 
 class CatalogueInRuntime : public HeadlessTest {
-protected:
+  protected:
     CatalogueInRuntime() { EXPECT_TRUE(installClipCatalogue(runtime, kContent / "audio/clips.json")); }
 };
 
@@ -168,7 +173,8 @@ TEST_F(CatalogueInRuntime, ClipsTakeTheirLengthAndSamplesAndAnUnknownNameInAScen
     ASSERT_TRUE(horn->samples());
     EXPECT_EQ(horn->samples()->size(), 38400u);
     EXPECT_EQ(horn->samples(), horn->samples()) << "made once, shared";
-    EXPECT_FALSE(runtime.assets().get<AudioClip>("made/up")->samples()) << "code may ask for any name: silent";
+    EXPECT_FALSE(runtime.assets().get<AudioClip>("made/up")->samples())
+        << "code may ask for any name: silent";
 
     const char* scene = R"({"format": "kerbside-scene/1", "objects": [
         {"name": "Car", "children": [{"name": "Horn", "components": [{"type": "AudioSource",

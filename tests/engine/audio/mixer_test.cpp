@@ -19,14 +19,16 @@ constexpr std::size_t kRate = 48000;
 
 std::shared_ptr<const AudioClip::Samples> tone(double hz, double seconds, float level = 0.5f) {
     auto s = std::make_shared<AudioClip::Samples>(static_cast<std::size_t>(seconds * kRate));
-    for (std::size_t i = 0; i < s->size(); ++i) (*s)[i] = level * static_cast<float>(std::sin(2 * M_PI * hz * static_cast<double>(i) / kRate));
+    for (std::size_t i = 0; i < s->size(); ++i)
+        (*s)[i] = level * static_cast<float>(std::sin(2 * M_PI * hz * static_cast<double>(i) / kRate));
     return s;
 }
 
 std::vector<float> render(Mixer& mixer, double seconds) {
     std::vector<float> out(static_cast<std::size_t>(seconds * kRate) * 2);
     // In device-sized blocks, as the sound card asks.
-    for (std::size_t at = 0; at < out.size(); at += 1024) mixer.render(out.data() + at, std::min<std::size_t>(512, (out.size() - at) / 2));
+    for (std::size_t at = 0; at < out.size(); at += 1024)
+        mixer.render(out.data() + at, std::min<std::size_t>(512, (out.size() - at) / 2));
     return out;
 }
 
@@ -69,11 +71,11 @@ TEST(MixerTest, ThreeDSoundsFadeWithDistanceAndPanToTheirSide) {
         double left, right;  // expected RMS ratio to the source heard close and ahead
     };
     const Case cases[] = {
-        {{0, 0, 2}, 1.0, 1.0},       // ahead, at the near distance: full, both ears
-        {{0, 0, 20}, 0.1, 0.1},      // ten times as far: a tenth
-        {{10, 0, 0}, 0.0, 0.2},      // to the right: in the right ear only
-        {{-10, 0, 0}, 0.2, 0.0},     // to the left
-        {{0, 0, 500}, 0.0, 0.0},     // beyond its range: gone
+        {{0, 0, 2}, 1.0, 1.0},    // ahead, at the near distance: full, both ears
+        {{0, 0, 20}, 0.1, 0.1},   // ten times as far: a tenth
+        {{10, 0, 0}, 0.0, 0.2},   // to the right: in the right ear only
+        {{-10, 0, 0}, 0.2, 0.0},  // to the left
+        {{0, 0, 500}, 0.0, 0.0},  // beyond its range: gone
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.at.x + k.at.z);
@@ -101,7 +103,8 @@ TEST(MixerTest, HeldIsSilenceAndEveryVoiceGoesOnWhereItWas) {
     EXPECT_EQ(peak(render(mixer, 1.0)), 0.0f);
     mixer.setHeld(false);
     const auto out = channel(render(mixer, 0.3), 0, 14400);
-    EXPECT_GT(rms(std::vector<float>(out.begin(), out.begin() + 9000)), 0.3) << "the remaining 0.2 s play after the hold";
+    EXPECT_GT(rms(std::vector<float>(out.begin(), out.begin() + 9000)), 0.3)
+        << "the remaining 0.2 s play after the hold";
     EXPECT_EQ(peak(std::vector<float>(out.begin() + 9700, out.end())), 0.0f) << "and then it has ended";
 }
 
@@ -121,7 +124,8 @@ TEST(MixerTest, TheSumNeverPassesFullScaleAndGainsGlideWithoutAStep) {
     quiet.control(1, c);
     std::vector<float> block(2 * 480);
     quiet.render(block.data(), 480);
-    for (std::size_t i = 2; i < block.size(); i += 2) EXPECT_LE(std::abs(block[i] - block[i - 2]), 0.5f / 400) << i;
+    for (std::size_t i = 2; i < block.size(); i += 2)
+        EXPECT_LE(std::abs(block[i] - block[i - 2]), 0.5f / 400) << i;
 }
 
 TEST(MixerTest, OldestOneShotGivesWayWhenEveryVoiceIsTaken) {
@@ -155,8 +159,10 @@ TEST(MixerThreads, TheDeviceThreadRendersWhileTheGameChangesVoices) {
     for (int i = 0; i < 2000 || blocks.load() < 50; ++i) {
         const auto source = static_cast<Mixer::SourceId>(i % 9);
         c.position = {static_cast<float>(i % 17) - 8, 0, 3};
-        if (i % 3 == 0) mixer->play(source, clip, i % 2 == 0, 1, c);
-        else if (i % 3 == 1) mixer->playOneShot(source, clip, 0.5f, c);
+        if (i % 3 == 0)
+            mixer->play(source, clip, i % 2 == 0, 1, c);
+        else if (i % 3 == 1)
+            mixer->playOneShot(source, clip, 0.5f, c);
         mixer->control(source, c);
         if (i % 7 == 0) mixer->stop(source);
         if (i % 50 == 0) mixer->setHeld(i % 100 == 0);
@@ -169,7 +175,7 @@ TEST(MixerThreads, TheDeviceThreadRendersWhileTheGameChangesVoices) {
 
 // Through the audio system: sources, the pause, the advert mute, frame by frame.
 class WavDeviceTest : public HeadlessTest {
-protected:
+  protected:
     WavDeviceTest() : object(scene.createObject("Speaker")), source(object.addComponent<AudioSource>()) {
         source.playOnAwake = false;
         auto clip = runtime.assets().get<AudioClip>("hum");
@@ -228,7 +234,8 @@ TEST_F(WavDeviceTest, EachFrameRendersItsRealTimeAndThePauseAndTheAdvertMuteSile
     EXPECT_NEAR(dominantHz(tail, 200, 900), 660, 2) << "and pitch";
 
     // Its own name: the sanitizer builds run this test side by side.
-    const auto file = std::filesystem::temp_directory_path() / ("kerbside-wav-device-" + std::to_string(getpid()) + ".wav");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("kerbside-wav-device-" + std::to_string(getpid()) + ".wav");
     std::string error;
     ASSERT_TRUE(device->save(file, error)) << error;
     EXPECT_EQ(std::filesystem::file_size(file), 44 + device->samples().size() * 2);
@@ -243,7 +250,8 @@ TEST_F(WavDeviceTest, ThreeDSourcesAreHeardFromTheListener) {
     source.play();
     simulate(0.5);
     const std::size_t frames = device->samples().size() / 2;
-    EXPECT_GT(rms(channel(device->samples(), frames - 9600, frames, 0)), 4 * rms(channel(device->samples(), frames - 9600, frames, 1)))
+    EXPECT_GT(rms(channel(device->samples(), frames - 9600, frames, 0)),
+              4 * rms(channel(device->samples(), frames - 9600, frames, 1)))
         << "a car to the left is heard on the left";
 }
 

@@ -12,7 +12,7 @@ namespace kerbside::testing {
 namespace {
 
 class SdlDeviceTest : public HeadlessTest {
-protected:
+  protected:
     void useDriver(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
     AudioSystem& audio() { return runtime.service<AudioSystem>(); }
 };

@@ -8,7 +8,7 @@ namespace kerbside::testing {
 namespace {
 
 class BoundCallbackTest : public HeadlessTest {
-protected:
+  protected:
     BoundCallbackTest() : recorder(scene.createObject("Menu").addComponent<Recorder>()) {}
     Recorder& recorder;
 };

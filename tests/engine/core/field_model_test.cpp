@@ -3,11 +3,11 @@
 
 #include <stdexcept>
 
-#include "engine/engine.h"
-#include "engine/scene/scene_manager.h"
+#include "engine/audio/audio.h"
 #include "engine/core/reflect/field_check.h"
 #include "engine/core/reflect/field_refs.h"
-#include "engine/audio/audio.h"
+#include "engine/engine.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/ui.h"
 #include "support/headless.h"
 
@@ -19,7 +19,7 @@ using ::testing::IsEmpty;
 
 // A controller with one field of each limit.
 class Board : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Board";
     static void reflect(TypeBuilder<Board>& t) {
         t.field("title", &Board::title);
@@ -82,7 +82,10 @@ TEST(FieldModel, EveryFieldHasAKindAndTheNameScenesWrite) {
 struct Chained : Component {
     static constexpr const char* kTypeName = "Chained";
     static void reflect(TypeBuilder<Chained>& t) {
-        t.field("list", &Chained::list).count(2).field("number", &Chained::number).op("Reset", &Chained::Reset);
+        t.field("list", &Chained::list)
+            .count(2)
+            .field("number", &Chained::number)
+            .op("Reset", &Chained::Reset);
     }
     void Reset() { number = 0; }
     std::vector<int> list;
@@ -114,7 +117,9 @@ TEST(FieldModel, RequireReferencesCoversOnlyTheReferencesAfterIt) {
 // Declarations are code: one that cannot hold is refused when the type registers.
 struct CountOnANumber : Component {
     static constexpr const char* kTypeName = "CountOnANumber";
-    static void reflect(TypeBuilder<CountOnANumber>& t) { t.field("number", &CountOnANumber::number).count(3); }
+    static void reflect(TypeBuilder<CountOnANumber>& t) {
+        t.field("number", &CountOnANumber::number).count(3);
+    }
     int number = 0;
 };
 struct IndexIntoNothing : Component {
@@ -131,7 +136,9 @@ struct RangeOnText : Component {
 };
 struct RequiredNumber : Component {
     static constexpr const char* kTypeName = "RequiredNumber";
-    static void reflect(TypeBuilder<RequiredNumber>& t) { t.field("number", &RequiredNumber::number).required(); }
+    static void reflect(TypeBuilder<RequiredNumber>& t) {
+        t.field("number", &RequiredNumber::number).required();
+    }
     int number = 0;
 };
 
@@ -151,11 +158,12 @@ TEST(FieldModel, ALimitThatDoesNotSuitItsFieldIsRefusedAtRegistration) {
     EXPECT_THAT(refusal<CountOnANumber>(), ::testing::HasSubstr("CountOnANumber.number: only an array"));
     EXPECT_THAT(refusal<IndexIntoNothing>(), ::testing::HasSubstr("\"groups\" is not an array field"));
     EXPECT_THAT(refusal<RangeOnText>(), ::testing::HasSubstr("RangeOnText.text: a range needs a number"));
-    EXPECT_THAT(refusal<RequiredNumber>(), ::testing::HasSubstr("only a reference or an array can be required"));
+    EXPECT_THAT(refusal<RequiredNumber>(),
+                ::testing::HasSubstr("only a reference or an array can be required"));
 }
 
 class FieldModelTest : public HeadlessTest {
-protected:
+  protected:
     FieldModelTest() { runtime.types().ensure<Board>(); }
 
     // A board whose every limit holds; the tests then break one at a time.
@@ -163,8 +171,10 @@ protected:
         SceneObject& o = scene.createObject("Board");
         Board& b = o.addComponent<Board>();
         b.panel = scene.createObject("Panel").handle();
-        for (int i = 0; i < 3; ++i) b.slots.push_back(scene.createObject("Slot" + std::to_string(i)).handle());
-        for (int i = 0; i < 2; ++i) b.groups.push_back(scene.createObject("Group" + std::to_string(i)).handle());
+        for (int i = 0; i < 3; ++i)
+            b.slots.push_back(scene.createObject("Slot" + std::to_string(i)).handle());
+        for (int i = 0; i < 2; ++i)
+            b.groups.push_back(scene.createObject("Group" + std::to_string(i)).handle());
         b.whichGroup = {0, 1, 1};
         b.texts = {"a", "b", "c"};
         const Handle<Component> label = scene.createObject("Label").addComponent<Text>().handle();
@@ -185,12 +195,13 @@ TEST_F(FieldModelTest, TheWakeCheckReportsWhatTheComponentWouldRunInto) {
     b.volume = 1.5f;
     b.label = {};
     EXPECT_THAT(checkFieldLimits(b),
-                ElementsAre("panel is not set", "slots has 2 entries, needs 3 (one per lane)", "slots[0] is not set",
-                            "whichGroup[1] is group 1, but groups has 1 entries",
-                            "whichGroup[2] is group -1, but groups has 1 entries", "volume is 1.5, outside 0 to 1",
-                            "label is not set"));
+                ElementsAre("panel is not set", "slots has 2 entries, needs 3 (one per lane)",
+                            "slots[0] is not set", "whichGroup[1] is group 1, but groups has 1 entries",
+                            "whichGroup[2] is group -1, but groups has 1 entries",
+                            "volume is 1.5, outside 0 to 1", "label is not set"));
     b.texts.clear();
-    EXPECT_THAT(checkFieldLimits(b), ::testing::Contains("texts has 0 entries, needs 2 (a text for each slot)"));
+    EXPECT_THAT(checkFieldLimits(b),
+                ::testing::Contains("texts has 0 entries, needs 2 (a text for each slot)"));
 }
 
 // Scene files, scripts and instantiate reach a getter-and-setter field through the
@@ -233,7 +244,8 @@ TEST_F(FieldModelTest, MissingReferencesAreLoggedUnderTheirReflectedNames) {
     Board& b = wholeBoard();
     b.panel = {};
     EXPECT_EQ(refs::get(b, b.panel), nullptr);
-    EXPECT_TRUE(logged("Board on /Board: panel refers to nothing (not set in the scene, or destroyed); skipped"));
+    EXPECT_TRUE(
+        logged("Board on /Board: panel refers to nothing (not set in the scene, or destroyed); skipped"));
     EXPECT_EQ(refs::element(b, b.slots, 3), nullptr);
     EXPECT_TRUE(logged("Board on /Board: slots[3] is beyond the array, which has 3 entries; skipped"));
     EXPECT_EQ(refs::at(b, b.whichGroup, -1), nullptr);

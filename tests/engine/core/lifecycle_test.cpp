@@ -35,12 +35,13 @@ TEST_F(LifecycleTest, SceneStartRunsEveryAwakeThenEveryStartThenFrames) {
     EXPECT_TRUE(journal().empty()) << "nothing wakes before the scene runs";
 
     runtime.startScene(*built);
-    EXPECT_THAT(journal(), ElementsAre("A.awake", "A.onEnable", "B.awake", "B.onEnable", "C.awake", "C.onEnable",
-                                       "A.start", "B.start", "C.start"));
+    EXPECT_THAT(journal(), ElementsAre("A.awake", "A.onEnable", "B.awake", "B.onEnable", "C.awake",
+                                       "C.onEnable", "A.start", "B.start", "C.start"));
     journal().clear();
     frames(1);
     EXPECT_THAT(runtime.service<Journal>().with(".update"), ElementsAre("A.update", "B.update", "C.update"));
-    EXPECT_THAT(runtime.service<Journal>().with("lateUpdate"), ElementsAre("A.lateUpdate", "B.lateUpdate", "C.lateUpdate"));
+    EXPECT_THAT(runtime.service<Journal>().with("lateUpdate"),
+                ElementsAre("A.lateUpdate", "B.lateUpdate", "C.lateUpdate"));
     runtime.unloadScene(*built);
 }
 
@@ -54,7 +55,8 @@ TEST_F(LifecycleTest, ObjectSwitchedOnLaterWakesThenAndStartsBeforeItsFirstUpdat
     late.setActive(true);
     EXPECT_THAT(journal(), ElementsAre("Late.awake", "Late.onEnable"));
     frames(1);
-    EXPECT_THAT(journal(), ElementsAre("Late.awake", "Late.onEnable", "Late.start", "Late.update", "Late.lateUpdate"));
+    EXPECT_THAT(journal(),
+                ElementsAre("Late.awake", "Late.onEnable", "Late.start", "Late.update", "Late.lateUpdate"));
 }
 
 TEST_F(LifecycleTest, SwitchedOffObjectGetsNoUpdatesKeepsStateAndItsCallsGoOn) {
@@ -164,7 +166,6 @@ TEST_F(LifecycleTest, QuitTellsEveryAwakeComponent) {
     EXPECT_TRUE(runtime.quitRequested());
 }
 
-
 // Makes and destroys objects from the hooks that run while a scene unloads or the game
 // quits: enough new roots and components that the lists being walked grow past their
 // room (run under AddressSanitizer, a walk over a list that moved is caught).
@@ -185,7 +186,8 @@ struct Churner : Component {
 
 TEST_F(LifecycleTest, HooksThatMakeAndDestroyObjectsDuringQuitAndUnloadAreSafe) {
     std::vector<Churner*> churners;
-    for (int i = 0; i < 3; ++i) churners.push_back(&scene.createObject("C" + std::to_string(i)).addComponent<Churner>());
+    for (int i = 0; i < 3; ++i)
+        churners.push_back(&scene.createObject("C" + std::to_string(i)).addComponent<Churner>());
     churners[0]->victim = churners[2]->gameObject().handle();
     churners[1]->victim = churners[0]->gameObject().handle();
     frames(1);

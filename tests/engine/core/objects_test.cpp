@@ -7,7 +7,7 @@ namespace kerbside::testing {
 namespace {
 
 class ObjectsTest : public HeadlessTest {
-protected:
+  protected:
     ObjectsTest() {
         auto& parking = scene.createObject("AngleParking");
         parking.setTag("Zone");
@@ -51,8 +51,8 @@ TEST_F(ObjectsTest, InstantiateDeepCopiesFieldsAndPointsInnerReferencesIntoTheCo
     body.count = 7;
     body.label = "car";
     body.numbers = {1, 2, 3};
-    body.target = wheel.handle();          // inside the copied tree
-    body.peer = handleOf(wheelRecorder);    // inside too
+    body.target = wheel.handle();             // inside the copied tree
+    body.peer = handleOf(wheelRecorder);      // inside too
     wheelRecorder.target = outside.handle();  // outside stays as it is
     prefab.transform().setPosition({1, 2, 3});
     frames(1);

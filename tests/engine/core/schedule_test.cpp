@@ -39,7 +39,7 @@ struct Failing : Component {
 };
 
 class ScheduleTest : public HeadlessTest {
-protected:
+  protected:
     Recorder& recorder = scene.createObject("R").addComponent<Recorder>();
     Sequencer& sequencer = scene.createObject("S").addComponent<Sequencer>();
 
@@ -70,7 +70,9 @@ TEST_P(TimeScaleTest, TwoSecondCallAndWaitFollowTheTimeScale) {
     EXPECT_NEAR(waitReal, GetParam().expectedReal, kFrame + 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, TimeScaleTest, ::testing::Values(ScaleCase{1.0, 2.0}, ScaleCase{0.01, 200.0}), kerbside::testing::caseName);
+INSTANTIATE_TEST_SUITE_P(Scales, TimeScaleTest,
+                         ::testing::Values(ScaleCase{1.0, 2.0}, ScaleCase{0.01, 200.0}),
+                         kerbside::testing::caseName);
 
 TEST_F(ScheduleTest, RepeatingCallRunsUntilCancelled) {
     recorder.invokeRepeating("Ping", 0.1, 0.5);

@@ -64,7 +64,8 @@ TEST_F(TransformTest, WorldPoseFollowsParents) {
 
     parent.transform().setPosition({0, 0, 0});  // children follow a moved parent
     expectNear(child.transform().position(), {2, 0, 0});
-    expectNear(child.transform().inverseTransformPoint(child.transform().transformPoint({1, 2, 3})), {1, 2, 3});
+    expectNear(child.transform().inverseTransformPoint(child.transform().transformPoint({1, 2, 3})),
+               {1, 2, 3});
 }
 
 TEST_F(TransformTest, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {

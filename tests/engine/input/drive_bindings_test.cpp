@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{{Key::A, Key::D}, {0, 0, 0, false}},
                       KeyCase{{Key::W, Key::S, Key::Left}, {1, 1, -1, false}},
                       // Gear keys and unbound keys ask nothing of the pedals.
-                      KeyCase{{Key::E, Key::Q, Key::R, Key::Enter}, {}}), kerbside::testing::caseName);
+                      KeyCase{{Key::E, Key::Q, Key::R, Key::Enter}, {}}),
+    kerbside::testing::caseName);
 
 TEST(DriveBindingsTest, PadPedalsAndStickPassTheirDeadZonesAndKeepTheirFullTravel) {
     const DriveBindings b = defaultDriveBindings();

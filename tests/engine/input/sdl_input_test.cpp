@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScancodeCase{SDL_SCANCODE_UP, Key::Up}, ScancodeCase{SDL_SCANCODE_RIGHT, Key::Right},
                       ScancodeCase{SDL_SCANCODE_SPACE, Key::Space},
                       ScancodeCase{SDL_SCANCODE_KP_ENTER, Key::Enter},
-                      ScancodeCase{SDL_SCANCODE_RALT, Key::RightAlt}), kerbside::testing::caseName);
+                      ScancodeCase{SDL_SCANCODE_RALT, Key::RightAlt}),
+    kerbside::testing::caseName);
 
 TEST_F(SdlInputTest, AKeysRepeatsAreNotPresses) {
     feed(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_W));

@@ -45,8 +45,10 @@ TEST(DeterminismTest, TwoRunsGiveBitIdenticalPosesAndEvents) {
     first.runtime.runFrames(300, 1.0 / 60);
     second.runtime.runFrames(300, 1.0 / 60);
     for (std::size_t i = 0; i < first.crates.size(); ++i) {
-        const Vec3 p1 = first.crates[i]->transform().position(), p2 = second.crates[i]->transform().position();
-        const Quat q1 = first.crates[i]->transform().rotation(), q2 = second.crates[i]->transform().rotation();
+        const Vec3 p1 = first.crates[i]->transform().position(),
+                   p2 = second.crates[i]->transform().position();
+        const Quat q1 = first.crates[i]->transform().rotation(),
+                   q2 = second.crates[i]->transform().rotation();
         EXPECT_EQ(std::memcmp(&p1, &p2, sizeof p1), 0) << first.crates[i]->name();
         EXPECT_EQ(std::memcmp(&q1, &q2, sizeof q1), 0) << first.crates[i]->name();
     }

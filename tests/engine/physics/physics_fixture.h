@@ -12,7 +12,7 @@
 namespace kerbside::testing {
 
 class ContactLog : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "ContactLog";
 
     std::vector<Collision> collisions;
@@ -25,23 +25,24 @@ public:
         note("collision", *c.bodyObject);
     }
 
-private:
+  private:
     void note(const char* event, const SceneObject& other) {
         runtime().service<Journal>().lines.push_back(gameObject().name() + "." + event + " " + other.name());
     }
 };
 
 class Mover : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Mover";
     Vec3 velocity{0, 0, 0};
     void fixedUpdate() override {
-        transform().setPosition(transform().position() + velocity * static_cast<float>(runtime().time().deltaTime()));
+        transform().setPosition(transform().position() +
+                                velocity * static_cast<float>(runtime().time().deltaTime()));
     }
 };
 
 class PhysicsTest : public HeadlessTest {
-protected:
+  protected:
     PhysicsWorld& world() { return runtime.service<PhysicsWorld>(); }
 
     SceneObject& box(const std::string& name, const Vec3& position, const Vec3& size, bool trigger = false,
@@ -68,7 +69,9 @@ protected:
     }
     // One frame of one fixed step each.
     void steps(int n) { runtime.runFrames(n, 0.02); }
-    std::vector<std::string> lines(std::string_view fragment) { return runtime.service<Journal>().with(fragment); }
+    std::vector<std::string> lines(std::string_view fragment) {
+        return runtime.service<Journal>().with(fragment);
+    }
     std::size_t count(std::string_view fragment) { return lines(fragment).size(); }
 };
 

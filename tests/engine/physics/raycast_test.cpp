@@ -10,7 +10,7 @@ namespace kerbside::testing {
 namespace {
 
 class RaycastTest : public PhysicsTest {
-protected:
+  protected:
     // A wall 3 units ahead of the origin and a car standing behind it.
     void wallAndCarBehind() {
         box("Wall", {0, 0, 3}, {4, 2, 0.5f});
@@ -85,13 +85,15 @@ TEST_F(RaycastTest, RaycastAllListsEveryHitNearestFirst) {
     EXPECT_EQ(hits[0].object->name(), "Near");
     EXPECT_EQ(hits[1].object->name(), "Zone");
     EXPECT_EQ(hits[2].object->name(), "Far");
-    EXPECT_NEAR(hits[2].distance, 3.5f, 1e-3) << "distances are in world units, not fractions of the direction";
+    EXPECT_NEAR(hits[2].distance, 3.5f, 1e-3)
+        << "distances are in world units, not fractions of the direction";
 }
 
 TEST_F(RaycastTest, ColliderSwitchedOnThisFrameIsHitAtOnceAndOneSwitchedOffIsNot) {
     SceneObject& wall = box("Wall", {0, 0, 3}, {4, 2, 0.5f});
     RaycastHit hit;
-    EXPECT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, 5, hit)) << "joins before the query, not only at the step";
+    EXPECT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, 5, hit))
+        << "joins before the query, not only at the step";
     wall.setActive(false);
     EXPECT_FALSE(world().raycast({0, 0, 0}, {0, 0, 1}, 5, hit));
 }
@@ -118,10 +120,8 @@ TEST_F(RaycastTest, BadRaysHitNothingAndTheRefusedOnesAreLogged) {
         bool logged;
     };
     const Case cases[] = {
-        {{nan, 0, 0}, {0, 0, 1}, 5, true},
-        {{0, 0, 0}, {0, inf, 1}, 5, true},
-        {{0, 0, 0}, {0, 0, 1}, inf, true},
-        {{0, 0, 0}, {0, 0, 1}, -1, true},
+        {{nan, 0, 0}, {0, 0, 1}, 5, true}, {{0, 0, 0}, {0, inf, 1}, 5, true},
+        {{0, 0, 0}, {0, 0, 1}, inf, true}, {{0, 0, 0}, {0, 0, 1}, -1, true},
         {{0, 0, 0}, {0, 0, 0}, 5, false},
     };
     for (const Case& c : cases) {

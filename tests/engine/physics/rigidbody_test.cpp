@@ -10,7 +10,7 @@ namespace kerbside::testing {
 namespace {
 
 class RigidbodyTest : public PhysicsTest {
-protected:
+  protected:
     Rigidbody& dropped(const Vec3& at) {
         SceneObject& o = box("Crate", at, {1, 1, 1});
         return body(o, false);
@@ -138,7 +138,8 @@ TEST_F(RigidbodyTest, BulletBodyHasTheSolidCollidersOfItsHierarchy) {
     EXPECT_TRUE(bullet->isInWorld()) << "asking for it takes the body in";
     auto* shape = bullet->getCollisionShape();
     ASSERT_TRUE(shape->isCompound());
-    EXPECT_EQ(static_cast<btCompoundShape*>(shape)->getNumChildShapes(), 2) << "triggers are not part of the body";
+    EXPECT_EQ(static_cast<btCompoundShape*>(shape)->getNumChildShapes(), 2)
+        << "triggers are not part of the body";
     EXPECT_EQ(world().bodyCount(), 1u);
     EXPECT_EQ(world().colliderCount(), 3u);
 }

@@ -63,8 +63,8 @@ TEST_F(TriggerEventsTest, SwitchingOffMidVisitIsSilentAndSwitchingOnEntersAgain)
         EXPECT_EQ(count("exit"), 0u);
         target.setActive(true);
         steps(2);
-        EXPECT_THAT(lines("Car."), ElementsAre("Car.enter Zone", "Car.stay Zone", "Car.stay Zone", "Car.enter Zone",
-                                               "Car.stay Zone"));
+        EXPECT_THAT(lines("Car."), ElementsAre("Car.enter Zone", "Car.stay Zone", "Car.stay Zone",
+                                               "Car.enter Zone", "Car.stay Zone"));
         runtime.destroy(zone);
         runtime.destroy(parked);
         steps(1);
@@ -86,7 +86,8 @@ TEST_F(TriggerEventsTest, ZoneSwitchedOffInTheCarsEnterCallbackSendsNothingMore)
     c.addComponent<SwitchesZoneOff>();
     steps(4);
     EXPECT_THAT(lines("Car."), ElementsAre("Car.enter Zone"));
-    EXPECT_THAT(lines("Zone."), IsEmpty()) << "the zone's side of the same enter comes after it was switched off";
+    EXPECT_THAT(lines("Zone."), IsEmpty())
+        << "the zone's side of the same enter comes after it was switched off";
 }
 
 struct Pairing {
@@ -129,8 +130,10 @@ TEST(TriggerPairingTest, FollowsTheCommonEnginesRules) {
         make("B", p.triggerB, p.bodyB);
         runtime.runFrames(2, 0.02);
         const auto& heard = runtime.service<Journal>().lines;
-        if (p.events) EXPECT_THAT(heard, ElementsAre("A.enter B", "B.enter A", "A.stay B", "B.stay A"));
-        else EXPECT_THAT(heard, IsEmpty());
+        if (p.events)
+            EXPECT_THAT(heard, ElementsAre("A.enter B", "B.enter A", "A.stay B", "B.stay A"));
+        else
+            EXPECT_THAT(heard, IsEmpty());
     }
 }
 
@@ -155,7 +158,8 @@ TEST_F(TriggerEventsTest, ColliderObjectAndBodyObjectBothHear) {
     zone.setTag("Stop");
     zone.addComponent<ContactLog>();
     steps(1);
-    EXPECT_THAT(lines("enter"), ElementsAre("Shell.enter StopZone", "Player.enter StopZone", "StopZone.enter Shell"));
+    EXPECT_THAT(lines("enter"),
+                ElementsAre("Shell.enter StopZone", "Player.enter StopZone", "StopZone.enter Shell"));
     ASSERT_NE(root.transform().find("Shell"), nullptr);
     EXPECT_EQ(root.transform().find("Shell")->gameObject().getComponent<BoxCollider>()->attachedRigidbody(),
               root.getComponent<Rigidbody>());

@@ -9,7 +9,7 @@ namespace kerbside::testing {
 namespace {
 
 class WorldLifecycleTest : public PhysicsTest {
-protected:
+  protected:
     bool wallAhead() {
         RaycastHit hit;
         return world().raycast({0, 0, 0}, {0, 0, 1}, 5, hit);
@@ -170,11 +170,10 @@ TEST_F(WorldLifecycleTest, ScaledObjectsScaleTheirColliders) {
     EXPECT_NEAR(hit.distance, 4, 1e-3) << "moved to z = 5 and 2 deep";
 }
 
-
 // A car body of many solid colliders: taking them out, one by one or with the body,
 // makes the body's compound shape once, not once per collider.
 class ManyColliderBodyTest : public WorldLifecycleTest {
-protected:
+  protected:
     static constexpr int kParts = 300;
     SceneObject* car = nullptr;
     std::vector<SceneObject*> parts;
@@ -211,8 +210,10 @@ TEST_F(ManyColliderBodyTest, UnloadingOrDestroyingTheBodyMakesNoCompoundPerColli
         SCOPED_TRACE(unload ? "scene unloaded" : "car destroyed");
         if (unload) SetUp();  // a second car in the fresh scene
         const std::uint64_t before = world().compoundBuilds();
-        if (unload) runtime.scenes().createScene("next");
-        else runtime.destroy(*car);
+        if (unload)
+            runtime.scenes().createScene("next");
+        else
+            runtime.destroy(*car);
         steps(2);
         EXPECT_EQ(world().colliderCount(), 0u);
         EXPECT_EQ(world().bodyCount(), 0u);

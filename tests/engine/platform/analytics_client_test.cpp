@@ -1,5 +1,5 @@
-#include "engine/engine.h"
 #include "engine/platform/analytics_client.h"
+#include "engine/engine.h"
 
 #include <gtest/gtest.h>
 
@@ -255,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, DamagedOutboxHeader,
     ::testing::Values("{\"format\": \"kerbside-analytics-outbox/1\", ", R"({"format": "something-else/1"})",
                       R"({"format": "kerbside-analytics-outbox/1", "install": "", "next": 3})",
-                      R"({"format": "kerbside-analytics-outbox/1", "install": "ab", "next": -1})"), kerbside::testing::caseName);
+                      R"({"format": "kerbside-analytics-outbox/1", "install": "ab", "next": -1})"),
+    kerbside::testing::caseName);
 
 TEST_F(AnalyticsOutboxFileTest, ABadEventLineIsLeftOutAndTheOthersAreStillSent) {
     const std::string text =

@@ -42,7 +42,7 @@ std::string readAll(const fs::path& file) {
 }
 
 class DesktopOpenerTest : public ::testing::Test {
-protected:
+  protected:
     DesktopOpenerTest() {
         dir_ = fs::path(::testing::TempDir()) /
                ("kerbside-opener-" + std::to_string(getpid()) + "-" +
@@ -77,7 +77,7 @@ protected:
     fs::path dir_;
     Log log_;
 
-private:
+  private:
     std::optional<std::string> oldPath_;
 };
 

@@ -1,5 +1,5 @@
-#include "engine/engine.h"
 #include "engine/platform/game_services.h"
+#include "engine/engine.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         R"({"format": "kerbside-game-services/1", "signedIn": "yes"})",
         R"({"format": "kerbside-game-services/1", "leaderboards": {"b": [1.5]}})",
         R"({"format": "kerbside-game-services/1", "leaderboards": {"b": [18446744073709551615]}})",
-        R"({"format": "kerbside-game-services/1", "achievements": {"a": "100"}})"), kerbside::testing::caseName);
+        R"({"format": "kerbside-game-services/1", "achievements": {"a": "100"}})"),
+    kerbside::testing::caseName);
 
 TEST_F(GameServicesTest, TheLeaderboardScreenListsTheScoresAndClosesFromItsButton) {
     services.pretendSignedIn(true);

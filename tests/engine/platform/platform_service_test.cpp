@@ -11,7 +11,7 @@ namespace kerbside {
 namespace {
 
 class PlatformTest : public testing::HeadlessTest {
-protected:
+  protected:
     Platform& platform = runtime.service<Platform>();
     // Error lines, which is how every refusal shows.
     std::vector<std::string> errors() {

@@ -56,24 +56,21 @@ struct Refused {
 };
 
 TEST(WebAddress, AnythingElseIsRefusedWithTheReason) {
-    for (const Refused& r : {Refused{"", "the address is empty"},
-                             Refused{"127.0.0.1:8080/config", "it is not a web address"},
-                             Refused{"ftp://host/config", "the scheme \"ftp\" is not http or https"},
-                             Refused{"FILE:///etc/passwd", "the scheme \"file\" is not http or https"},
-                             Refused{"http://host:0/", "the port is not a number from 1 to 65535: \"0\""},
-                             Refused{"http://host:70000/", "the port is not a number from 1 to 65535"},
-                             Refused{"http://host:8o/", "the port is not a number from 1 to 65535"},
-                             Refused{"http://host:/", "the port is empty"},
-                             Refused{"http://[::1]:/", "the port is empty"},
-                             Refused{"http://ho st/", "a space, a control character"},
-                             Refused{"http://h\xc3\xa9te/", "non-ASCII"},
-                             Refused{"http://host\n/", "a control character"},
-                             Refused{"http://host;rm/", "the host \"host;rm\" holds ';'"},
-                             Refused{"http:///config", "the host is empty"},
-                             Refused{"http://[::1/", "no closing ']'"},
-                             Refused{"http://[]/", "is not an IPv6 address"},
-                             Refused{"http://[1.2.3.4]/", "is not an IPv6 address"},
-                             Refused{"http://[::1]x/", "unexpected text after the IPv6 host"}}) {
+    for (const Refused& r :
+         {Refused{"", "the address is empty"}, Refused{"127.0.0.1:8080/config", "it is not a web address"},
+          Refused{"ftp://host/config", "the scheme \"ftp\" is not http or https"},
+          Refused{"FILE:///etc/passwd", "the scheme \"file\" is not http or https"},
+          Refused{"http://host:0/", "the port is not a number from 1 to 65535: \"0\""},
+          Refused{"http://host:70000/", "the port is not a number from 1 to 65535"},
+          Refused{"http://host:8o/", "the port is not a number from 1 to 65535"},
+          Refused{"http://host:/", "the port is empty"}, Refused{"http://[::1]:/", "the port is empty"},
+          Refused{"http://ho st/", "a space, a control character"},
+          Refused{"http://h\xc3\xa9te/", "non-ASCII"}, Refused{"http://host\n/", "a control character"},
+          Refused{"http://host;rm/", "the host \"host;rm\" holds ';'"},
+          Refused{"http:///config", "the host is empty"}, Refused{"http://[::1/", "no closing ']'"},
+          Refused{"http://[]/", "is not an IPv6 address"},
+          Refused{"http://[1.2.3.4]/", "is not an IPv6 address"},
+          Refused{"http://[::1]x/", "unexpected text after the IPv6 host"}}) {
         std::string why;
         EXPECT_FALSE(parseWebAddress(r.url, why)) << r.url;
         EXPECT_THAT(why, ::testing::HasSubstr(r.why)) << r.url;

@@ -41,11 +41,15 @@ std::vector<std::string> meshFaults(const MeshData& m) {
     // Sub-meshes follow each other without gaps, cover every index, none empty.
     uint32_t next = 0;
     for (std::size_t s = 0; s < m.subMeshes.size(); ++s) {
-        if (m.subMeshes[s].firstIndex != next) fault("sub-mesh " + std::to_string(s) + " does not follow the last");
-        if (m.subMeshes[s].indexCount == 0 || m.subMeshes[s].indexCount % 3) fault("sub-mesh " + std::to_string(s) + " is empty or ragged");
+        if (m.subMeshes[s].firstIndex != next)
+            fault("sub-mesh " + std::to_string(s) + " does not follow the last");
+        if (m.subMeshes[s].indexCount == 0 || m.subMeshes[s].indexCount % 3)
+            fault("sub-mesh " + std::to_string(s) + " is empty or ragged");
         next = m.subMeshes[s].firstIndex + m.subMeshes[s].indexCount;
     }
-    if (next != m.indices.size()) fault("sub-meshes cover " + std::to_string(next) + " of " + std::to_string(m.indices.size()) + " indices");
+    if (next != m.indices.size())
+        fault("sub-meshes cover " + std::to_string(next) + " of " + std::to_string(m.indices.size()) +
+              " indices");
     Vec3 lo{1e30f}, hi{-1e30f};
     for (const art::Vertex& v : m.vertices) {
         if (!std::isfinite(v.position.x + v.position.y + v.position.z)) fault("vertex not finite");
@@ -53,7 +57,8 @@ std::vector<std::string> meshFaults(const MeshData& m) {
         lo = glm::min(lo, v.position);
         hi = glm::max(hi, v.position);
     }
-    if (glm::length(lo - m.bounds.min) > 1e-5f || glm::length(hi - m.bounds.max) > 1e-5f) fault("bounds are not the vertices' box");
+    if (glm::length(lo - m.bounds.min) > 1e-5f || glm::length(hi - m.bounds.max) > 1e-5f)
+        fault("bounds are not the vertices' box");
     // The front of every triangle, by its winding, is the side its normals point to.
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
         const art::Vertex& a = m.vertices[m.indices[t]];
@@ -93,7 +98,8 @@ TEST(ArtCatalogueTest, EveryGeneratorWorksWithItsDefaults) {
         for (const art::ParamSpec& spec : g.params)
             EXPECT_EQ(art::checkParam(spec, spec.fallback), std::nullopt) << g.name << "." << spec.name;
         const TextureData t = g.make(art::Params(none, g.params));
-        EXPECT_EQ(t.rgba.size(), static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4) << g.name;
+        EXPECT_EQ(t.rgba.size(), static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4)
+            << g.name;
     }
 }
 
@@ -104,7 +110,9 @@ TEST(ArtCatalogueTest, EveryTextureEntryMakesAPaintedTexture) {
         ASSERT_NE(t, nullptr) << name;
         ASSERT_GT(t->width, 0) << name;
         ASSERT_GT(t->height, 0) << name;
-        ASSERT_EQ(t->rgba.size(), static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4) << name;
+        ASSERT_EQ(t->rgba.size(),
+                  static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4)
+            << name;
         std::set<uint32_t> colours;
         for (std::size_t i = 0; i < t->rgba.size() && colours.size() < 3; i += 4)
             colours.insert(uint32_t(t->rgba[i]) << 16 | uint32_t(t->rgba[i + 1]) << 8 | t->rgba[i + 2]);
@@ -126,7 +134,8 @@ TEST(ArtCatalogueTest, EveryMaterialIsDrawable) {
 uint32_t pixel(const TextureData& t, float u, float v) {
     const int x = std::min(t.width - 1, static_cast<int>(u * static_cast<float>(t.width)));
     const int y = std::min(t.height - 1, static_cast<int>(v * static_cast<float>(t.height)));
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)) * 4;
     return uint32_t(t.rgba[i]) << 16 | uint32_t(t.rgba[i + 1]) << 8 | t.rgba[i + 2];
 }
 
@@ -144,11 +153,13 @@ TEST(ArtCatalogueTest, SignFacesShowTheirShapeColoursAndNumbers) {
         {"signs/stop", 0.5f, 0.18f, 0xc8102e},      // red octagon
         {"signs/no-entry", 0.5f, 0.5f, 0xffffff},   // the white bar across the middle
         {"signs/no-entry", 0.5f, 0.2f, 0xc8102e},
-        {"signs/ahead-only", 0.2f, 0.5f, 0x1f5fbf}, // blue round mandatory sign
-        {"signs/yield", 0.5f, 0.2f, 0xc8102e},      // the inverted triangle's red top edge
+        {"signs/ahead-only", 0.2f, 0.5f, 0x1f5fbf},  // blue round mandatory sign
+        {"signs/yield", 0.5f, 0.2f, 0xc8102e},       // the inverted triangle's red top edge
         {"signs/yield", 0.5f, 0.4f, 0xffffff},
     };
-    for (const Case& c : cases) EXPECT_EQ(pixel(*art.texture(c.texture), c.u, c.v), c.colour) << c.texture << " at " << c.u << ", " << c.v;
+    for (const Case& c : cases)
+        EXPECT_EQ(pixel(*art.texture(c.texture), c.u, c.v), c.colour)
+            << c.texture << " at " << c.u << ", " << c.v;
     // Every limit the rules know has its own sign, and no two read the same.
     std::set<std::vector<uint8_t>> faces;
     for (int limit : {30, 40, 50, 60, 70, 80, 100}) {
@@ -161,13 +172,16 @@ TEST(ArtCatalogueTest, SignFacesShowTheirShapeColoursAndNumbers) {
 TEST(ArtCatalogueTest, PartsThatMustMeetDo) {
     ArtCatalogue& art = gameCatalogue();
     // A sign's face is its first sub-mesh, facing the road, with the texture laid on it.
-    for (const char* sign : {"signs/octagon", "signs/round", "signs/triangle-down", "signs/triangle-up", "signs/square"}) {
+    for (const char* sign :
+         {"signs/octagon", "signs/round", "signs/triangle-down", "signs/triangle-up", "signs/square"}) {
         const MeshData& m = *art.mesh(sign);
         ASSERT_GE(m.subMeshes.size(), 2u) << sign;
-        for (uint32_t i = m.subMeshes[0].firstIndex; i < m.subMeshes[0].firstIndex + m.subMeshes[0].indexCount; ++i) {
+        for (uint32_t i = m.subMeshes[0].firstIndex;
+             i < m.subMeshes[0].firstIndex + m.subMeshes[0].indexCount; ++i) {
             const art::Vertex& v = m.vertices[m.indices[i]];
             EXPECT_GT(v.normal.z, 0.99f) << sign;
-            EXPECT_TRUE(v.uv.x >= -1e-4f && v.uv.x <= 1.0001f && v.uv.y >= -1e-4f && v.uv.y <= 1.0001f) << sign;
+            EXPECT_TRUE(v.uv.x >= -1e-4f && v.uv.x <= 1.0001f && v.uv.y >= -1e-4f && v.uv.y <= 1.0001f)
+                << sign;
             // It reads the right way round for a driver facing it (looking along -z, with
             // -x on the right): the texture's left column is at +x, its top row at the top.
             const float width = m.bounds.max.x - m.bounds.min.x, centre = 2.2f;  // the signs' height
@@ -228,7 +242,8 @@ TEST(ArtCatalogueTest, ABrokenCatalogueIsRefusedNamingEntryAndField) {
         {"[1, 2]", {"art.json: not a JSON object"}},
         {R"({"format": "kerbside-art/1", "meshes": {"a": {"generator": "teapot"}}})",
          {"art.json: mesh \"a\": unknown generator \"teapot\" (one of box, "}},
-        {R"({"format": "kerbside-art/1", "meshes": {"a": {"size": [1, 1, 1]}}})", {"mesh \"a\": has no \"generator\""}},
+        {R"({"format": "kerbside-art/1", "meshes": {"a": {"size": [1, 1, 1]}}})",
+         {"mesh \"a\": has no \"generator\""}},
         {R"({"format": "kerbside-art/1", "meshes": {"a": {"generator": "box", "colour": 3}}})",
          {"mesh \"a\": field \"colour\": box has no such parameter (it has size)"}},
         {R"({"format": "kerbside-art/1", "meshes": {"a": {"generator": "cylinder", "segments": 2}}})",
@@ -258,7 +273,8 @@ TEST(ArtCatalogueTest, ABrokenCatalogueIsRefusedNamingEntryAndField) {
     }
     std::string error;
     EXPECT_EQ(ArtCatalogue::load("/nonexistent/art/catalogue.json", &error), nullptr);
-    EXPECT_THAT(error, ::testing::HasSubstr("/nonexistent/art/catalogue.json: cannot read the art catalogue"));
+    EXPECT_THAT(error,
+                ::testing::HasSubstr("/nonexistent/art/catalogue.json: cannot read the art catalogue"));
 }
 
 TEST(ArtCatalogueTest, TheGameArtLoadsFromAFolderWithTheCatalogueInIt) {

@@ -1,12 +1,12 @@
 // The check a scene gets when it loads: every mesh and material its renderers name is
 // looked up in the art, and each one missing is logged with the object and the name.
 
-#include "engine/engine.h"
-#include "engine/scene/scene_manager.h"
 #include "engine/render/art/art_check.h"
+#include "engine/engine.h"
 #include "engine/render/art/art_source.h"
 #include "engine/render/render.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_manager.h"
 #include "support/headless.h"
 
 namespace kerbside::testing {
@@ -14,12 +14,16 @@ namespace {
 
 // A source holding one mesh and one material.
 class SmallArt : public art::ArtSource {
-public:
-    const art::MeshData* mesh(std::string_view name) override { return name == "primitives/cube" ? &cube_ : nullptr; }
+  public:
+    const art::MeshData* mesh(std::string_view name) override {
+        return name == "primitives/cube" ? &cube_ : nullptr;
+    }
     const art::TextureData* texture(std::string_view) override { return nullptr; }
-    const art::MaterialDesc* material(std::string_view name) override { return name == "Asphalt" ? &asphalt_ : nullptr; }
+    const art::MaterialDesc* material(std::string_view name) override {
+        return name == "Asphalt" ? &asphalt_ : nullptr;
+    }
 
-private:
+  private:
     art::MeshData cube_;
     art::MaterialDesc asphalt_;
 };
@@ -44,10 +48,11 @@ TEST(ArtCheckTest, EveryNameTheArtLacksIsLoggedWithTheObjectAndTheName) {
     const Scene& scene = *runtime.scenes().active();
 
     EXPECT_THAT(art::findMissingArt(scene, art),
-                ::testing::ElementsAre("/Roads/Bad: MeshRenderer names the mesh \"roads/moon\", which the art has not got",
-                                       "/Roads/Bad: MeshRenderer materials[1] names \"Cheese\", which the art has not got",
-                                       "/Roads/Empty: MeshRenderer names no mesh",
-                                       "/Car0/Body: MeshRenderer names the mesh \"cars/sled\", which the art has not got"));
+                ::testing::ElementsAre(
+                    "/Roads/Bad: MeshRenderer names the mesh \"roads/moon\", which the art has not got",
+                    "/Roads/Bad: MeshRenderer materials[1] names \"Cheese\", which the art has not got",
+                    "/Roads/Empty: MeshRenderer names no mesh",
+                    "/Car0/Body: MeshRenderer names the mesh \"cars/sled\", which the art has not got"));
     EXPECT_EQ(art::checkArtNames(scene, art, runtime.log()), 4u);
     EXPECT_TRUE(runtime.log().contains("Town: /Roads/Bad: MeshRenderer names the mesh \"roads/moon\""));
     EXPECT_FALSE(runtime.log().contains("/Roads/Good"));

@@ -49,7 +49,8 @@ TEST(QualitySettingsTest, AnIndexOutsideThePresetsIsLoggedAndKeepsTheLevel) {
     for (int bad : {-1, 6, INT_MIN, INT_MAX}) {
         EXPECT_FALSE(quality.setQualityLevel(bad));
         EXPECT_EQ(quality.qualityLevel(), 3);
-        EXPECT_TRUE(runtime.log().contains("quality level " + std::to_string(bad) + " refused: the presets are 0 to 5"));
+        EXPECT_TRUE(runtime.log().contains("quality level " + std::to_string(bad) +
+                                           " refused: the presets are 0 to 5"));
     }
 }
 
@@ -79,7 +80,7 @@ TEST(MaterialTest, KeywordsToggleOnTheMaterialEveryRendererShares) {
 }
 
 class CameraTest : public HeadlessTest {
-protected:
+  protected:
     Camera& camera = scene.createObject("Camera").addComponent<Camera>();
 };
 

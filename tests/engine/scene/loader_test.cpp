@@ -27,7 +27,7 @@ constexpr const char* kGoodScene = R"({
 })";
 
 class LoaderTest : public HeadlessTest {
-protected:
+  protected:
     LoaderTest() { runtime.types().ensure<Recorder>(); }
     // Small files are parsed in one go; `parallelFrom` 0 splits them as a large one is.
     ParseResult parse(std::string_view text, std::size_t parallelFrom = kParallelParseBytes) {
@@ -94,8 +94,8 @@ TEST_F(LoaderTest, AssetsAreSharedByName) {
 
 struct BrokenCase {
     const char* what;
-    std::string text;        // a whole file, or
-    std::string object;      // the first object of an otherwise good file
+    std::string text;    // a whole file, or
+    std::string object;  // the first object of an otherwise good file
     std::vector<std::string> mentions;
 };
 
@@ -115,10 +115,13 @@ TEST_P(BrokenSceneTest, IsRefusedWithOneMessageNamingFileAndPlace) {
         }
         ASSERT_FALSE(error.empty()) << c.what << " was accepted";
         EXPECT_EQ(error.rfind("town.json", 0), 0u) << error;
-        for (const auto& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << c.what << ": " << error;
+        for (const auto& m : c.mentions)
+            EXPECT_NE(error.find(m), std::string::npos) << c.what << ": " << error;
         // A file split over threads is refused with the same message as one parsed whole.
-        if (first.empty()) first = error;
-        else EXPECT_EQ(error, first) << c.what;
+        if (first.empty())
+            first = error;
+        else
+            EXPECT_EQ(error, first) << c.what;
     }
 }
 
@@ -126,7 +129,8 @@ TEST_P(BrokenSceneTest, IsRefusedWithOneMessageNamingFileAndPlace) {
 // one go or split over threads: the offending character, the end of a truncated file, or
 // the start of a number too large for any type, wherever it stands.
 TEST_F(LoaderTest, DamagedJsonNamesOnePlaceInTheWholeFile) {
-    const std::string head = "{\n  \"format\": \"kerbside-scene/1\",\n  \"objects\": [\n    {\"name\": \"A\"},\n";
+    const std::string head =
+        "{\n  \"format\": \"kerbside-scene/1\",\n  \"objects\": [\n    {\"name\": \"A\"},\n";
     struct Damage {
         const char* what;
         std::string text;
@@ -140,11 +144,16 @@ TEST_F(LoaderTest, DamagedJsonNamesOnePlaceInTheWholeFile) {
     const std::string token = head + "    {\"name\": \"B\", \"active\": tru }\n  ]\n}\n";
     cases.push_back({"bad token", token, at(token, "tru }") + 3, "invalid literal"});
     const std::string position = head + "    {\"name\": \"B\", \"position\": [0, 1e400, 0]}\n  ]\n}\n";
-    cases.push_back({"overflow in a position", position, at(position, "1e400"), "number overflow parsing '1e400'"});
-    const std::string field = head + "    {\"name\": \"C\", \"children\": [{\"name\": \"D\", \"components\": [\n" +
+    cases.push_back(
+        {"overflow in a position", position, at(position, "1e400"), "number overflow parsing '1e400'"});
+    const std::string field = head +
+                              "    {\"name\": \"C\", \"children\": [{\"name\": \"D\", \"components\": [\n" +
                               "      {\"type\": \"Recorder\", \"fields\": {\"count\": -2e400}}]}]}\n  ]\n}\n";
-    cases.push_back({"overflow in a nested field", field, at(field, "-2e400"), "number overflow parsing '-2e400'"});
-    const std::string prefab = head + "    {\"name\": \"B\"}\n  ],\n  \"prefabs\": [{\"name\": \"P\", \"scale\": [1e999, 1, 1]}]\n}\n";
+    cases.push_back(
+        {"overflow in a nested field", field, at(field, "-2e400"), "number overflow parsing '-2e400'"});
+    const std::string prefab =
+        head +
+        "    {\"name\": \"B\"}\n  ],\n  \"prefabs\": [{\"name\": \"P\", \"scale\": [1e999, 1, 1]}]\n}\n";
     cases.push_back({"overflow in a prefab", prefab, at(prefab, "1e999"), "number overflow parsing '1e999'"});
     const std::string top = "{\"format\": \"kerbside-scene/1\",\n \"name\": 7e400,\n \"objects\": []}";
     cases.push_back({"overflow at the top level", top, at(top, "7e400"), "number overflow parsing '7e400'"});
@@ -166,7 +175,8 @@ TEST_F(LoaderTest, DamagedJsonNamesOnePlaceInTheWholeFile) {
             const std::string error = parse(d.text, parallelFrom).error;
             EXPECT_EQ(error.rfind(place, 0), 0u) << d.what << ": " << error;
             EXPECT_THAT(error, ::testing::HasSubstr(d.words)) << d.what;
-            EXPECT_EQ(error.find("line", place.size()), std::string::npos) << d.what << " quotes a second place: " << error;
+            EXPECT_EQ(error.find("line", place.size()), std::string::npos)
+                << d.what << " quotes a second place: " << error;
         }
     }
 }
@@ -176,13 +186,15 @@ TEST_F(LoaderTest, DamagedJsonNamesOnePlaceInTheWholeFile) {
 TEST_F(LoaderTest, SplitParseReadsWhatAWholeParseReads) {
     const std::string many = [] {
         std::string text = R"({"format": "kerbside-scene/1", "objects": [)";
-        for (int i = 0; i < 50; ++i) text += std::string(i ? "," : "") + R"({"id": "o)" + std::to_string(i) + R"(", "name": "O"})";
+        for (int i = 0; i < 50; ++i)
+            text += std::string(i ? "," : "") + R"({"id": "o)" + std::to_string(i) + R"(", "name": "O"})";
         return text + R"(], "prefabs": [{"name": "P", "children": [{"name": "Q"}]}]})";
     }();
-    for (const std::string& text : {std::string(kGoodScene), many,
-                                    std::string(R"({"format": "kerbside-scene/1", "objects": [{"name": "A"}]})"),
-                                    std::string(R"({"format": "kerbside-scene/1", "objects": [], "objects": [{"name": "B"}]})"),
-                                    std::string(R"( {"format": "kerbside-scene/1", "name": "x\"y", "objects": [ ] } )")}) {
+    for (const std::string& text :
+         {std::string(kGoodScene), many,
+          std::string(R"({"format": "kerbside-scene/1", "objects": [{"name": "A"}]})"),
+          std::string(R"({"format": "kerbside-scene/1", "objects": [], "objects": [{"name": "B"}]})"),
+          std::string(R"( {"format": "kerbside-scene/1", "name": "x\"y", "objects": [ ] } )")}) {
         ParseResult whole = parse(text);
         ParseResult split = parse(text, 0);
         ASSERT_TRUE(whole.document) << whole.error;
@@ -193,7 +205,8 @@ TEST_F(LoaderTest, SplitParseReadsWhatAWholeParseReads) {
 }
 
 TEST_F(LoaderTest, DuplicateIdsAcrossTopLevelObjectsAreFoundWhenSplit) {
-    const std::string text = R"({"format": "kerbside-scene/1", "objects": [{"id": "a", "name": "A"}, {"name": "B"}],
+    const std::string text =
+        R"({"format": "kerbside-scene/1", "objects": [{"id": "a", "name": "A"}, {"name": "B"}],
                                  "prefabs": [{"name": "P", "children": [{"id": "a", "name": "Q"}]}]})";
     EXPECT_THAT(parse(text, 0).error, ::testing::HasSubstr("/P/Q: id \"a\" is used twice"));
 }
@@ -201,37 +214,63 @@ TEST_F(LoaderTest, DuplicateIdsAcrossTopLevelObjectsAreFoundWhenSplit) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenSceneTest,
     ::testing::Values(
-        BrokenCase{"bad JSON", "{\n  \"format\": \"kerbside-scene/1\",\n  \"objects\": [\n    {\"name\": }\n]}", "",
+        BrokenCase{"bad JSON",
+                   "{\n  \"format\": \"kerbside-scene/1\",\n  \"objects\": [\n    {\"name\": }\n]}",
+                   "",
                    {"line 4", "bad JSON"}},
         BrokenCase{"wrong format", R"({"format": "other/2"})", "", {"format"}},
-        BrokenCase{"unknown component", "", R"({"name": "Car", "components": [{"type": "Nope"}]})",
+        BrokenCase{"unknown component",
+                   "",
+                   R"({"name": "Car", "components": [{"type": "Nope"}]})",
                    {"/Car", "unknown component type \"Nope\""}},
-        BrokenCase{"unknown field", "", R"({"name": "Car", "components": [{"type": "Recorder", "fields": {"cont": 1}}]})",
+        BrokenCase{"unknown field",
+                   "",
+                   R"({"name": "Car", "components": [{"type": "Recorder", "fields": {"cont": 1}}]})",
                    {"/Car", "Recorder", "unknown field \"cont\""}},
-        BrokenCase{"dangling id", "",
-                   R"({"name": "Car", "children": [{"name": "Seat", "components": [{"type": "Recorder", "fields": {"target": "#ghost"}}]}]})",
-                   {"/Car/Seat", "Recorder.target", "no object has the id \"ghost\""}},
-        BrokenCase{"wrong value type", "", R"({"name": "Car", "components": [{"type": "Recorder", "fields": {"count": "five"}}]})",
+        BrokenCase{
+            "dangling id",
+            "",
+            R"({"name": "Car", "children": [{"name": "Seat", "components": [{"type": "Recorder", "fields": {"target": "#ghost"}}]}]})",
+            {"/Car/Seat", "Recorder.target", "no object has the id \"ghost\""}},
+        BrokenCase{"wrong value type",
+                   "",
+                   R"({"name": "Car", "components": [{"type": "Recorder", "fields": {"count": "five"}}]})",
                    {"/Car", "Recorder.count", "expected an integer"}},
-        BrokenCase{"integer out of range", "",
-                   R"({"name": "Car", "components": [{"type": "Recorder", "fields": {"count": 4294967296}}]})",
-                   {"Recorder.count", "out of range"}},
-        BrokenCase{"number beyond any type", R"({"format": "kerbside-scene/1", "objects": [{"name": "E", "position": [1e400, 0, 0]}]})",
-                   "", {"bad JSON", "number overflow"}},
-        BrokenCase{"position beyond a float", "", R"({"name": "E", "position": [1e39, 0, 0]})", {"/E", "position"}},
-        BrokenCase{"fraction for an integer", "",
-                   R"({"name": "Car", "components": [{"type": "Recorder", "fields": {"numbers": [1], "count": 3.5}}]})",
-                   {"Recorder.count", "expected an integer"}},
-        BrokenCase{"bad array element", "",
-                   R"({"name": "Car", "components": [{"type": "Recorder", "fields": {"numbers": [1, "x"]}}]})",
-                   {"Recorder.numbers[1]"}},
-        BrokenCase{"component reference to an object without one", "",
-                   R"({"id": "a", "name": "A", "components": [{"type": "Recorder", "fields": {"peer": "#b"}}]}, {"id": "b", "name": "B"})",
-                   {"has no Recorder component"}},
-        BrokenCase{"duplicate id", "", R"({"id": "x", "name": "A"}, {"id": "x", "name": "B"})", {"/B", "used twice"}},
+        BrokenCase{
+            "integer out of range",
+            "",
+            R"({"name": "Car", "components": [{"type": "Recorder", "fields": {"count": 4294967296}}]})",
+            {"Recorder.count", "out of range"}},
+        BrokenCase{"number beyond any type",
+                   R"({"format": "kerbside-scene/1", "objects": [{"name": "E", "position": [1e400, 0, 0]}]})",
+                   "",
+                   {"bad JSON", "number overflow"}},
+        BrokenCase{
+            "position beyond a float", "", R"({"name": "E", "position": [1e39, 0, 0]})", {"/E", "position"}},
+        BrokenCase{
+            "fraction for an integer",
+            "",
+            R"({"name": "Car", "components": [{"type": "Recorder", "fields": {"numbers": [1], "count": 3.5}}]})",
+            {"Recorder.count", "expected an integer"}},
+        BrokenCase{
+            "bad array element",
+            "",
+            R"({"name": "Car", "components": [{"type": "Recorder", "fields": {"numbers": [1, "x"]}}]})",
+            {"Recorder.numbers[1]"}},
+        BrokenCase{
+            "component reference to an object without one",
+            "",
+            R"({"id": "a", "name": "A", "components": [{"type": "Recorder", "fields": {"peer": "#b"}}]}, {"id": "b", "name": "B"})",
+            {"has no Recorder component"}},
+        BrokenCase{"duplicate id",
+                   "",
+                   R"({"id": "x", "name": "A"}, {"id": "x", "name": "B"})",
+                   {"/B", "used twice"}},
         BrokenCase{"bad position", "", R"({"name": "A", "position": [1, 2]})", {"/A", "position"}},
-        BrokenCase{"unknown object key", "", R"({"name": "A", "colour": 3})", {"/A", "unknown key \"colour\""}},
-        BrokenCase{"missing name", "", R"({"tag": "A"})", {"objects[0]", "\"name\""}}), kerbside::testing::caseName);
+        BrokenCase{
+            "unknown object key", "", R"({"name": "A", "colour": 3})", {"/A", "unknown key \"colour\""}},
+        BrokenCase{"missing name", "", R"({"tag": "A"})", {"objects[0]", "\"name\""}}),
+    kerbside::testing::caseName);
 
 TEST_F(LoaderTest, DeepNestingIsRefusedNotFollowed) {
     std::string object;
@@ -243,13 +282,15 @@ TEST_F(LoaderTest, DeepNestingIsRefusedNotFollowed) {
 
 // Asynchronous loads by build index, from files on disk.
 class SceneLoadTest : public LoaderTest {
-protected:
+  protected:
     SceneLoadTest() {
         folder = std::filesystem::temp_directory_path() /
                  ("kerbside-scenes-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
-        write("menu.json", R"({"format": "kerbside-scene/1", "objects": [{"name": "Menu", "components": [{"type": "Recorder"}]}]})");
+        write(
+            "menu.json",
+            R"({"format": "kerbside-scene/1", "objects": [{"name": "Menu", "components": [{"type": "Recorder"}]}]})");
         write("broken.json", R"({"format": "kerbside-scene/1", "objects": [{"name": 3}]})");
         BuildList list;
         list.add(0, folder / "menu.json");
@@ -298,7 +339,8 @@ TEST_F(SceneLoadTest, RefusedOrUnknownSceneLeavesTheOldOneRunning) {
 }
 
 TEST(BuildListTest, FilesMayNotLeaveTheSceneFolder) {
-    const auto folder = std::filesystem::temp_directory_path() / ("kerbside-buildlist-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("kerbside-buildlist-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "build-list.json")
         << R"({"format": "kerbside-build-list/1", "scenes": [{"index": 0, "file": "../../etc/passwd"}]})";

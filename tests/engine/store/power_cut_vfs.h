@@ -28,7 +28,7 @@
 namespace kerbside {
 
 class PowerCutVfs {
-public:
+  public:
     // Registers the VFS under `name` (not as the default).
     explicit PowerCutVfs(std::string name);
     // Every connection and handle that uses it must be closed by then.
@@ -72,7 +72,7 @@ public:
         void count();
     };
 
-private:
+  private:
     std::string name_;
     std::unique_ptr<State> state_;
     sqlite3_vfs vfs_{};

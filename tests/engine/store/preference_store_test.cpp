@@ -33,7 +33,7 @@ std::string backendName(const testing::TestParamInfo<Backend>& info) {
 }
 
 class PreferenceStoreTest : public testing::TestWithParam<Backend> {
-protected:
+  protected:
     void SetUp() override { open(); }
 
     void TearDown() override {

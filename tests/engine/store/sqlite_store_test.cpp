@@ -20,7 +20,7 @@ namespace {
 
 // A second connection to the same file, standing in for another tool or process.
 class RawDatabase {
-public:
+  public:
     explicit RawDatabase(const std::filesystem::path& file) {
         EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK) << sqlite3_errmsg(db_);
     }
@@ -35,7 +35,7 @@ public:
         sqlite3_free(error);
     }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
 };
 

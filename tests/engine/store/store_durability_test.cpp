@@ -53,7 +53,7 @@ void set(PreferenceStore& store, const std::string& key, const PrefValue& value)
 
 // A set that logged an error is not durable: the child must not report it.
 class ExitOnError final : public LogSink {
-public:
+  public:
     void write(LogLevel level, std::string_view) override {
         if (level == LogLevel::Error) _exit(4);
     }
@@ -87,7 +87,7 @@ bool readAck(int fd, std::uint32_t& index) {
 
 // Kills and reaps the child however the test leaves the round.
 class Child {
-public:
+  public:
     explicit Child(pid_t pid) : pid_(pid) {}
     ~Child() {
         if (pid_ > 0) kill();
@@ -104,7 +104,7 @@ public:
         return status;
     }
 
-private:
+  private:
     pid_t pid_;
 };
 

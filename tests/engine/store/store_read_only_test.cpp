@@ -31,13 +31,13 @@ namespace {
 
 // What a child found wrong, one line per failed check.
 class Findings {
-public:
+  public:
     void check(bool held, const std::string& what) {
         if (!held) text_ += what + "\n";
     }
     const std::string& text() const { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 

@@ -12,7 +12,7 @@
 namespace kerbside {
 
 class TempStoreDir {
-public:
+  public:
     TempStoreDir() {
         static int created = 0;
         std::string name = "kerbside-store-" + std::to_string(getpid()) + "-" + std::to_string(++created);
@@ -34,7 +34,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path file() const { return path_ / "prefs.sqlite3"; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -15,7 +15,7 @@ namespace kerbside::text {
 namespace {
 
 class TextEngineTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         static Log log;
         engine_ = std::make_unique<TextEngine>(FontSet::discover(log));
@@ -31,11 +31,13 @@ protected:
 
 TEST_F(TextEngineTest, FindsEveryRoleAndTheChineseAndJapaneseFacesOfOneCollection) {
     for (int r = 0; r < kFontRoleCount; ++r)
-        ASSERT_TRUE(engine().fonts().font(static_cast<FontRole>(r))) << fontRoleName(static_cast<FontRole>(r));
+        ASSERT_TRUE(engine().fonts().font(static_cast<FontRole>(r)))
+            << fontRoleName(static_cast<FontRole>(r));
     const FontFile& sc = engine().fonts().font(FontRole::Chinese)->file();
     const FontFile& jp = engine().fonts().font(FontRole::Japanese)->file();
     EXPECT_NE(sc.index, jp.index) << sc.path;
-    EXPECT_FALSE(FontSet::findFamily("No Such Family Kerbside")) << "a substitute must not pass for the family";
+    EXPECT_FALSE(FontSet::findFamily("No Such Family Kerbside"))
+        << "a substitute must not pass for the family";
 }
 
 TEST_F(TextEngineTest, AFontFileThatCannotBeReadIsAnErrorNamingIt) {
@@ -59,7 +61,8 @@ TEST_P(LineBreakTest, EndsLinesWhereTheScriptAllows) {
     const BreakCase& c = GetParam();
     const std::string bytes(reinterpret_cast<const char*>(c.text));
     std::string marks;
-    for (Break b : lineBreaks(utf8::decode(bytes))) marks += b == Break::None ? '.' : b == Break::Allowed ? '|' : '!';
+    for (Break b : lineBreaks(utf8::decode(bytes)))
+        marks += b == Break::None ? '.' : b == Break::Allowed ? '|' : '!';
     EXPECT_EQ(marks, c.expected);
 }
 
@@ -86,7 +89,10 @@ TEST_F(TextEngineTest, ShapingKernsPairsAndCjkAdvancesAWholeEm) {
 TEST_F(TextEngineTest, TextOfMixedScriptsFindsAFontForEveryCharacter) {
     for (const char* s : {"Speed 速度 Скорость ↑", "Vitesse limitée à 50 km/h", "止まれ「一時停止」", "قف"})
         EXPECT_TRUE(engine().missingGlyphs(s, "").empty()) << s;
-    const auto missing = engine().missingGlyphs("a\xee\x80\x80" "b\xee\x80\x80", "en");  // U+E000 twice
+    const auto missing = engine().missingGlyphs(
+        "a\xee\x80\x80"
+        "b\xee\x80\x80",
+        "en");  // U+E000 twice
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing[0], U'\xE000');
 }

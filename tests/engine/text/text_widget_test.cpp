@@ -9,7 +9,7 @@ namespace kerbside::testing {
 namespace {
 
 class TextWithFontsTest : public UiTest {
-protected:
+  protected:
     Text& label(const char* words, const Rect& at) {
         Text& t = widget("Description", at).addComponent<Text>();
         t.text = words;

@@ -11,7 +11,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 class BindingCodecTest : public HeadlessTest {
-protected:
+  protected:
     BindingCodecTest() { runtime.types().ensure<Controller>(); }
 
     // The scene with `bindings` (JSON text) as the button's onClick; "" when it loads,
@@ -75,7 +75,8 @@ struct BadBinding {
 class BadBindingTest : public BindingCodecTest, public ::testing::WithParamInterface<BadBinding> {};
 
 TEST_P(BadBindingTest, RefusesTheSceneNamingTheButtonAndTheBinding) {
-    const std::string error = load(std::string("[{\"target\": \"#window\", \"show\": true}, ") + GetParam().json + "]");
+    const std::string error =
+        load(std::string("[{\"target\": \"#window\", \"show\": true}, ") + GetParam().json + "]");
     EXPECT_THAT(error, HasSubstr("menu.json: /Canvas/PauseButton: Button.onClick[1]: "));
     EXPECT_THAT(error, HasSubstr(GetParam().message));
 }
@@ -85,24 +86,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadBinding{"NotAnObject", R"("#window")", "a binding must be a JSON object"},
         BadBinding{"NoTarget", R"({"show": true})", "needs a \"target\""},
-        BadBinding{"UnknownTarget", R"({"target": "#ghost", "show": true})", "no object has the id \"ghost\""},
+        BadBinding{"UnknownTarget", R"({"target": "#ghost", "show": true})",
+                   "no object has the id \"ghost\""},
         BadBinding{"MisspeltKey", R"({"target": "#window", "shwo": true})", "unknown binding key \"shwo\""},
         BadBinding{"ShowNotBool", R"({"target": "#window", "show": 1})", "\"show\" must be true or false"},
         BadBinding{"ShowWithCall", R"({"target": "#window", "show": true, "operation": "Note"})",
                    "a show/hide binding takes no"},
-        BadBinding{"NoOperation", R"({"target": "#manager", "component": "Controller"})", "needs \"operation\""},
+        BadBinding{"NoOperation", R"({"target": "#manager", "component": "Controller"})",
+                   "needs \"operation\""},
         BadBinding{"UnknownType", R"({"target": "#manager", "component": "Nope", "operation": "Note"})",
                    "there is no component type \"Nope\""},
-        BadBinding{"TargetLacksComponent", R"({"target": "#window", "component": "Controller", "operation": "Note"})",
+        BadBinding{"TargetLacksComponent",
+                   R"({"target": "#window", "component": "Controller", "operation": "Note"})",
                    "/Canvas/PauseWindow has no Controller component"},
-        BadBinding{"UnknownOperation", R"({"target": "#manager", "component": "Controller", "operation": "Nope"})",
+        BadBinding{"UnknownOperation",
+                   R"({"target": "#manager", "component": "Controller", "operation": "Nope"})",
                    "Controller has no operation \"Nope\""},
-        BadBinding{"ArgDoesNotSuit", R"({"target": "#manager", "component": "Controller", "operation": "Count", "arg": 0.5})",
+        BadBinding{"ArgDoesNotSuit",
+                   R"({"target": "#manager", "component": "Controller", "operation": "Count", "arg": 0.5})",
                    "takes an int, not a float"},
-        BadBinding{"ArgOutOfRange",
-                   R"({"target": "#manager", "component": "Controller", "operation": "Count", "arg": 3000000000})",
-                   "out of the range of an int"},
-        BadBinding{"ArgNotAValue", R"({"target": "#manager", "component": "Controller", "operation": "Say", "arg": [1]})",
+        BadBinding{
+            "ArgOutOfRange",
+            R"({"target": "#manager", "component": "Controller", "operation": "Count", "arg": 3000000000})",
+            "out of the range of an int"},
+        BadBinding{"ArgNotAValue",
+                   R"({"target": "#manager", "component": "Controller", "operation": "Say", "arg": [1]})",
                    "\"arg\" must be an int, a float or a string"}),
     [](const auto& param) { return std::string(param.param.name); });
 

@@ -9,7 +9,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 class ButtonTest : public UiTest {
-protected:
+  protected:
     ButtonTest()
         : window(scene.createObject("PauseWindow", &canvasObject)),
           pause(button("PauseButton", {10, 10, 100, 50})) {
@@ -57,13 +57,13 @@ TEST_P(ButtonRefusalTest, AButtonThePlayerCannotUseDoesNothing) {
     EXPECT_EQ(events().currentSelectedGameObject().get(), &other.gameObject()) << "the selection stays";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ButtonRefusalTest,
-                         ::testing::Values(Refusal{"NotInteractable", [](Button& b) { b.interactable = false; }},
-                                           Refusal{"ObjectHidden", [](Button& b) { b.gameObject().setActive(false); }},
-                                           Refusal{"ParentHidden",
-                                                   [](Button& b) { b.gameObject().parent()->setActive(false); }},
-                                           Refusal{"SwitchedOff", [](Button& b) { b.setEnabled(false); }}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ButtonRefusalTest,
+    ::testing::Values(Refusal{"NotInteractable", [](Button& b) { b.interactable = false; }},
+                      Refusal{"ObjectHidden", [](Button& b) { b.gameObject().setActive(false); }},
+                      Refusal{"ParentHidden", [](Button& b) { b.gameObject().parent()->setActive(false); }},
+                      Refusal{"SwitchedOff", [](Button& b) { b.setEnabled(false); }}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ButtonTest, ABrokenBindingLogsOneErrorNamingTheButtonAndTheRestStillRun) {
     SceneObject& doomed = scene.createObject("Doomed");
@@ -84,17 +84,18 @@ TEST_F(ButtonTest, ABrokenBindingLogsOneErrorNamingTheButtonAndTheRestStillRun) 
     pause.press();
     EXPECT_THAT(journal(), ElementsAre("Note", "Count 3"));
     EXPECT_EQ(errorsMentioning("Button on /Canvas/PauseButton: onClick["), 6u);
-    for (const char* expected : {"onClick[1] Controller.NoSuchOperation", "onClick[2] NoSuchComponent.Note",
-                                 "onClick[3] Controller.Note: /Canvas/PauseWindow has no Controller component",
-                                 "onClick[4] Controller.Count(\"seven\")", "onClick[5] Controller.Note: its target",
-                                 "onClick[6] hide: its target"})
+    for (const char* expected :
+         {"onClick[1] Controller.NoSuchOperation", "onClick[2] NoSuchComponent.Note",
+          "onClick[3] Controller.Note: /Canvas/PauseWindow has no Controller component",
+          "onClick[4] Controller.Count(\"seven\")", "onClick[5] Controller.Note: its target",
+          "onClick[6] hide: its target"})
         EXPECT_EQ(errorsMentioning(expected), 1u) << expected;
 }
 
 // Empties the onClick list of the button on its object, as a menu rebuilding its
 // buttons from a binding would.
 class ListClearer : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "ListClearer";
     static void reflect(TypeBuilder<ListClearer>& t) { t.op("Clear", &ListClearer::Clear); }
     void Clear() { gameObject().getComponent<Button>()->onClick.clear(); }

@@ -10,7 +10,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 class HitTest : public UiTest {
-protected:
+  protected:
     HitTest()
         : back(widget("Back", {0, 0, 400, 400})),
           front(widget("Front", {100, 100, 100, 100})),
@@ -111,7 +111,8 @@ TEST(UiScreenTest, RefusesASizeWithNoPixels) {
     Engine engine;
     Runtime& runtime = engine.runtime();
     auto& screen = runtime.service<UiScreen>();
-    for (Vec2 bad : {Vec2(0, 720), Vec2(1280, -1), Vec2(NAN, 720), Vec2(INFINITY, 720)}) EXPECT_FALSE(screen.setSize(bad));
+    for (Vec2 bad : {Vec2(0, 720), Vec2(1280, -1), Vec2(NAN, 720), Vec2(INFINITY, 720)})
+        EXPECT_FALSE(screen.setSize(bad));
     EXPECT_EQ(screen.size(), UiScreen::kDefaultSize);
     EXPECT_TRUE(runtime.log().contains("UI screen size"));
 }

@@ -9,7 +9,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 class SliderTest : public UiTest {
-protected:
+  protected:
     SliderTest() : slider(widget("Sensitivity", {0, 0, 200, 20}).addComponent<Slider>()) {
         slider.onValueChanged = {call("Value"), call("Note")};
     }
@@ -73,7 +73,9 @@ TEST_F(SliderTest, ABindingWithItsOwnArgumentKeepsItAndOneThatCannotTakeTheValue
     slider.onValueChanged = {call("Count", 4), call("Say"), call("Note")};
     slider.setValue(0.5f);
     EXPECT_THAT(journal(), ElementsAre("Count 4", "Note"));
-    EXPECT_EQ(errorsMentioning("onValueChanged[1] Controller.Say: operation \"Say\" takes a string, not a float"), 1u);
+    EXPECT_EQ(
+        errorsMentioning("onValueChanged[1] Controller.Say: operation \"Say\" takes a string, not a float"),
+        1u);
 }
 
 TEST_F(SliderTest, ClickAndDragMoveAnInteractableSliderAcrossItsRect) {

@@ -43,7 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TextFitTest, DamagedUtf8CountsEachBadByteAsOneCharacter) {
-    EXPECT_EQ(utf8::length("\xff\xfe" "ab"), 4u);
+    EXPECT_EQ(utf8::length("\xff\xfe"
+                           "ab"),
+              4u);
     EXPECT_EQ(utf8::length("\xd0"), 1u) << "a sequence cut short";
     EXPECT_EQ(utf8::truncate("Привет", 2), "Пр");
     EXPECT_EQ(utf8::truncate("ab", 10), "ab");

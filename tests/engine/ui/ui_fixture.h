@@ -12,7 +12,7 @@
 namespace kerbside::testing {
 
 class Controller : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Controller";
     static void reflect(TypeBuilder<Controller>& t) {
         t.op("Note", &Controller::Note);
@@ -30,12 +30,12 @@ public:
     }
     void Say(const std::string& text) { note("Say " + text); }
 
-private:
+  private:
     void note(std::string line) { runtime().service<Journal>().lines.push_back(std::move(line)); }
 };
 
 class UiTest : public HeadlessTest {
-protected:
+  protected:
     UiTest()
         : canvasObject(scene.createObject("Canvas")),
           canvas(canvasObject.addComponent<Canvas>()),

@@ -12,8 +12,8 @@ class WidgetsTest : public UiTest {};
 
 TEST_F(WidgetsTest, ImageFillStaysWithinZeroAndOne) {
     Image& sign = widget("ParkingSign", {0, 0, 10, 10}).addComponent<Image>();
-    const std::pair<float, float> cases[] = {
-        {0.25f, 0.25f}, {-0.5f, 0}, {1.5f, 1}, {0, 0}, {1, 1}, {INFINITY, 1}, {-INFINITY, 0}};
+    const std::pair<float, float> cases[] = {{0.25f, 0.25f}, {-0.5f, 0},    {1.5f, 1},     {0, 0},
+                                             {1, 1},         {INFINITY, 1}, {-INFINITY, 0}};
     for (const auto& [given, expected] : cases) {
         sign.setFillAmount(given);
         EXPECT_FLOAT_EQ(sign.fillAmount(), expected) << given;

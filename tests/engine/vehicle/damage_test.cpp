@@ -40,7 +40,8 @@ TEST_P(DamageTest, OnlyAHardKnockDamagesTheCar) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, DamageTest, ::testing::Values(Knock{6, false}, Knock{35, true}), kerbside::testing::caseName);
+INSTANTIATE_TEST_SUITE_P(Speeds, DamageTest, ::testing::Values(Knock{6, false}, Knock{35, true}),
+                         kerbside::testing::caseName);
 
 TEST_F(DamageTest, RepairClearsTheDamage) {
     road();

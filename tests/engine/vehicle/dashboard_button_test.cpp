@@ -145,7 +145,8 @@ TEST_F(DashboardButtonTest, TheRelayTicksEachTimeTheLampsLightAndSoftlyWhenTheyG
     EXPECT_THAT(volumes, ::testing::ElementsAre(1.0f, 0.6f, 1.0f, 0.6f, 1.0f, 0.6f));
     EXPECT_EQ(audio.countPlayed("car/indicator_tick"), 6u);
     left->Toggle();
-    EXPECT_EQ(audio.countPlayed("car/indicator_tick"), 6u) << "a button without a source of its own is silent";
+    EXPECT_EQ(audio.countPlayed("car/indicator_tick"), 6u)
+        << "a button without a source of its own is silent";
 }
 
 }  // namespace

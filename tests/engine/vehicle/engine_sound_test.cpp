@@ -16,9 +16,9 @@ TEST(EngineNote, PitchFollowsTheRevsLoudnessTheThrottleAndBrightnessTheRevs) {
         {1500, 0, 1.0f, 0.45f, 1200 * std::pow(7.5f, 1500.0f / 6200)},
         {850, 0, 850.0f / 1500, 0.45f, 1200 * std::pow(7.5f, 850.0f / 6200)},
         {6200, 1, 6200.0f / 1500, 0.9f, 9000},
-        {9000, 0.5f, 6.0f, 0.675f, 9000},  // past the redline: brightness stays at its top
-        {0, 0, 1.0f / 16, 0.45f, 1200},     // a stalled engine: the lowest pitch, never 0
-        {NAN, NAN, 1.0f / 16, 0.45f, 1200}, // nonsense in, something playable out
+        {9000, 0.5f, 6.0f, 0.675f, 9000},    // past the redline: brightness stays at its top
+        {0, 0, 1.0f / 16, 0.45f, 1200},      // a stalled engine: the lowest pitch, never 0
+        {NAN, NAN, 1.0f / 16, 0.45f, 1200},  // nonsense in, something playable out
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rpm);
@@ -63,8 +63,13 @@ namespace {
 
 TEST(TyreSqueal, GrowsWithTheSidewaysSpeedFromWhereTheTyresLetGo) {
     VehicleTyreSound tyres;  // from 2.5 m/s, full at 7
-    for (const auto& [speed, amount] : {std::pair{0.0f, 0.0f}, {2.5f, 0.0f}, {4.75f, 0.5f}, {-4.75f, 0.5f},
-                                        {7.0f, 1.0f}, {30.0f, 1.0f}, {NAN, 0.0f}})
+    for (const auto& [speed, amount] : {std::pair{0.0f, 0.0f},
+                                        {2.5f, 0.0f},
+                                        {4.75f, 0.5f},
+                                        {-4.75f, 0.5f},
+                                        {7.0f, 1.0f},
+                                        {30.0f, 1.0f},
+                                        {NAN, 0.0f}})
         EXPECT_NEAR(tyres.squealFor(speed), amount, 1e-5) << speed;
 }
 

@@ -185,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadTuning{"finalDrive", [](DrivetrainTuning& s) { s.finalDrive = -4; }},
                       BadTuning{"efficiency", [](DrivetrainTuning& s) { s.efficiency = 1.5f; }},
                       BadTuning{"shiftTime", [](DrivetrainTuning& s) { s.shiftTime = INFINITY; }},
-                      BadTuning{"wheel radius", [](DrivetrainTuning& s) { s.wheelRadius = 0; }}), kerbside::testing::caseName);
+                      BadTuning{"wheel radius", [](DrivetrainTuning& s) { s.wheelRadius = 0; }}),
+    kerbside::testing::caseName);
 
 TEST(TorqueCurveTest, StraightLinesBetweenPointsAndFlatBeyondTheEnds) {
     const TorqueCurve curve({{1000, 50}, {3000, 90}, {6000, 60}});

@@ -99,7 +99,8 @@ TEST_P(SteeringTest, TheCarTurnsTheWayTheSteerSaysPositiveRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, SteeringTest,
-                         ::testing::Values(SteerCase{1, 1}, SteerCase{-1, -1}, SteerCase{0, 0}), kerbside::testing::caseName);
+                         ::testing::Values(SteerCase{1, 1}, SteerCase{-1, -1}, SteerCase{0, 0}),
+                         kerbside::testing::caseName);
 
 TEST_F(VehicleTest, TheWheelsTurnGraduallyAndLessAtSpeed) {
     road({40, 1, 1200});

@@ -39,7 +39,8 @@ TEST_F(DevOverlayTest, TriggerZonesAreBoxesOfTwelveEdgesInTheirTagsColour) {
 TEST_F(DevOverlayTest, PathsAreDrawnWaypointToWaypoint) {
     SceneObject& path = scene.createObject("Path");
     path.addComponent<PathO>();
-    for (float x : {0.0f, 10.0f, 20.0f}) scene.createObject("Waypoint", &path).transform().setLocalPosition({x, 0, 0});
+    for (float x : {0.0f, 10.0f, 20.0f})
+        scene.createObject("Waypoint", &path).transform().setLocalPosition({x, 0, 0});
     const OverlayFrame overlay = buildOverlay(runtime, {}, {}, "GPU");
     ASSERT_EQ(overlay.lines.size(), 2u) << "no line back from the last waypoint to the first";
     EXPECT_EQ(overlay.lines[0].from.x, 0);

@@ -19,7 +19,7 @@ constexpr int kSize = 64;
 
 // A box and two materials, made here so the test knows every colour it expects.
 class TestArt : public art::ArtSource {
-public:
+  public:
     TestArt() {
         const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
         for (int axis = 0; axis < 3; ++axis)
@@ -29,7 +29,8 @@ public:
                 for (const auto& [a, b] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}})
                     box_.vertices.push_back({n * 0.5f + u * (0.5f * a) + v * (0.5f * b), n, {0, 0}, Color{}});
                 // Both windings, so the test does not depend on which one faces out.
-                for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u, 0u, 2u, 1u, 0u, 3u, 2u}) box_.indices.push_back(first + i);
+                for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u, 0u, 2u, 1u, 0u, 3u, 2u})
+                    box_.indices.push_back(first + i);
             }
         box_.subMeshes = {{0, static_cast<uint32_t>(box_.indices.size())}};
         box_.bounds = {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
@@ -49,7 +50,9 @@ public:
         }
         return name == "box" ? &box_ : nullptr;
     }
-    const art::TextureData* texture(std::string_view name) override { return name == "green" ? &green_ : nullptr; }
+    const art::TextureData* texture(std::string_view name) override {
+        return name == "green" ? &green_ : nullptr;
+    }
     const art::MaterialDesc* material(std::string_view name) override {
         if (name == "Red") return &red_;
         if (name == "Painted") return &painted_;
@@ -57,14 +60,14 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     art::MeshData box_, broken_;
     art::MaterialDesc red_, sky_, painted_;
     art::TextureData green_;
 };
 
 class RendererTest : public HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string why;
@@ -155,7 +158,8 @@ TEST_F(RendererTest, NamesTheArtLacksAreLoggedOnceWithTheObjectAndSkipped) {
 TEST_F(RendererTest, AMeshWhosePartsRunPastItsIndicesIsRefused) {
     box->getComponent<MeshRenderer>()->mesh = "broken";
     EXPECT_GT(centre()[2], 150) << "nothing drawn, the sky shows";
-    EXPECT_TRUE(runtime.log().contains("mesh \"broken\": sub-mesh 0 is not whole triangles inside its indices"));
+    EXPECT_TRUE(
+        runtime.log().contains("mesh \"broken\": sub-mesh 0 is not whole triangles inside its indices"));
 }
 
 TEST_F(RendererTest, TheQualityLevelDecidesShadows) {
@@ -186,7 +190,8 @@ TEST_F(RendererTest, HandlesToDestroyedResourcesAreRefusedNotUsed) {
     const std::byte bytes[16] = {};
     const gpu::Buffer first = device.makeBuffer(gpu::BufferKind::Vertex, gpu::Usage::Stream, bytes, "first");
     device.destroy(first);
-    const gpu::Buffer second = device.makeBuffer(gpu::BufferKind::Vertex, gpu::Usage::Stream, bytes, "second");
+    const gpu::Buffer second =
+        device.makeBuffer(gpu::BufferKind::Vertex, gpu::Usage::Stream, bytes, "second");
     EXPECT_EQ(first.index, second.index) << "the slot is used again";
     EXPECT_NE(first, second) << "with a new generation";
     device.updateBuffer(first, bytes);
@@ -200,7 +205,8 @@ TEST_F(RendererTest, HandlesToDestroyedResourcesAreRefusedNotUsed) {
 
 TEST_F(RendererTest, ABadShaderIsLoggedWithItsNameAndGivesNoHandle) {
     gpu::Device device(runtime.log(), window.es());
-    const gpu::Shader s = device.makeShader("void main() { gl_Position = vec4(0.0); }", "this is not GLSL", "broken");
+    const gpu::Shader s =
+        device.makeShader("void main() { gl_Position = vec4(0.0); }", "this is not GLSL", "broken");
     EXPECT_FALSE(s.valid());
     EXPECT_TRUE(runtime.log().contains("GPU: shader broken, fragment stage"));
 }

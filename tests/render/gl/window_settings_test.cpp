@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "app/window/window_settings.h"
 
@@ -11,7 +11,7 @@ namespace kerbside::testing {
 namespace {
 
 class WindowSettingsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
               ("kerbside-window-" + std::to_string(::getpid()) + "-" +
@@ -56,11 +56,11 @@ TEST_P(DamagedWindowSettingsTest, AreNamedAndTheRestIsKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedWindowSettingsTest,
-    ::testing::Values(Damaged{"{\"width\": 1600", "not a JSON object", {}},
-                      Damaged{"[1, 2]", "not a JSON object", {}},
-                      Damaged{"{\"width\": 20, \"height\": 900}", "\"width\" must be a whole number", {1280, 900, false}},
-                      Damaged{"{\"width\": 1600, \"height\": 1e9}", "\"height\" must be", {1600, 720, false}},
-                      Damaged{"{\"fullscreen\": \"yes\"}", "\"fullscreen\" must be true or false", {}}));
+    ::testing::Values(
+        Damaged{"{\"width\": 1600", "not a JSON object", {}}, Damaged{"[1, 2]", "not a JSON object", {}},
+        Damaged{"{\"width\": 20, \"height\": 900}", "\"width\" must be a whole number", {1280, 900, false}},
+        Damaged{"{\"width\": 1600, \"height\": 1e9}", "\"height\" must be", {1600, 720, false}},
+        Damaged{"{\"fullscreen\": \"yes\"}", "\"fullscreen\" must be true or false", {}}));
 
 }  // namespace
 }  // namespace kerbside::testing

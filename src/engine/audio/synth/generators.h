@@ -18,7 +18,7 @@ namespace kerbside::synth {
 // A catalogue entry's "params": numbers and arrays of numbers, checked when the
 // catalogue is read.
 class ClipParams {
-public:
+  public:
     explicit ClipParams(nlohmann::json values) : values_(std::move(values)) {}
     double number(const char* key, double fallback) const;
     // Kept within lo..hi, so no parameter can make a length, a count or a divisor
@@ -28,7 +28,7 @@ public:
     std::uint32_t seed(std::uint32_t fallback) const;
     std::vector<double> numbers(const char* key, std::vector<double> fallback) const;
 
-private:
+  private:
     nlohmann::json values_;
 };
 

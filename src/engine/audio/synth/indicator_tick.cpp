@@ -14,7 +14,8 @@ Samples indicatorTick(const ClipParams& p, std::size_t frames) {
     for (std::size_t i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / kRate;
         const float hit = noise.next() * strike(t, 0.0002, 0.0015);
-        out[i] = 0.4f * hit + 3.0f * ring.step(hit) + static_cast<float>(0.25 * std::sin(kTau * 0.45 * hz * t) * strike(t, 0.0005, 0.006));
+        out[i] = 0.4f * hit + 3.0f * ring.step(hit) +
+                 static_cast<float>(0.25 * std::sin(kTau * 0.45 * hz * t) * strike(t, 0.0005, 0.006));
     }
     return out;
 }

@@ -10,7 +10,9 @@ namespace kerbside::synth {
 
 namespace {
 
-double midiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double midiHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 // Adds `voice(t)` for `seconds` from frame `start`, round the loop.
 template <class Voice>
@@ -25,9 +27,11 @@ void ring(Samples& loop, double startFrame, double seconds, Voice&& voice) {
 
 Samples musicLoop(const ClipParams& p, std::size_t frames) {
     const double root = p.number("rootNote", 57);
-    const std::vector<double> chords = p.numbers("chords", {0, 5, 7, 0});  // semitones above the root, one a bar
-    const std::vector<double> minor = p.numbers("minor", {0});               // 1: that bar's chord is minor
-    const std::vector<double> arpeggio = p.numbers("arpeggio", {0, 1, 2, 3, 2, 1, 2, 1});  // chord tones, in eighths
+    const std::vector<double> chords =
+        p.numbers("chords", {0, 5, 7, 0});                      // semitones above the root, one a bar
+    const std::vector<double> minor = p.numbers("minor", {0});  // 1: that bar's chord is minor
+    const std::vector<double> arpeggio =
+        p.numbers("arpeggio", {0, 1, 2, 3, 2, 1, 2, 1});  // chord tones, in eighths
     const double beatsPerBar = p.number("beatsPerBar", 4, 1, 16);
     const double padLevel = p.number("pad", 0.35), bassLevel = p.number("bass", 0.5);
     const double arpLevel = p.number("arp", 0.3), hatLevel = p.number("hat", 0.06);
@@ -49,16 +53,21 @@ Samples musicLoop(const ClipParams& p, std::size_t frames) {
         for (int k = 0; k < 3; ++k) {
             const double hz = midiHz(chordRoot + 12 + tones[k]);
             ring(loop, barStart, barSeconds * 1.3, [&](double t) {
-                const double env = std::min(1.0, t / (0.35 * barSeconds)) * std::min(1.0, (barSeconds * 1.3 - t) / (0.4 * barSeconds));
-                return static_cast<float>(padLevel / 3 * env * (std::sin(kTau * hz * t) + 0.5 * std::sin(kTau * hz * 1.004 * t + 1.0)));
+                const double env = std::min(1.0, t / (0.35 * barSeconds)) *
+                                   std::min(1.0, (barSeconds * 1.3 - t) / (0.4 * barSeconds));
+                return static_cast<float>(
+                    padLevel / 3 * env *
+                    (std::sin(kTau * hz * t) + 0.5 * std::sin(kTau * hz * 1.004 * t + 1.0)));
             });
         }
         // Bass: the chord's root two octaves down, on beats one and three.
         for (double b = 0; b < beatsPerBar; b += 2) {
             const double hz = midiHz(chordRoot - 12);
             ring(loop, barStart + b * beat, 1.2 * beatSeconds, [&](double t) {
-                const double env = strike(t, 0.004, 0.35 * beatSeconds) * std::min(1.0, (1.2 * beatSeconds - t) / 0.03);
-                return static_cast<float>(bassLevel * env * (std::sin(kTau * hz * t) + 0.3 * std::sin(2 * kTau * hz * t)));
+                const double env =
+                    strike(t, 0.004, 0.35 * beatSeconds) * std::min(1.0, (1.2 * beatSeconds - t) / 0.03);
+                return static_cast<float>(bassLevel * env *
+                                          (std::sin(kTau * hz * t) + 0.3 * std::sin(2 * kTau * hz * t)));
             });
         }
         // Arpeggio: a soft pluck per eighth, walking the chord tones.
@@ -67,8 +76,10 @@ Samples musicLoop(const ClipParams& p, std::size_t frames) {
             const auto tone = static_cast<std::size_t>(std::clamp(arpeggio[step], 0.0, 3.0));
             const double hz = midiHz(chordRoot + 12 + tones[tone]);
             ring(loop, barStart + e * beat / 2, 0.9 * beatSeconds, [&](double t) {
-                const double env = strike(t, 0.003, 0.18 * beatSeconds) * std::min(1.0, (0.9 * beatSeconds - t) / 0.02);
-                const double w = std::sin(kTau * hz * t) + std::sin(3 * kTau * hz * t) / 9 + std::sin(5 * kTau * hz * t) / 25;
+                const double env =
+                    strike(t, 0.003, 0.18 * beatSeconds) * std::min(1.0, (0.9 * beatSeconds - t) / 0.02);
+                const double w = std::sin(kTau * hz * t) + std::sin(3 * kTau * hz * t) / 9 +
+                                 std::sin(5 * kTau * hz * t) / 25;
                 return static_cast<float>(arpLevel * env * w);
             });
         }

@@ -28,7 +28,7 @@ inline std::size_t frameCount(double seconds) {
 
 // White noise in -1..1 (xorshift32).
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed) : state_(seed ? seed : 0x9e3779b9u) {}
     float next() {
         state_ ^= state_ << 13;
@@ -37,25 +37,25 @@ public:
         return static_cast<float>(state_ >> 8) * (2.0f / 16777216.0f) - 1.0f;
     }
 
-private:
+  private:
     std::uint32_t state_;
 };
 
 // One-pole low-pass; cutoff in Hz.
 class LowPass {
-public:
+  public:
     explicit LowPass(double cutoff = 1000) { setCutoff(cutoff); }
     void setCutoff(double cutoff) { a_ = static_cast<float>(1.0 - std::exp(-kTau * cutoff / kRate)); }
     float step(float x) { return z_ += a_ * (x - z_); }
 
-private:
+  private:
     float a_ = 1;
     float z_ = 0;
 };
 
 // A resonant band-pass (constant peak gain), re-tunable while it runs.
 class BandPass {
-public:
+  public:
     void tune(double centre, double q) {
         const double w = kTau * centre / kRate;
         const double alpha = std::sin(w) / (2 * q);
@@ -73,7 +73,7 @@ public:
         return y;
     }
 
-private:
+  private:
     float b0_ = 0, a1_ = 0, a2_ = 0;
     float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };

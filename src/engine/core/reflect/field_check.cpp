@@ -11,7 +11,9 @@ namespace {
 
 using nlohmann::json;
 
-std::string entry(const FieldInfo& f, std::size_t i) { return f.name + "[" + std::to_string(i) + "]"; }
+std::string entry(const FieldInfo& f, std::size_t i) {
+    return f.name + "[" + std::to_string(i) + "]";
+}
 
 class Checker {
   public:
@@ -23,12 +25,14 @@ class Checker {
     }
 
   private:
-    std::size_t sizeOf(const std::string& field) const { return type_.field(field)->write(component_).size(); }
+    std::size_t sizeOf(const std::string& field) const {
+        return type_.field(field)->write(component_).size();
+    }
 
     void needs(const FieldInfo& f, std::size_t has, std::size_t needed) {
         if (has < needed)
-            problems_.push_back(f.name + " has " + std::to_string(has) + " entries, needs " + std::to_string(needed) +
-                                " (" + f.limits.indexedBecause + ")");
+            problems_.push_back(f.name + " has " + std::to_string(has) + " entries, needs " +
+                                std::to_string(needed) + " (" + f.limits.indexedBecause + ")");
     }
 
     void inRange(const std::string& where, const json& v, const FieldLimits& l) {
@@ -52,8 +56,8 @@ class Checker {
                 if (!v.is_number_integer()) continue;
                 const auto index = v.get<std::int64_t>();
                 if (index < 0 || static_cast<std::uint64_t>(index) >= size)
-                    problems_.push_back(entry(f, i) + " is " + l.indexNoun + " " + std::to_string(index) + ", but " +
-                                        l.indexes + " has " + std::to_string(size) + " entries");
+                    problems_.push_back(entry(f, i) + " is " + l.indexNoun + " " + std::to_string(index) +
+                                        ", but " + l.indexes + " has " + std::to_string(size) + " entries");
             }
         }
         if (l.min || l.max) {
@@ -77,6 +81,8 @@ class Checker {
 
 }  // namespace
 
-std::vector<std::string> checkFieldLimits(const Component& component) { return Checker(component).run(); }
+std::vector<std::string> checkFieldLimits(const Component& component) {
+    return Checker(component).run();
+}
 
 }  // namespace kerbside

@@ -50,7 +50,8 @@ bool FieldCodec<Color>::read(Color& out, const nlohmann::json& v, FieldContext& 
         float parts[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < v.size(); ++i) {
             if (!v[i].is_number() || !fitsFloat(v[i].get<double>()))
-                return ctx.fail("colour element " + std::to_string(i) + " is not a number within the range of a float");
+                return ctx.fail("colour element " + std::to_string(i) +
+                                " is not a number within the range of a float");
             parts[i] = v[i].get<float>();
         }
         out = {parts[0], parts[1], parts[2], parts[3]};
@@ -61,7 +62,9 @@ bool FieldCodec<Color>::read(Color& out, const nlohmann::json& v, FieldContext& 
 
 namespace codec_detail {
 
-Handle<SceneObject> handleOf(SceneObject* object) { return object ? object->handle() : Handle<SceneObject>{}; }
+Handle<SceneObject> handleOf(SceneObject* object) {
+    return object ? object->handle() : Handle<SceneObject>{};
+}
 
 Handle<SceneObject> remapObject(const Handle<SceneObject>& object, const ObjectRemap& remap) {
     auto it = remap.objects.find(object.get());
@@ -95,15 +98,23 @@ Handle<Component> componentHandle(Component* component) {
 
 std::string jsonKind(const nlohmann::json& value) {
     switch (value.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "a bool";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a bool";
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "an integer";
-        case nlohmann::json::value_t::number_float: return "a number";
-        case nlohmann::json::value_t::string: return "a string";
-        case nlohmann::json::value_t::array: return "an array";
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "an unsupported value";
+        case nlohmann::json::value_t::number_unsigned:
+            return "an integer";
+        case nlohmann::json::value_t::number_float:
+            return "a number";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "an unsupported value";
     }
 }
 

@@ -27,11 +27,13 @@ class Component;
 class SceneObject;
 
 // True for a finite number that a 32-bit float can hold.
-inline bool fitsFloat(double d) { return std::isfinite(d) && std::abs(d) <= std::numeric_limits<float>::max(); }
+inline bool fitsFloat(double d) {
+    return std::isfinite(d) && std::abs(d) <= std::numeric_limits<float>::max();
+}
 
 // Where a value is being read, so that an error names the field and element.
 class FieldContext {
-public:
+  public:
     virtual ~FieldContext() = default;
     // An object reference as written in the file ("#id", or a path in scenario
     // scripts); null when it names nothing (the context has recorded why).
@@ -45,7 +47,7 @@ public:
     void leaveField() { path_.pop_back(); }
     std::string fieldPath() const;
 
-private:
+  private:
     std::vector<std::string> path_;
     std::string error_;
 };
@@ -80,10 +82,12 @@ template <>
 struct FieldCodec<bool> : CopyByValue<bool> {
     static FieldType fieldType() { return {FieldKind::Bool, FieldKind::Bool, {}}; }
     static bool read(bool& out, const nlohmann::json& v, FieldContext& ctx) {
-        if (v.is_boolean()) out = v.get<bool>();
+        if (v.is_boolean())
+            out = v.get<bool>();
         else if (v.is_number_integer() && (v.get<std::int64_t>() == 0 || v.get<std::int64_t>() == 1))
             out = v.get<std::int64_t>() == 1;
-        else return ctx.fail("expected true or false, found " + codec_detail::jsonKind(v));
+        else
+            return ctx.fail("expected true or false, found " + codec_detail::jsonKind(v));
         return true;
     }
     static nlohmann::json write(bool v) { return v; }
@@ -109,7 +113,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
             // A whole number written as 5.0; only where a double holds it exactly (2^53).
             const double d = v.get<double>();
             constexpr double kExact = 9007199254740992.0;
-            if (d == std::floor(d) && std::abs(d) <= kExact && std::in_range<T>(static_cast<std::int64_t>(d))) {
+            if (d == std::floor(d) && std::abs(d) <= kExact &&
+                std::in_range<T>(static_cast<std::int64_t>(d))) {
                 out = static_cast<T>(static_cast<std::int64_t>(d));
                 return true;
             }
@@ -169,7 +174,8 @@ struct VectorCodec : CopyByValue<V> {
             return ctx.fail("expected an array of " + std::to_string(N) + " numbers");
         for (int i = 0; i < N; ++i) {
             if (!v[i].is_number() || !fitsFloat(v[i].get<double>()))
-                return ctx.fail("element " + std::to_string(i) + " is not a number within the range of a float");
+                return ctx.fail("element " + std::to_string(i) +
+                                " is not a number within the range of a float");
             out[i] = v[i].get<float>();
         }
         return true;
@@ -216,7 +222,9 @@ struct FieldCodec<Handle<SceneObject>> {
             out = {};
             return true;
         }
-        if (!v.is_string()) return ctx.fail("expected an object reference \"#id\" or null, found " + codec_detail::jsonKind(v));
+        if (!v.is_string())
+            return ctx.fail("expected an object reference \"#id\" or null, found " +
+                            codec_detail::jsonKind(v));
         SceneObject* target = ctx.resolveObject(v.get<std::string>());
         if (!target) return false;
         out = codec_detail::handleOf(target);
@@ -238,12 +246,13 @@ struct FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> 
             out = {};
             return true;
         }
-        if (!v.is_string()) return ctx.fail("expected a component reference \"#id\" or null, found " + codec_detail::jsonKind(v));
+        if (!v.is_string())
+            return ctx.fail("expected a component reference \"#id\" or null, found " +
+                            codec_detail::jsonKind(v));
         SceneObject* target = ctx.resolveObject(v.get<std::string>());
         if (!target) return false;
-        Component* c = codec_detail::findComponent(*target, [](const Component& x) {
-            return dynamic_cast<const C*>(&x) != nullptr;
-        });
+        Component* c = codec_detail::findComponent(
+            *target, [](const Component& x) { return dynamic_cast<const C*>(&x) != nullptr; });
         if (!c) return ctx.fail("object " + v.get<std::string>() + " has no " + C::kTypeName + " component");
         out = Handle<C>(codec_detail::componentHandle(c).table(), codec_detail::componentHandle(c).id());
         return true;
@@ -266,11 +275,13 @@ struct FieldCodec<std::shared_ptr<A>> : CopyByValue<std::shared_ptr<A>> {
             return true;
         }
         const std::string prefix = std::string(A::kAssetKind) + ":";
-        if (!v.is_string() || v.get<std::string>().rfind(prefix, 0) != 0 || v.get<std::string>().size() == prefix.size())
+        if (!v.is_string() || v.get<std::string>().rfind(prefix, 0) != 0 ||
+            v.get<std::string>().size() == prefix.size())
             return ctx.fail("expected an asset \"" + prefix + "name\" or null");
         const std::string name = v.get<std::string>().substr(prefix.size());
         std::shared_ptr<A> found = ctx.assets().template load<A>(name);
-        if (!found) return ctx.fail("no " + std::string(A::kAssetKind) + " named \"" + name + "\" in the catalogue");
+        if (!found)
+            return ctx.fail("no " + std::string(A::kAssetKind) + " named \"" + name + "\" in the catalogue");
         out = std::move(found);
         return true;
     }

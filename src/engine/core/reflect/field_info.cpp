@@ -6,22 +6,38 @@ namespace kerbside {
 
 std::string_view kindName(FieldKind kind) {
     switch (kind) {
-        case FieldKind::Bool: return "bool";
-        case FieldKind::Int: return "int";
-        case FieldKind::Float: return "float";
-        case FieldKind::Enum: return "enum";
-        case FieldKind::String: return "string";
-        case FieldKind::Vec2: return "vec2";
-        case FieldKind::Vec3: return "vec3";
-        case FieldKind::Vec4: return "vec4";
-        case FieldKind::Rotation: return "rotation";
-        case FieldKind::Color: return "color";
-        case FieldKind::Object: return "object";
-        case FieldKind::Component: return "ref";
-        case FieldKind::Asset: return "asset";
-        case FieldKind::Binding: return "binding";
-        case FieldKind::Keyframe: return "keyframe";
-        case FieldKind::Array: return "array";
+        case FieldKind::Bool:
+            return "bool";
+        case FieldKind::Int:
+            return "int";
+        case FieldKind::Float:
+            return "float";
+        case FieldKind::Enum:
+            return "enum";
+        case FieldKind::String:
+            return "string";
+        case FieldKind::Vec2:
+            return "vec2";
+        case FieldKind::Vec3:
+            return "vec3";
+        case FieldKind::Vec4:
+            return "vec4";
+        case FieldKind::Rotation:
+            return "rotation";
+        case FieldKind::Color:
+            return "color";
+        case FieldKind::Object:
+            return "object";
+        case FieldKind::Component:
+            return "ref";
+        case FieldKind::Asset:
+            return "asset";
+        case FieldKind::Binding:
+            return "binding";
+        case FieldKind::Keyframe:
+            return "keyframe";
+        case FieldKind::Array:
+            return "array";
     }
     return "?";
 }
@@ -29,7 +45,8 @@ std::string_view kindName(FieldKind kind) {
 namespace {
 
 std::string single(FieldKind kind, const std::string& target) {
-    if (kind == FieldKind::Component || kind == FieldKind::Asset) return std::string(kindName(kind)) + ":" + target;
+    if (kind == FieldKind::Component || kind == FieldKind::Asset)
+        return std::string(kindName(kind)) + ":" + target;
     return std::string(kindName(kind));
 }
 
@@ -51,9 +68,12 @@ std::string numberText(double value) {
 }
 
 std::string rangeText(const FieldLimits& limits) {
-    return (limits.min ? numberText(*limits.min) : "any") + " to " + (limits.max ? numberText(*limits.max) : "any");
+    return (limits.min ? numberText(*limits.min) : "any") + " to " +
+           (limits.max ? numberText(*limits.max) : "any");
 }
 
-bool FieldType::refers() const { return isReference(kind == FieldKind::Array ? element : kind); }
+bool FieldType::refers() const {
+    return isReference(kind == FieldKind::Array ? element : kind);
+}
 
 }  // namespace kerbside

@@ -35,7 +35,7 @@ enum class FieldKind {
     Asset,      // a shared asset of kind `FieldType::target`
     Binding,    // a widget's call of an operation, or its show / hide of an object
     Keyframe,
-    Array,      // of `FieldType::element`
+    Array,  // of `FieldType::element`
 };
 
 // A field's kind, with what an array holds and what a reference refers to.

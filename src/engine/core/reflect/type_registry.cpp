@@ -10,10 +10,14 @@ namespace kerbside {
 
 std::string_view argKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Int: return "an int";
-        case ArgKind::Float: return "a float";
-        case ArgKind::String: return "a string";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Int:
+            return "an int";
+        case ArgKind::Float:
+            return "a float";
+        case ArgKind::String:
+            return "a string";
     }
     return "?";
 }
@@ -34,7 +38,9 @@ namespace reflect_detail {
 
 namespace {
 
-bool isNumber(FieldKind kind) { return kind == FieldKind::Int || kind == FieldKind::Float || kind == FieldKind::Enum; }
+bool isNumber(FieldKind kind) {
+    return kind == FieldKind::Int || kind == FieldKind::Float || kind == FieldKind::Enum;
+}
 
 }  // namespace
 
@@ -49,14 +55,17 @@ void checkDeclarations(const TypeInfo& type) {
             wrong("only an array has a count, an index into another array or named entries");
         if (l.required && !f.type.refers() && !array) wrong("only a reference or an array can be required");
         if (l.namedFrom && !f.type.refers()) wrong("named entries need references");
-        if ((l.min || l.max) && !isNumber(f.type.element)) wrong("a range needs a number or an array of numbers");
+        if ((l.min || l.max) && !isNumber(f.type.element))
+            wrong("a range needs a number or an array of numbers");
         if (l.min && l.max && *l.min > *l.max) wrong("the range is empty");
         if (!l.indexedBecause.empty() && !l.count && l.countOf.empty()) wrong("a reason needs a count");
-        if (!l.indexes.empty() && f.type.element != FieldKind::Int) wrong("only whole numbers index an array");
+        if (!l.indexes.empty() && f.type.element != FieldKind::Int)
+            wrong("only whole numbers index an array");
         for (const std::string* other : {&l.countOf, &l.indexes}) {
             if (other->empty()) continue;
             const FieldInfo* target = type.field(*other);
-            if (!target || target->type.kind != FieldKind::Array) wrong("\"" + *other + "\" is not an array field of the type");
+            if (!target || target->type.kind != FieldKind::Array)
+                wrong("\"" + *other + "\" is not an array field of the type");
         }
     }
 }
@@ -164,8 +173,8 @@ bool callOperation(Component& component, std::string_view operation, const OpArg
     Runtime& runtime = component.runtime();
     const OperationInfo* op = component.typeInfo().operation(operation);
     if (!op) {
-        runtime.log().error(component.typeName() + " on " + component.gameObject().path() + " has no operation \"" +
-                            std::string(operation) + "\"");
+        runtime.log().error(component.typeName() + " on " + component.gameObject().path() +
+                            " has no operation \"" + std::string(operation) + "\"");
         return false;
     }
     OpArg converted;

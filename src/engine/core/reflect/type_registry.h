@@ -43,7 +43,7 @@ struct OperationInfo {
 };
 
 class TypeInfo {
-public:
+  public:
     TypeInfo(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> create)
         : name_(std::move(name)), type_(type), create_(std::move(create)) {}
 
@@ -55,7 +55,7 @@ public:
     const FieldInfo* field(std::string_view name) const;
     const OperationInfo* operation(std::string_view name) const;
 
-private:
+  private:
     template <class T>
     friend class TypeBuilder;
     std::string name_;
@@ -78,11 +78,11 @@ void checkDeclarations(const TypeInfo& type);
 // Arguments an operation may take: none, or one of these.
 template <class A>
 concept OpArgument = std::same_as<A, int> || std::same_as<A, float> || std::same_as<A, std::string> ||
-                     std::same_as<A, const std::string&> || std::same_as<A, bool>;
+    std::same_as<A, const std::string&> || std::same_as<A, bool>;
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     // Every reference field declared after this call is required() unless it says
@@ -94,8 +94,7 @@ public:
 
     // A field read and written as the member itself.
     template <class M, class C>
-        requires std::is_base_of_v<C, T>
-    FieldDeclaration<T> field(std::string name, M C::*member) {
+    requires std::is_base_of_v<C, T> FieldDeclaration<T> field(std::string name, M C::*member) {
         using Codec = FieldCodec<M>;
         FieldInfo& f = add<M>(std::move(name));
         f.read = [member, name = f.name](Component& c, const nlohmann::json& value, FieldContext& ctx) {
@@ -108,20 +107,24 @@ public:
         f.copy = [member](Component& dst, const Component& src, const ObjectRemap& remap) {
             Codec::copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, remap);
         };
-        f.address = [member](const Component& c) -> const void* { return &(static_cast<const T&>(c).*member); };
+        f.address = [member](const Component& c) -> const void* {
+            return &(static_cast<const T&>(c).*member);
+        };
         return FieldDeclaration<T>(*this, f);
     }
 
     // A field that scene files, scripts and instantiate reach through the component's
     // getter and setter, so that the setter's rules (a clamp, a refusal) hold for them too.
     template <class G, class S, class CG, class CS>
-        requires std::is_base_of_v<CG, T> && std::is_base_of_v<CS, T>
-    FieldDeclaration<T> field(std::string name, G (CG::*getter)() const, void (CS::*setter)(S)) {
+    requires std::is_base_of_v<CG, T> && std::is_base_of_v<CS, T> FieldDeclaration<T> field(
+        std::string name, G (CG::*getter)() const, void (CS::*setter)(S)) {
         using V = std::remove_cvref_t<G>;
-        static_assert(std::is_same_v<V, std::remove_cvref_t<S>>, "the getter and setter must agree on the type");
+        static_assert(std::is_same_v<V, std::remove_cvref_t<S>>,
+                      "the getter and setter must agree on the type");
         using Codec = FieldCodec<V>;
         FieldInfo& f = add<V>(std::move(name));
-        f.read = [getter, setter, name = f.name](Component& c, const nlohmann::json& value, FieldContext& ctx) {
+        f.read = [getter, setter, name = f.name](Component& c, const nlohmann::json& value,
+                                                 FieldContext& ctx) {
             T& self = static_cast<T&>(c);
             V v = (self.*getter)();
             ctx.enterField(name);
@@ -143,9 +146,9 @@ public:
     // Operations: member functions taking nothing or one argument, returning nothing or a
     // TimedSequence (which is started, owned by the component).
     template <class R, class C, class... A>
-        requires std::is_base_of_v<C, T> && (sizeof...(A) <= 1) && (OpArgument<A> && ...) &&
-                 (std::same_as<R, void> || std::same_as<R, TimedSequence>)
-    TypeBuilder& op(std::string name, R (C::*fn)(A...)) {
+    requires std::is_base_of_v<C, T> &&(sizeof...(A) <= 1) && (OpArgument<A> && ...) &&
+        (std::same_as<R, void> || std::same_as<R, TimedSequence>)TypeBuilder& op(std::string name,
+                                                                                 R (C::*fn)(A...)) {
         OperationInfo o;
         o.name = std::move(name);
         if constexpr (sizeof...(A) == 1) o.arg = kindOf<std::remove_cvref_t<A>...>();
@@ -161,7 +164,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     template <class V>
     FieldInfo& add(std::string name) {
         FieldInfo& f = info_.fields_.emplace_back();
@@ -173,9 +176,12 @@ private:
     }
     template <class A>
     static constexpr ArgKind kindOf() {
-        if constexpr (std::same_as<A, int> || std::same_as<A, bool>) return ArgKind::Int;
-        else if constexpr (std::same_as<A, float>) return ArgKind::Float;
-        else return ArgKind::String;
+        if constexpr (std::same_as<A, int> || std::same_as<A, bool>)
+            return ArgKind::Int;
+        else if constexpr (std::same_as<A, float>)
+            return ArgKind::Float;
+        else
+            return ArgKind::String;
     }
     // The caller has converted the argument to the operation's kind already.
     template <class... A>
@@ -192,10 +198,14 @@ private:
             return (self.*fn)();
         } else {
             using Arg = typename First<A...>::type;
-            if constexpr (std::same_as<Arg, int>) return (self.*fn)(std::get<std::int32_t>(arg));
-            else if constexpr (std::same_as<Arg, bool>) return (self.*fn)(std::get<std::int32_t>(arg) != 0);
-            else if constexpr (std::same_as<Arg, float>) return (self.*fn)(std::get<float>(arg));
-            else return (self.*fn)(std::get<std::string>(arg));
+            if constexpr (std::same_as<Arg, int>)
+                return (self.*fn)(std::get<std::int32_t>(arg));
+            else if constexpr (std::same_as<Arg, bool>)
+                return (self.*fn)(std::get<std::int32_t>(arg) != 0);
+            else if constexpr (std::same_as<Arg, float>)
+                return (self.*fn)(std::get<float>(arg));
+            else
+                return (self.*fn)(std::get<std::string>(arg));
         }
     }
     TypeInfo& info_;
@@ -209,7 +219,7 @@ private:
 // field or operation may follow in the same chain.
 template <class T>
 class FieldDeclaration {
-public:
+  public:
     FieldDeclaration(TypeBuilder<T>& type, FieldInfo& field) : type_(type), field_(field) {}
 
     // A reference that must be filled in; for an array, every entry, and at least one.
@@ -268,27 +278,28 @@ public:
         return type_.op(std::forward<A>(args)...);
     }
 
-private:
+  private:
     TypeBuilder<T>& type_;
     FieldInfo& field_;  // valid until the next field of the type is declared
 };
 
 template <class T>
-concept ReflectedComponent = std::is_base_of_v<Component, T> && std::is_default_constructible_v<T> && requires {
+concept ReflectedComponent =
+    std::is_base_of_v<Component, T> && std::is_default_constructible_v<T> && requires {
     { T::kTypeName } -> std::convertible_to<std::string_view>;
 };
 
 // Thread-safe: scene parsing reads it on a worker thread.
 class TypeRegistry {
-public:
+  public:
     // Registers T once (its kTypeName and, if it has one, its static reflect()).
     template <ReflectedComponent T>
     const TypeInfo& ensure() {
         const std::type_index key(typeid(T));
         if (const TypeInfo* known = find(key)) return *known;
-        auto info = std::make_unique<TypeInfo>(std::string(T::kTypeName), key,
-                                               [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
-        if constexpr (requires(TypeBuilder<T>& b) { T::reflect(b); }) {
+        auto info = std::make_unique<TypeInfo>(
+            std::string(T::kTypeName), key, [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
+        if constexpr (requires(TypeBuilder<T> & b) { T::reflect(b); }) {
             TypeBuilder<T> builder(*info);
             T::reflect(builder);
         }
@@ -300,7 +311,7 @@ public:
     const TypeInfo* find(std::type_index type) const;
     std::vector<const TypeInfo*> all() const;
 
-private:
+  private:
     const TypeInfo& add(std::unique_ptr<TypeInfo> info);
     // Scene files are checked against the registry on the loading thread.
     mutable std::shared_mutex mutex_;

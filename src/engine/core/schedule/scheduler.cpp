@@ -20,7 +20,8 @@ void Scheduler::push(std::uint64_t entryId, double dueTime, bool realtime) {
     (realtime ? realtime_ : scaled_).push({dueTime, nextOrder_++, entryId});
 }
 
-void Scheduler::scheduleCall(Component& owner, const std::string& operation, double delay, double repeatRate) {
+void Scheduler::scheduleCall(Component& owner, const std::string& operation, double delay,
+                             double repeatRate) {
     if (!owner.typeInfo().operation(operation)) {
         runtime_.log().error("ScheduledCall: " + owner.typeName() + " on " + owner.gameObject().path() +
                              " has no operation \"" + operation + "\"; nothing scheduled");
@@ -70,7 +71,8 @@ void Scheduler::endSequence(TimedSequence::CoroutineHandle handle) {
             std::rethrow_exception(promise.error);
         } catch (const std::exception& e) {
             Component* owner = promise.owner.get();
-            runtime_.log().error("TimedSequence of " + (owner ? owner->typeName() : std::string("a destroyed component")) +
+            runtime_.log().error("TimedSequence of " +
+                                 (owner ? owner->typeName() : std::string("a destroyed component")) +
                                  " stopped: " + e.what());
         } catch (...) {
             runtime_.log().error("TimedSequence stopped by an unknown error");
@@ -118,8 +120,10 @@ void Scheduler::fire(std::uint64_t entryId, double dueTime) {
         return;
     }
     const std::string operation = entry.operation;
-    if (entry.repeatRate > 0) push(entryId, dueTime + entry.repeatRate, false);
-    else entries_.erase(it);
+    if (entry.repeatRate > 0)
+        push(entryId, dueTime + entry.repeatRate, false);
+    else
+        entries_.erase(it);
     callOperation(*owner, operation);
 }
 
@@ -157,6 +161,8 @@ std::size_t Scheduler::scheduledCallCount() const {
     return n;
 }
 
-std::size_t Scheduler::runningSequenceCount() const { return sequences_; }
+std::size_t Scheduler::runningSequenceCount() const {
+    return sequences_;
+}
 
 }  // namespace kerbside

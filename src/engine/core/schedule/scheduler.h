@@ -21,7 +21,7 @@ class Component;
 class Runtime;
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(Runtime& runtime);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -45,10 +45,10 @@ public:
     // Called by WaitSeconds.
     void resumeAfter(TimedSequence::CoroutineHandle handle, double seconds, bool realtime);
 
-private:
+  private:
     struct Entry {
         Handle<Component> owner;
-        std::string operation;             // a ScheduledCall when non-empty
+        std::string operation;                    // a ScheduledCall when non-empty
         TimedSequence::CoroutineHandle sequence;  // otherwise a sequence's wait
         double repeatRate = -1;
         bool realtime = false;

@@ -24,7 +24,7 @@ class Component;
 class Scheduler;
 
 class TimedSequence {
-public:
+  public:
     struct promise_type {
         Scheduler* scheduler = nullptr;
         Handle<Component> owner;
@@ -55,7 +55,7 @@ public:
     // Hands the coroutine to the scheduler, which destroys it when it ends.
     CoroutineHandle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     explicit TimedSequence(CoroutineHandle handle) : handle_(handle) {}
     void reset() {
         if (handle_) handle_.destroy();
@@ -73,9 +73,15 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait(double seconds) { return {seconds, false}; }
+inline WaitSeconds wait(double seconds) {
+    return {seconds, false};
+}
 // Unscaled time: unaffected by the time scale of the pause and failure windows.
-inline WaitSeconds waitRealtime(double seconds) { return {seconds, true}; }
-inline WaitSeconds nextFrame() { return {0.0, false}; }
+inline WaitSeconds waitRealtime(double seconds) {
+    return {seconds, true};
+}
+inline WaitSeconds nextFrame() {
+    return {0.0, false};
+}
 
 }  // namespace kerbside

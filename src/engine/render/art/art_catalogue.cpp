@@ -12,9 +12,11 @@ namespace {
 constexpr const char* kFormat = "kerbside-art/1";
 
 class Faults {
-public:
+  public:
     explicit Faults(std::string file) : file_(std::move(file)) {}
-    void add(const std::string& where, const std::string& what) { lines_.push_back(file_ + ": " + where + ": " + what); }
+    void add(const std::string& where, const std::string& what) {
+        lines_.push_back(file_ + ": " + where + ": " + what);
+    }
     bool empty() const { return lines_.empty(); }
     std::string text() const {
         std::string out;
@@ -22,7 +24,7 @@ public:
         return out;
     }
 
-private:
+  private:
     std::string file_;
     std::vector<std::string> lines_;
 };
@@ -43,8 +45,8 @@ std::string generatorList(const std::vector<Generator>& all) {
 
 // One generated entry: its generator is known and every parameter suits it.
 template <class Generator>
-const Generator* checkGenerated(const std::vector<Generator>& all, const std::string& where, const json& entry,
-                                Faults& faults) {
+const Generator* checkGenerated(const std::vector<Generator>& all, const std::string& where,
+                                const json& entry, Faults& faults) {
     if (!entry.is_object()) {
         faults.add(where, "must be an object with a \"generator\"");
         return nullptr;
@@ -56,7 +58,8 @@ const Generator* checkGenerated(const std::vector<Generator>& all, const std::st
     }
     const Generator* generator = findGenerator(all, named->get<std::string>());
     if (!generator) {
-        faults.add(where, "unknown generator \"" + named->get<std::string>() + "\" (one of " + generatorList(all) + ")");
+        faults.add(where, "unknown generator \"" + named->get<std::string>() + "\" (one of " +
+                              generatorList(all) + ")");
         return nullptr;
     }
     bool good = true;
@@ -68,8 +71,8 @@ const Generator* checkGenerated(const std::vector<Generator>& all, const std::st
         if (!spec) {
             std::string known;
             for (const ParamSpec& s : generator->params) known += (known.empty() ? "" : ", ") + s.name;
-            faults.add(where, "field \"" + key + "\": " + generator->name + " has no such parameter (it has " +
-                                  (known.empty() ? "none" : known) + ")");
+            faults.add(where, "field \"" + key + "\": " + generator->name +
+                                  " has no such parameter (it has " + (known.empty() ? "none" : known) + ")");
             good = false;
         } else if (std::optional<std::string> fault = checkParam(*spec, value)) {
             faults.add(where, "field \"" + key + "\": " + *fault);
@@ -93,7 +96,8 @@ std::optional<MaterialDesc> readMaterial(const std::string& where, const json& e
         if (key == "color" || key == "emission") {
             const std::optional<Color> c = parseColor(value);
             if (!c) {
-                faults.add(where, field + "must be a colour: \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)] in 0..1");
+                faults.add(where,
+                           field + "must be a colour: \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)] in 0..1");
                 good = false;
             } else {
                 (key == "color" ? desc.color : desc.emission) = *c;
@@ -153,32 +157,36 @@ std::unique_ptr<ArtCatalogue> ArtCatalogue::parse(const std::string& text, const
         if (key != "format" && key != "about" && key != "meshes" && key != "textures" && key != "materials")
             faults.add(key, "unknown key (a catalogue has format, meshes, textures and materials)");
     }
-    if (doc.value("format", std::string()) != kFormat) faults.add("format", std::string("must be \"") + kFormat + "\"");
+    if (doc.value("format", std::string()) != kFormat)
+        faults.add("format", std::string("must be \"") + kFormat + "\"");
     const json none = json::object();
     const json& meshes = doc.contains("meshes") ? doc["meshes"] : none;
     const json& textures = doc.contains("textures") ? doc["textures"] : none;
     const json& materials = doc.contains("materials") ? doc["materials"] : none;
     for (const auto& [section, value] : {std::pair{"meshes", &meshes}, std::pair{"textures", &textures},
-                                          std::pair{"materials", &materials}}) {
+                                         std::pair{"materials", &materials}}) {
         if (!value->is_object()) faults.add(section, "must be an object of named entries");
     }
 
     auto catalogue = std::unique_ptr<ArtCatalogue>(new ArtCatalogue());
     if (meshes.is_object()) {
         for (const auto& [name, entry] : meshes.items()) {
-            if (const MeshGenerator* g = checkGenerated(meshGenerators(), "mesh \"" + name + "\"", entry, faults))
+            if (const MeshGenerator* g =
+                    checkGenerated(meshGenerators(), "mesh \"" + name + "\"", entry, faults))
                 catalogue->meshes_[name] = {g, entry, nullptr};
         }
     }
     if (textures.is_object()) {
         for (const auto& [name, entry] : textures.items()) {
-            if (const TextureGenerator* g = checkGenerated(textureGenerators(), "texture \"" + name + "\"", entry, faults))
+            if (const TextureGenerator* g =
+                    checkGenerated(textureGenerators(), "texture \"" + name + "\"", entry, faults))
                 catalogue->textures_[name] = {g, entry, nullptr};
         }
     }
     if (materials.is_object()) {
         for (const auto& [name, entry] : materials.items()) {
-            if (std::optional<MaterialDesc> desc = readMaterial("material \"" + name + "\"", entry, textures, faults))
+            if (std::optional<MaterialDesc> desc =
+                    readMaterial("material \"" + name + "\"", entry, textures, faults))
                 catalogue->materials_[name] = *desc;
         }
     }
@@ -194,7 +202,8 @@ const MeshData* ArtCatalogue::mesh(std::string_view name) {
     const auto found = meshes_.find(name);
     if (found == meshes_.end()) return nullptr;
     MeshEntry& e = found->second;
-    if (!e.made) e.made = std::make_unique<MeshData>(e.generator->make(Params(e.params, e.generator->params)));
+    if (!e.made)
+        e.made = std::make_unique<MeshData>(e.generator->make(Params(e.params, e.generator->params)));
     return e.made.get();
 }
 
@@ -203,7 +212,8 @@ const TextureData* ArtCatalogue::texture(std::string_view name) {
     const auto found = textures_.find(name);
     if (found == textures_.end()) return nullptr;
     TextureEntry& e = found->second;
-    if (!e.made) e.made = std::make_unique<TextureData>(e.generator->make(Params(e.params, e.generator->params)));
+    if (!e.made)
+        e.made = std::make_unique<TextureData>(e.generator->make(Params(e.params, e.generator->params)));
     return e.made.get();
 }
 
@@ -212,11 +222,19 @@ const MaterialDesc* ArtCatalogue::material(std::string_view name) {
     return found == materials_.end() ? nullptr : &found->second;
 }
 
-std::vector<std::string> ArtCatalogue::meshNames() const { return keysOf(meshes_); }
-std::vector<std::string> ArtCatalogue::textureNames() const { return keysOf(textures_); }
-std::vector<std::string> ArtCatalogue::materialNames() const { return keysOf(materials_); }
+std::vector<std::string> ArtCatalogue::meshNames() const {
+    return keysOf(meshes_);
+}
+std::vector<std::string> ArtCatalogue::textureNames() const {
+    return keysOf(textures_);
+}
+std::vector<std::string> ArtCatalogue::materialNames() const {
+    return keysOf(materials_);
+}
 
-std::filesystem::path gameArtFile(const std::filesystem::path& folder) { return folder / "art" / "catalogue.json"; }
+std::filesystem::path gameArtFile(const std::filesystem::path& folder) {
+    return folder / "art" / "catalogue.json";
+}
 
 std::unique_ptr<ArtSource> loadGameArt(const std::filesystem::path& folder, std::string* error) {
     return ArtCatalogue::load(gameArtFile(folder), error);

@@ -25,7 +25,7 @@
 namespace kerbside::art {
 
 class ArtCatalogue : public ArtSource {
-public:
+  public:
     // The catalogue in `file`, or null with every fault, one a line, in `error`.
     static std::unique_ptr<ArtCatalogue> load(const std::filesystem::path& file, std::string* error);
     // The same from text already read; `fileName` is what faults are reported under.
@@ -44,7 +44,7 @@ public:
     std::vector<std::string> textureNames() const;
     std::vector<std::string> materialNames() const;
 
-private:
+  private:
     template <class Made, class Generator>
     struct Entry {
         const Generator* generator = nullptr;

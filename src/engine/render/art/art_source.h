@@ -12,7 +12,7 @@
 namespace kerbside::art {
 
 class ArtSource {
-public:
+  public:
     virtual ~ArtSource() = default;
     // "primitives/cube", "cars/hatchback", ... as a MeshRenderer's "mesh" names it.
     virtual const MeshData* mesh(std::string_view name) = 0;

@@ -6,12 +6,14 @@
 namespace kerbside::art {
 
 Canvas::Canvas(int width, int height, Color fill)
-    : width_(std::max(1, width)), height_(std::max(1, height)),
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill) {}
 
 void Canvas::blend(int x, int y, float coverage, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0) return;
-    Color& p = pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    Color& p =
+        pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
     const float a = std::min(1.0f, coverage) * c.a;
     p.r += (c.r - p.r) * a;
     p.g += (c.g - p.g) * a;
@@ -22,7 +24,8 @@ void Canvas::blend(int x, int y, float coverage, Color c) {
 template <class Inside>
 void Canvas::paint(float x0, float y0, float x1, float y1, Color c, Inside inside) {
     constexpr int kSamples = 4;
-    const int px0 = std::max(0, static_cast<int>(std::floor(x0))), py0 = std::max(0, static_cast<int>(std::floor(y0)));
+    const int px0 = std::max(0, static_cast<int>(std::floor(x0))),
+              py0 = std::max(0, static_cast<int>(std::floor(y0)));
     const int px1 = std::min(width_ - 1, static_cast<int>(std::ceil(x1))),
               py1 = std::min(height_ - 1, static_cast<int>(std::ceil(y1)));
     for (int y = py0; y <= py1; ++y) {
@@ -30,8 +33,8 @@ void Canvas::paint(float x0, float y0, float x1, float y1, Color c, Inside insid
             const float fx = static_cast<float>(x), fy = static_cast<float>(y);
             // Most pixels lie wholly inside or outside: when the four corners and the
             // middle agree, that is the answer (every stroke here is wider than a pixel).
-            const int quick = inside(fx, fy) + inside(fx + 1, fy) + inside(fx, fy + 1) + inside(fx + 1, fy + 1) +
-                              inside(fx + 0.5f, fy + 0.5f);
+            const int quick = inside(fx, fy) + inside(fx + 1, fy) + inside(fx, fy + 1) +
+                              inside(fx + 1, fy + 1) + inside(fx + 0.5f, fy + 0.5f);
             if (quick == 0) continue;
             if (quick == 5) {
                 blend(x, y, 1, c);
@@ -40,7 +43,8 @@ void Canvas::paint(float x0, float y0, float x1, float y1, Color c, Inside insid
             int hits = 0;
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx)
-                    hits += inside(fx + (static_cast<float>(sx) + 0.5f) / kSamples, fy + (static_cast<float>(sy) + 0.5f) / kSamples);
+                    hits += inside(fx + (static_cast<float>(sx) + 0.5f) / kSamples,
+                                   fy + (static_cast<float>(sy) + 0.5f) / kSamples);
             blend(x, y, static_cast<float>(hits) / (kSamples * kSamples), c);
         }
     }
@@ -63,7 +67,9 @@ void Canvas::polygon(const std::vector<Vec2>& pts, Color c) {
     });
 }
 
-void Canvas::circle(Vec2 o, float r, Color c) { ring(o, 0, r, c); }
+void Canvas::circle(Vec2 o, float r, Color c) {
+    ring(o, 0, r, c);
+}
 
 void Canvas::ring(Vec2 o, float inner, float outer, Color c) {
     paint(o.x - outer, o.y - outer, o.x + outer, o.y + outer, c, [&](float x, float y) {
@@ -101,7 +107,8 @@ void Canvas::text(std::string_view s, Vec2 centre, float height, float maxWidth,
             for (int row = 0; row < 7; ++row)
                 for (int col = 0; col < 5; ++col)
                     if (rows[row] & (0x10 >> col))
-                        rect(x + cellX * (static_cast<float>(col) - kBold), top + cell * (static_cast<float>(row) - kBold),
+                        rect(x + cellX * (static_cast<float>(col) - kBold),
+                             top + cell * (static_cast<float>(row) - kBold),
                              x + cellX * (static_cast<float>(col + 1) + kBold),
                              top + cell * (static_cast<float>(row + 1) + kBold), c);
         }

@@ -12,7 +12,7 @@
 namespace kerbside::art {
 
 class Canvas {
-public:
+  public:
     Canvas(int width, int height, Color fill);
     int width() const { return width_; }
     int height() const { return height_; }
@@ -31,7 +31,7 @@ public:
 
     TextureData finish() const;
 
-private:
+  private:
     template <class Inside>
     void paint(float x0, float y0, float x1, float y1, Color c, Inside inside);
     void blend(int x, int y, float coverage, Color c);

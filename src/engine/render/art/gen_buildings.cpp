@@ -17,7 +17,8 @@ void windowRows(MeshBuilder& b, Vec3 corner, Vec3 along, Vec3 out, float wallWid
                 float bay) {
     const int floors = std::max(1, static_cast<int>(std::floor(height / floor)));
     const int bays = std::max(1, static_cast<int>(std::floor(wallWidth / bay)));
-    const float bayWidth = wallWidth / static_cast<float>(bays), floorHeight = height / static_cast<float>(floors);
+    const float bayWidth = wallWidth / static_cast<float>(bays),
+                floorHeight = height / static_cast<float>(floors);
     const Vec3 up{0, 1, 0};
     const Vec3 lift = out * 0.02f;
     for (int f = 0; f < floors; ++f) {
@@ -25,7 +26,8 @@ void windowRows(MeshBuilder& b, Vec3 corner, Vec3 along, Vec3 out, float wallWid
         const float y0 = floorHeight * static_cast<float>(f) + (f == 0 ? 0.4f : 0.3f) * floorHeight;
         const float y1 = floorHeight * static_cast<float>(f) + 0.85f * floorHeight;
         for (int k = 0; k < bays; ++k) {
-            const float s0 = bayWidth * (static_cast<float>(k) + 0.2f), s1 = bayWidth * (static_cast<float>(k) + 0.8f);
+            const float s0 = bayWidth * (static_cast<float>(k) + 0.2f),
+                        s1 = bayWidth * (static_cast<float>(k) + 0.8f);
             const Vec3 a = corner + along * s0 + up * y0 + lift, bb = corner + along * s1 + up * y0 + lift;
             const Vec3 c = corner + along * s1 + up * y1 + lift, d = corner + along * s0 + up * y1 + lift;
             // Seen from outside, `along` runs right to left and up is the texture's top.
@@ -83,14 +85,15 @@ MeshData tree(const Params& p) {
 
 void addBuildingGenerators(std::vector<MeshGenerator>& out) {
     out.push_back({"building",
-                   {vec3("size", {20, 12, 20}, 1, 500), num("floorHeight", 3.5, 2, 20), num("bayWidth", 4.5, 1, 50),
-                    num("parapet", 0.8, 0, 5)},
+                   {vec3("size", {20, 12, 20}, 1, 500), num("floorHeight", 3.5, 2, 20),
+                    num("bayWidth", 4.5, 1, 50), num("parapet", 0.8, 0, 5)},
                    building});
-    out.push_back({"tree",
-                   {num("trunkHeight", 2.2, 0.1, 30), num("trunkRadius", 0.18, 0.02, 3), num("crownRadius", 1.8, 0.2, 20),
-                    num("crownHeight", 3.6, 0.2, 40), text("crown", "round", {"round", "cone"}),
-                    color("bark", "#6b4a2b"), color("leaves", "#3f8f3a")},
-                   tree});
+    out.push_back(
+        {"tree",
+         {num("trunkHeight", 2.2, 0.1, 30), num("trunkRadius", 0.18, 0.02, 3),
+          num("crownRadius", 1.8, 0.2, 20), num("crownHeight", 3.6, 0.2, 40),
+          text("crown", "round", {"round", "cone"}), color("bark", "#6b4a2b"), color("leaves", "#3f8f3a")},
+         tree});
 }
 
 }  // namespace kerbside::art

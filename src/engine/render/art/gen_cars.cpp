@@ -23,8 +23,8 @@ struct Shape {
 };
 
 Shape shapeOf(const Params& p) {
-    return {p.number("length"),    p.number("width"),     p.number("clearance"),   p.number("beltline"),
-            p.number("roof"),      p.number("bonnet"),    p.number("windscreen"),  p.number("boot"),
+    return {p.number("length"),     p.number("width"),     p.number("clearance"),   p.number("beltline"),
+            p.number("roof"),       p.number("bonnet"),    p.number("windscreen"),  p.number("boot"),
             p.number("rearWindow"), p.number("wheelbase"), p.number("wheelRadius"), p.number("wheelWidth"),
             p.number("cabinWidth"), p.integer("rearAxles")};
 }
@@ -51,13 +51,19 @@ MeshData car(const Params& p) {
     const float cw = W * s.cabinWidth;
 
     b.subMesh(0);
-    b.prismX({{-L, s.clearance}, {L, s.clearance}, {L, shoulder}, {L - 0.12f, s.beltline},
-              {-L + 0.08f, s.beltline}, {-L, shoulder}},
+    b.prismX({{-L, s.clearance},
+              {L, s.clearance},
+              {L, shoulder},
+              {L - 0.12f, s.beltline},
+              {-L + 0.08f, s.beltline},
+              {-L, shoulder}},
              -W, W);
-    b.prismX({{rearBase, s.beltline}, {frontBase, s.beltline}, {roofFront, s.roof}, {roofRear, s.roof}}, -cw, cw);
+    b.prismX({{rearBase, s.beltline}, {frontBase, s.beltline}, {roofFront, s.roof}, {roofRear, s.roof}}, -cw,
+             cw);
 
     b.subMesh(1);
-    const float lampTop = shoulder - 0.04f, lampBottom = shoulder - 0.2f, back = -L - 0.005f, front = L + 0.005f;
+    const float lampTop = shoulder - 0.04f, lampBottom = shoulder - 0.2f, back = -L - 0.005f,
+                front = L + 0.005f;
     lamp(b, back, W - 0.34f, W - 0.08f, lampBottom, lampTop);
 
     b.subMesh(2);
@@ -131,8 +137,9 @@ void addCarGenerators(std::vector<MeshGenerator>& out) {
                    {num("length", 4, 2, 14), num("width", 1.75, 1, 3), num("clearance", 0.3, 0.05, 1),
                     num("beltline", 0.95, 0.3, 3), num("roof", 1.45, 0.5, 4), num("bonnet", 1, 0, 6),
                     num("windscreen", 0.7, 0.05, 3), num("boot", 0.6, 0, 6), num("rearWindow", 0.4, 0.05, 3),
-                    num("wheelbase", 2.5, 1, 10), num("wheelRadius", 0.32, 0.15, 0.8), num("wheelWidth", 0.22, 0.08, 0.6),
-                    num("cabinWidth", 0.9, 0.5, 1), integer("rearAxles", 1, 1, 2), flag("wheels", true)},
+                    num("wheelbase", 2.5, 1, 10), num("wheelRadius", 0.32, 0.15, 0.8),
+                    num("wheelWidth", 0.22, 0.08, 0.6), num("cabinWidth", 0.9, 0.5, 1),
+                    integer("rearAxles", 1, 1, 2), flag("wheels", true)},
                    car});
     out.push_back({"carWheel", {num("radius", 0.3, 0.1, 1), num("width", 0.22, 0.05, 1)}, carWheel});
     out.push_back({"lampGlow", {num("radius", 0.08, 0.01, 1)}, lampGlow});

@@ -42,7 +42,8 @@ void addPeopleGenerators(std::vector<MeshGenerator>& out) {
                    {num("height", 1.8, 0.8, 2.5), color("shirt", "#3a6ea5"), color("skin", "#e0b48a"),
                     color("hair", "#3b2a1a")},
                    walker});
-    out.push_back({"walkerLeg", {num("length", 0.85, 0.3, 1.3), color("trousers", "#2f3440"), color("shoes", "#1a1a1a")},
+    out.push_back({"walkerLeg",
+                   {num("length", 0.85, 0.3, 1.3), color("trousers", "#2f3440"), color("shoes", "#1a1a1a")},
                    walkerLeg});
 }
 

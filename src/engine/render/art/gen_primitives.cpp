@@ -23,14 +23,17 @@ MeshData plane(const Params& p) {
     const float tile = p.number("tile");
     for (int i = 0; i < n; ++i) {
         for (int k = 0; k < n; ++k) {
-            const float x0 = size.x * (static_cast<float>(i) / n - 0.5f), x1 = size.x * (static_cast<float>(i + 1) / n - 0.5f);
-            const float z0 = size.y * (static_cast<float>(k) / n - 0.5f), z1 = size.y * (static_cast<float>(k + 1) / n - 0.5f);
+            const float x0 = size.x * (static_cast<float>(i) / n - 0.5f),
+                        x1 = size.x * (static_cast<float>(i + 1) / n - 0.5f);
+            const float z0 = size.y * (static_cast<float>(k) / n - 0.5f),
+                        z1 = size.y * (static_cast<float>(k + 1) / n - 0.5f);
             // Seen from above with +z at the top, the texture reads the right way up;
             // with a tile size the texture repeats every `tile` units instead of stretching.
             auto uv = [&](float x, float z) {
                 return tile > 0 ? Vec2{x / tile, -z / tile} : Vec2{x / size.x + 0.5f, 0.5f - z / size.y};
             };
-            b.quad({x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}, uv(x0, z0), uv(x0, z1), uv(x1, z1), uv(x1, z0));
+            b.quad({x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}, uv(x0, z0), uv(x0, z1), uv(x1, z1),
+                   uv(x1, z0));
         }
     }
     return b.finish();
@@ -72,12 +75,17 @@ MeshData arrow(const Params& p) {
 
 void addPrimitiveGenerators(std::vector<MeshGenerator>& out) {
     out.push_back({"box", {vec3("size", {1, 1, 1}, 0.001)}, box});
-    out.push_back({"plane", {vec2("size", {10, 10}, 0.001), integer("divisions", 1, 1, 16), num("tile", 0, 0, 1000)}, plane});
-    out.push_back({"cylinder", {num("radius", 0.5, 0.001), num("height", 2, 0.001), integer("segments", 16, 3, 64)},
+    out.push_back({"plane",
+                   {vec2("size", {10, 10}, 0.001), integer("divisions", 1, 1, 16), num("tile", 0, 0, 1000)},
+                   plane});
+    out.push_back({"cylinder",
+                   {num("radius", 0.5, 0.001), num("height", 2, 0.001), integer("segments", 16, 3, 64)},
                    cylinder});
-    out.push_back({"sphere", {num("radius", 0.5, 0.001), integer("rings", 8, 2, 32), integer("segments", 12, 3, 64)},
+    out.push_back({"sphere",
+                   {num("radius", 0.5, 0.001), integer("rings", 8, 2, 32), integer("segments", 12, 3, 64)},
                    sphere});
-    out.push_back({"arrow", {num("length", 2, 0.01), num("width", 1.2, 0.01), num("thickness", 0.25, 0.001)}, arrow});
+    out.push_back(
+        {"arrow", {num("length", 2, 0.01), num("width", 1.2, 0.01), num("thickness", 0.25, 0.001)}, arrow});
 }
 
 }  // namespace kerbside::art

@@ -16,7 +16,8 @@ namespace {
 constexpr float kMarkingLift = 0.01f;
 
 // The stretches of [from, to] left between gaps of `gap` centred on each junction.
-std::vector<std::pair<float, float>> stretches(float from, float to, const std::vector<float>& junctions, float gap) {
+std::vector<std::pair<float, float>> stretches(float from, float to, const std::vector<float>& junctions,
+                                               float gap) {
     std::vector<float> sorted = junctions;
     std::sort(sorted.begin(), sorted.end());
     std::vector<std::pair<float, float>> out;
@@ -82,7 +83,8 @@ MeshData road(const Params& p) {
                     b.quadFacing({x, bottom, z0}, {x, bottom, z1}, {x, kerb, z1}, {x, kerb, z0}, {out, 0, 0});
                 }
                 for (float z : {z0, z1})
-                    b.quadFacing({x0, bottom, z}, {x1, bottom, z}, {x1, kerb, z}, {x0, kerb, z}, {0, 0, z == z0 ? -1.0f : 1.0f});
+                    b.quadFacing({x0, bottom, z}, {x1, bottom, z}, {x1, kerb, z}, {x0, kerb, z},
+                                 {0, 0, z == z0 ? -1.0f : 1.0f});
             }
         }
     }
@@ -97,7 +99,8 @@ MeshData zebra(const Params& p) {
     const int count = std::max(1, static_cast<int>(std::floor((across + p.number("gap")) / period)));
     const float used = static_cast<float>(count) * period - p.number("gap");
     float x = -used / 2;
-    for (int i = 0; i < count; ++i, x += period) b.groundRect(x, -along / 2, x + stripe, along / 2, kMarkingLift);
+    for (int i = 0; i < count; ++i, x += period)
+        b.groundRect(x, -along / 2, x + stripe, along / 2, kMarkingLift);
     return b.finish();
 }
 
@@ -136,17 +139,18 @@ void addRoadGenerators(std::vector<MeshGenerator>& out) {
                    {num("length", 100, 1), num("width", 12, 1, 100), num("pavement", 3, 0, 20),
                     num("kerbHeight", 0.15, 0, 1), num("lineWidth", 0.15, 0.01, 1), numbers("junctions"),
                     num("kerbGap", 12, 0, 100), num("asphaltGap", 0, 0, 100),
-                    text("centreLine", "dashed", {"dashed", "solid", "double", "none"}), flag("edgeLines", true),
-                    num("tile", 4, 0.1, 100)},
+                    text("centreLine", "dashed", {"dashed", "solid", "double", "none"}),
+                    flag("edgeLines", true), num("tile", 4, 0.1, 100)},
                    road});
     out.push_back({"zebra",
                    {num("across", 12, 0.5, 100), num("along", 4, 0.2, 20), num("stripe", 0.5, 0.05, 5),
                     num("gap", 0.5, 0.05, 5)},
                    zebra});
-    out.push_back({"roadLine",
-                   {text("kind", "stop", {"stop", "yield", "solid", "dashed", "double"}), num("width", 6, 0.05, 100),
-                    num("length", 0.4, 0.05, 1000), num("lineWidth", 0.15, 0.01, 1)},
-                   roadLine});
+    out.push_back(
+        {"roadLine",
+         {text("kind", "stop", {"stop", "yield", "solid", "dashed", "double"}), num("width", 6, 0.05, 100),
+          num("length", 0.4, 0.05, 1000), num("lineWidth", 0.15, 0.01, 1)},
+         roadLine});
 }
 
 }  // namespace kerbside::art

@@ -61,7 +61,8 @@ void symbol(Canvas& canvas, const Frame& base, const std::string& kind, float s,
     if (kind == "arrowRight") arrow(canvas, f, {-0.6f * s, 0}, {0.65f * s, 0}, w, ink);
     if (kind == "turnRight" || kind == "turnLeft") {
         const float side = kind == "turnRight" ? 1.0f : -1.0f;
-        canvas.line(f.px({-0.25f * s * side, -0.65f * s}), f.px({-0.25f * s * side, 0.2f * s}), f.len(w), ink);
+        canvas.line(f.px({-0.25f * s * side, -0.65f * s}), f.px({-0.25f * s * side, 0.2f * s}), f.len(w),
+                    ink);
         arrow(canvas, f, {-0.25f * s * side - w / 2 * side, 0.2f * s}, {0.65f * s * side, 0.2f * s}, w, ink);
     }
     if (kind == "uturn") {
@@ -79,7 +80,9 @@ void symbol(Canvas& canvas, const Frame& base, const std::string& kind, float s,
         }
         arrow(canvas, f, last, {-r, -0.45f * s}, w, ink);
     }
-    if (kind == "bar") canvas.rect(f.px({-0.7f * s, 0}).x, f.px({0, 0.18f * s}).y, f.px({0.7f * s, 0}).x, f.px({0, -0.18f * s}).y, ink);
+    if (kind == "bar")
+        canvas.rect(f.px({-0.7f * s, 0}).x, f.px({0, 0.18f * s}).y, f.px({0.7f * s, 0}).x,
+                    f.px({0, -0.18f * s}).y, ink);
     if (kind == "walker") {
         canvas.circle(f.px({0.05f * s, 0.55f * s}), f.len(0.13f * s), ink);
         canvas.line(f.px({0.05f * s, 0.38f * s}), f.px({0, -0.1f * s}), f.len(0.14f * s), ink);
@@ -89,9 +92,14 @@ void symbol(Canvas& canvas, const Frame& base, const std::string& kind, float s,
         canvas.line(f.px({0.03f * s, 0.3f * s}), f.px({0.35f * s, 0.05f * s}), f.len(0.09f * s), ink);
     }
     if (kind == "car") {
-        canvas.polygon(f.px({{-0.7f * s, -0.25f * s}, {0.7f * s, -0.25f * s}, {0.7f * s, 0.05f * s},
-                             {0.35f * s, 0.1f * s}, {0.2f * s, 0.4f * s}, {-0.35f * s, 0.4f * s},
-                             {-0.5f * s, 0.08f * s}, {-0.7f * s, 0.05f * s}}),
+        canvas.polygon(f.px({{-0.7f * s, -0.25f * s},
+                             {0.7f * s, -0.25f * s},
+                             {0.7f * s, 0.05f * s},
+                             {0.35f * s, 0.1f * s},
+                             {0.2f * s, 0.4f * s},
+                             {-0.35f * s, 0.4f * s},
+                             {-0.5f * s, 0.08f * s},
+                             {-0.7f * s, 0.05f * s}}),
                        ink);
         canvas.circle(f.px({-0.4f * s, -0.28f * s}), f.len(0.15f * s), ink);
         canvas.circle(f.px({0.4f * s, -0.28f * s}), f.len(0.15f * s), ink);
@@ -150,7 +158,9 @@ TextureData signFace(const Params& p) {
 // Sign text must be drawable by the block letters.
 std::optional<std::string> drawable(const nlohmann::json& value) {
     for (char c : value.get<std::string>())
-        if (!glyph(c)) return std::string("holds '") + c + "', which the sign letters cannot draw (digits, A-Z, space, - ! . /)";
+        if (!glyph(c))
+            return std::string("holds '") + c +
+                   "', which the sign letters cannot draw (digits, A-Z, space, - ! . /)";
     return std::nullopt;
 }
 
@@ -164,14 +174,14 @@ ParamSpec signText() {
 
 void addSignTextureGenerators(std::vector<TextureGenerator>& out) {
     out.push_back({"signFace",
-                   {text("shape", "circle", signShapes()), integer("size", 128, 16, 1024), color("border", "#ffffff"),
-                    num("borderWidth", 0.03, 0, 0.5), color("rim", "#c8102e"), num("rimWidth", 0.16, 0, 0.9),
-                    color("ground", "#ffffff"), color("ink", "#111111"),
+                   {text("shape", "circle", signShapes()), integer("size", 128, 16, 1024),
+                    color("border", "#ffffff"), num("borderWidth", 0.03, 0, 0.5), color("rim", "#c8102e"),
+                    num("rimWidth", 0.16, 0, 0.9), color("ground", "#ffffff"), color("ink", "#111111"),
                     text("symbol", "none",
-                         {"none", "arrowUp", "arrowLeft", "arrowRight", "turnLeft", "turnRight", "uturn", "bar",
-                          "walker", "car", "roundabout", "works"}),
-                    num("symbolSize", 1, 0.1, 2), num("symbolY", 0, -1, 1), signText(), num("textSize", 0.5, 0.05, 1.5),
-                    num("textY", 0, -1, 1), flag("slash", false)},
+                         {"none", "arrowUp", "arrowLeft", "arrowRight", "turnLeft", "turnRight", "uturn",
+                          "bar", "walker", "car", "roundabout", "works"}),
+                    num("symbolSize", 1, 0.1, 2), num("symbolY", 0, -1, 1), signText(),
+                    num("textSize", 0.5, 0.05, 1.5), num("textY", 0, -1, 1), flag("slash", false)},
                    signFace});
 }
 

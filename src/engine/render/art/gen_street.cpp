@@ -16,11 +16,15 @@ namespace {
 // Signal geometry, shared by the signal and its lenses so a lens sits on its face.
 struct SignalLayout {
     float poleHeight, lensRadius;
-    float lensY(int slot) const { return poleHeight + lensRadius * (1.3f + 2.6f * static_cast<float>(2 - slot)); }
+    float lensY(int slot) const {
+        return poleHeight + lensRadius * (1.3f + 2.6f * static_cast<float>(2 - slot));
+    }
     float frontZ() const { return lensRadius * 1.4f; }
 };
 
-SignalLayout signalLayout(const Params& p) { return {p.number("poleHeight"), p.number("lensRadius")}; }
+SignalLayout signalLayout(const Params& p) {
+    return {p.number("poleHeight"), p.number("lensRadius")};
+}
 
 MeshData streetLamp(const Params& p) {
     MeshBuilder b;
@@ -138,14 +142,16 @@ MeshData trafficCone(const Params& p) {
 
 void addStreetGenerators(std::vector<MeshGenerator>& out) {
     out.push_back({"streetLamp", {num("height", 6, 1, 30), num("arm", 1.5, 0.1, 10)}, streetLamp});
-    out.push_back({"trafficSignal", {num("poleHeight", 2.6, 0.5, 10), num("lensRadius", 0.14, 0.03, 1)}, trafficSignal});
+    out.push_back({"trafficSignal",
+                   {num("poleHeight", 2.6, 0.5, 10), num("lensRadius", 0.14, 0.03, 1)},
+                   trafficSignal});
     out.push_back({"signalLens",
                    {num("poleHeight", 2.6, 0.5, 10), num("lensRadius", 0.14, 0.03, 1),
                     text("lamp", "red", {"red", "yellow", "green"})},
                    signalLens});
     out.push_back({"sign",
-                   {text("shape", "circle", signShapes()), num("size", 0.8, 0.1, 5), num("height", 2.2, 0.3, 10),
-                    num("thickness", 0.04, 0.005, 0.5)},
+                   {text("shape", "circle", signShapes()), num("size", 0.8, 0.1, 5),
+                    num("height", 2.2, 0.3, 10), num("thickness", 0.04, 0.005, 0.5)},
                    sign});
     out.push_back({"barrier", {num("length", 2, 0.5, 10), num("height", 1, 0.4, 3)}, barrier});
     out.push_back({"cone", {num("height", 0.7, 0.2, 2), num("radius", 0.18, 0.05, 1)}, trafficCone});

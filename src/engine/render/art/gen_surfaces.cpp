@@ -17,7 +17,8 @@ TextureData window(const Params& p) {
     const int bands = 8;
     for (int i = 0; i < bands; ++i) {
         const float t = static_cast<float>(i) / bands;
-        const Color mix{sky.r + (glass.r - sky.r) * t, sky.g + (glass.g - sky.g) * t, sky.b + (glass.b - sky.b) * t, 1};
+        const Color mix{sky.r + (glass.r - sky.r) * t, sky.g + (glass.g - sky.g) * t,
+                        sky.b + (glass.b - sky.b) * t, 1};
         const float y0 = inset + (static_cast<float>(h) - 2 * inset) * t;
         const float y1 = inset + (static_cast<float>(h) - 2 * inset) * (t + 1.0f / bands);
         c.rect(inset, y0, static_cast<float>(w) - inset, y1, mix);
@@ -28,8 +29,9 @@ TextureData window(const Params& p) {
     c.rect(inset, static_cast<float>(h) * 0.4f - inset / 3, static_cast<float>(w) - inset,
            static_cast<float>(h) * 0.4f + inset / 3, bar);
     // A pale diagonal glint.
-    c.line({static_cast<float>(w) * 0.2f, static_cast<float>(h) * 0.9f}, {static_cast<float>(w) * 0.45f, static_cast<float>(h) * 0.5f},
-           static_cast<float>(w) * 0.05f, {1, 1, 1, 0.25f});
+    c.line({static_cast<float>(w) * 0.2f, static_cast<float>(h) * 0.9f},
+           {static_cast<float>(w) * 0.45f, static_cast<float>(h) * 0.5f}, static_cast<float>(w) * 0.05f,
+           {1, 1, 1, 0.25f});
     return c.finish();
 }
 
@@ -55,7 +57,8 @@ TextureData gradient(const Params& p) {
     for (int y = 0; y < h; ++y) {
         const float t = static_cast<float>(y) / static_cast<float>(std::max(1, h - 1));
         c.rect(0, static_cast<float>(y), static_cast<float>(w), static_cast<float>(y + 1),
-               {top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t, 1});
+               {top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
+                top.b + (bottom.b - top.b) * t, 1});
     }
     return c.finish();
 }
@@ -74,8 +77,10 @@ void addSurfaceTextureGenerators(std::vector<TextureGenerator>& out) {
                    {vec2("size", {32, 48}, 8, 512), color("frame", "#e8e4da"), color("glass", "#2d4a66"),
                     color("light", "#9cc3e0")},
                    window});
-    out.push_back({"bay", {integer("size", 64, 16, 512), color("ground", "#3a3a3c"), color("paint", "#ffffff")}, bay});
-    out.push_back({"gradient", {vec2("size", {4, 64}, 1, 1024), color("top", "#3f7fd0"), color("bottom", "#cfe3f5")},
+    out.push_back(
+        {"bay", {integer("size", 64, 16, 512), color("ground", "#3a3a3c"), color("paint", "#ffffff")}, bay});
+    out.push_back({"gradient",
+                   {vec2("size", {4, 64}, 1, 1024), color("top", "#3f7fd0"), color("bottom", "#cfe3f5")},
                    gradient});
     out.push_back({"speckled",
                    {integer("size", 64, 8, 512), color("base", "#808080"), num("amount", 0.05, 0, 0.5),

@@ -23,7 +23,8 @@ std::string range(const ParamSpec& spec) {
 
 std::optional<std::string> checkVector(const ParamSpec& spec, const json& value, std::size_t count) {
     if (!value.is_array() || (count && value.size() != count))
-        return count ? "must be a list of " + std::to_string(count) + " numbers" : "must be a list of numbers";
+        return count ? "must be a list of " + std::to_string(count) + " numbers"
+                     : "must be a list of numbers";
     for (const json& e : value)
         if (!inRange(e, spec)) return "every number must be " + range(spec);
     return std::nullopt;
@@ -40,7 +41,7 @@ std::optional<Color> parseColor(const json& value) {
             unsigned part = 0;
             for (std::size_t k = 1 + i * 2; k < 3 + i * 2; ++k) {
                 const char c = s[k];
-                const int digit = c >= '0' && c <= '9' ? c - '0'
+                const int digit = c >= '0' && c <= '9'   ? c - '0'
                                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
                                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                          : -1;
@@ -72,7 +73,8 @@ std::optional<std::string> checkKind(const ParamSpec& spec, const json& value) {
             if (!inRange(value, spec)) return "must be a number " + range(spec);
             return std::nullopt;
         case ParamKind::Integer:
-            if (!value.is_number_integer() || !inRange(value, spec)) return "must be a whole number " + range(spec);
+            if (!value.is_number_integer() || !inRange(value, spec))
+                return "must be a whole number " + range(spec);
             return std::nullopt;
         case ParamKind::Bool:
             if (!value.is_boolean()) return "must be true or false";
@@ -87,11 +89,15 @@ std::optional<std::string> checkKind(const ParamSpec& spec, const json& value) {
             return "must be one of " + list;
         }
         case ParamKind::Color:
-            if (!parseColor(value)) return "must be a colour: \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)] in 0..1";
+            if (!parseColor(value))
+                return "must be a colour: \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)] in 0..1";
             return std::nullopt;
-        case ParamKind::Vec2: return checkVector(spec, value, 2);
-        case ParamKind::Vec3: return checkVector(spec, value, 3);
-        case ParamKind::Numbers: return checkVector(spec, value, 0);
+        case ParamKind::Vec2:
+            return checkVector(spec, value, 2);
+        case ParamKind::Vec3:
+            return checkVector(spec, value, 3);
+        case ParamKind::Numbers:
+            return checkVector(spec, value, 0);
     }
     return std::nullopt;
 }
@@ -104,7 +110,6 @@ std::optional<std::string> checkParam(const ParamSpec& spec, const json& value) 
     return fault;
 }
 
-
 const json& Params::value(std::string_view name) const {
     for (const ParamSpec& spec : specs_) {
         if (spec.name != name) continue;
@@ -115,11 +120,21 @@ const json& Params::value(std::string_view name) const {
     throw std::logic_error("generator reads the undeclared parameter " + std::string(name));
 }
 
-float Params::number(std::string_view name) const { return value(name).get<float>(); }
-int Params::integer(std::string_view name) const { return value(name).get<int>(); }
-bool Params::flag(std::string_view name) const { return value(name).get<bool>(); }
-std::string Params::text(std::string_view name) const { return value(name).get<std::string>(); }
-Color Params::color(std::string_view name) const { return parseColor(value(name)).value_or(Color{}); }
+float Params::number(std::string_view name) const {
+    return value(name).get<float>();
+}
+int Params::integer(std::string_view name) const {
+    return value(name).get<int>();
+}
+bool Params::flag(std::string_view name) const {
+    return value(name).get<bool>();
+}
+std::string Params::text(std::string_view name) const {
+    return value(name).get<std::string>();
+}
+Color Params::color(std::string_view name) const {
+    return parseColor(value(name)).value_or(Color{});
+}
 Vec2 Params::vec2(std::string_view name) const {
     const json& v = value(name);
     return {v[0].get<float>(), v[1].get<float>()};
@@ -128,15 +143,20 @@ Vec3 Params::vec3(std::string_view name) const {
     const json& v = value(name);
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
-std::vector<float> Params::numbers(std::string_view name) const { return value(name).get<std::vector<float>>(); }
+std::vector<float> Params::numbers(std::string_view name) const {
+    return value(name).get<std::vector<float>>();
+}
 
 ParamSpec num(std::string name, double fallback, double min, double max) {
     return {std::move(name), ParamKind::Number, fallback, min, max, {}, nullptr};
 }
 ParamSpec integer(std::string name, int fallback, int min, int max) {
-    return {std::move(name), ParamKind::Integer, fallback, static_cast<double>(min), static_cast<double>(max), {}};
+    return {std::move(name),          ParamKind::Integer,       fallback,
+            static_cast<double>(min), static_cast<double>(max), {}};
 }
-ParamSpec flag(std::string name, bool fallback) { return {std::move(name), ParamKind::Bool, fallback, 0, 0, {}}; }
+ParamSpec flag(std::string name, bool fallback) {
+    return {std::move(name), ParamKind::Bool, fallback, 0, 0, {}};
+}
 ParamSpec text(std::string name, std::string fallback, std::vector<std::string> choices) {
     return {std::move(name), ParamKind::Text, std::move(fallback), 0, 0, std::move(choices)};
 }
@@ -147,7 +167,8 @@ ParamSpec vec2(std::string name, Vec2 fallback, double min, double max) {
     return {std::move(name), ParamKind::Vec2, json::array({fallback.x, fallback.y}), min, max, {}};
 }
 ParamSpec vec3(std::string name, Vec3 fallback, double min, double max) {
-    return {std::move(name), ParamKind::Vec3, json::array({fallback.x, fallback.y, fallback.z}), min, max, {}};
+    return {
+        std::move(name), ParamKind::Vec3, json::array({fallback.x, fallback.y, fallback.z}), min, max, {}};
 }
 ParamSpec numbers(std::string name, double min, double max) {
     return {std::move(name), ParamKind::Numbers, json::array(), min, max, {}};

@@ -21,16 +21,16 @@ enum class ParamKind { Number, Integer, Bool, Text, Color, Vec2, Vec3, Numbers }
 struct ParamSpec {
     std::string name;
     ParamKind kind = ParamKind::Number;
-    nlohmann::json fallback;            // used when the entry leaves it out
-    double min = -1e9, max = 1e9;       // numbers, integers, every element of a vector or list
-    std::vector<std::string> choices;   // texts: the allowed values (any when empty)
+    nlohmann::json fallback;           // used when the entry leaves it out
+    double min = -1e9, max = 1e9;      // numbers, integers, every element of a vector or list
+    std::vector<std::string> choices;  // texts: the allowed values (any when empty)
     // A further test of the value, for what a range cannot say (text the glyphs can draw).
     std::optional<std::string> (*extra)(const nlohmann::json&) = nullptr;
 };
 
 // An entry's parameters after the check: every read is of a known, valid field.
 class Params {
-public:
+  public:
     Params(const nlohmann::json& given, const std::vector<ParamSpec>& specs) : given_(given), specs_(specs) {}
     float number(std::string_view name) const;
     int integer(std::string_view name) const;
@@ -41,7 +41,7 @@ public:
     Vec3 vec3(std::string_view name) const;
     std::vector<float> numbers(std::string_view name) const;
 
-private:
+  private:
     const nlohmann::json& value(std::string_view name) const;
     const nlohmann::json& given_;
     const std::vector<ParamSpec>& specs_;

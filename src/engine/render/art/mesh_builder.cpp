@@ -20,7 +20,8 @@ Vec3 faceNormal(Vec3 a, Vec3 b, Vec3 c) {
 std::vector<Vec2> regularPolygon(int sides, float r, float startDegrees) {
     std::vector<Vec2> points;
     for (int i = 0; i < sides; ++i) {
-        const float angle = (startDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(sides)) * kPi / 180;
+        const float angle =
+            (startDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(sides)) * kPi / 180;
         points.push_back({r * std::cos(angle), r * std::sin(angle)});
     }
     return points;
@@ -49,7 +50,8 @@ uint32_t MeshBuilder::vertex(Vec3 p, Vec3 n, Vec2 uv) {
 
 void MeshBuilder::quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec2 uvA, Vec2 uvB, Vec2 uvC, Vec2 uvD) {
     const Vec3 n = faceNormal(a, b, c);
-    const uint32_t i0 = vertex(a, n, uvA), i1 = vertex(b, n, uvB), i2 = vertex(c, n, uvC), i3 = vertex(d, n, uvD);
+    const uint32_t i0 = vertex(a, n, uvA), i1 = vertex(b, n, uvB), i2 = vertex(c, n, uvC),
+                   i3 = vertex(d, n, uvD);
     mesh_.indices.insert(mesh_.indices.end(), {i0, i1, i2, i0, i2, i3});
 }
 
@@ -95,9 +97,11 @@ void MeshBuilder::slab(const std::vector<Vec2>& outline, float z0, float z1, flo
     // Front (+z): the outline counter-clockwise in x-y has (b-a)x(c-a) along +z.
     std::vector<uint32_t> front, back;
     for (const Vec2& p : outline) front.push_back(vertex({p.x, p.y, z1}, {0, 0, 1}, uv(p)));
-    for (std::size_t i = 1; i + 1 < n; ++i) mesh_.indices.insert(mesh_.indices.end(), {front[0], front[i], front[i + 1]});
+    for (std::size_t i = 1; i + 1 < n; ++i)
+        mesh_.indices.insert(mesh_.indices.end(), {front[0], front[i], front[i + 1]});
     for (const Vec2& p : outline) back.push_back(vertex({p.x, p.y, z0}, {0, 0, -1}, {1 - uv(p).x, uv(p).y}));
-    for (std::size_t i = 1; i + 1 < n; ++i) mesh_.indices.insert(mesh_.indices.end(), {back[0], back[i + 1], back[i]});
+    for (std::size_t i = 1; i + 1 < n; ++i)
+        mesh_.indices.insert(mesh_.indices.end(), {back[0], back[i + 1], back[i]});
     for (std::size_t i = 0; i < n; ++i) {
         const Vec2 a = outline[i], b = outline[(i + 1) % n];
         quad({a.x, a.y, z0}, {b.x, b.y, z0}, {b.x, b.y, z1}, {a.x, a.y, z1});
@@ -125,13 +129,17 @@ void MeshBuilder::cylinder(Vec3 base, float radius, float height, int segments, 
         const Vec3 up{0, height, 0};
         const float u0 = static_cast<float>(i) / static_cast<float>(segments);
         const float u1 = static_cast<float>(i + 1) / static_cast<float>(segments);
-        const uint32_t v0 = vertex(base + d0 * radius, d0, {u0, 0}), v1 = vertex(base + d1 * radius, d1, {u1, 0});
-        const uint32_t v2 = vertex(base + d1 * radius + up, d1, {u1, 1}), v3 = vertex(base + d0 * radius + up, d0, {u0, 1});
+        const uint32_t v0 = vertex(base + d0 * radius, d0, {u0, 0}),
+                       v1 = vertex(base + d1 * radius, d1, {u1, 0});
+        const uint32_t v2 = vertex(base + d1 * radius + up, d1, {u1, 1}),
+                       v3 = vertex(base + d0 * radius + up, d0, {u0, 1});
         mesh_.indices.insert(mesh_.indices.end(), {v0, v2, v1, v0, v3, v2});
         if (caps) {
             const uint32_t t = vertex(base + up, {0, 1, 0}, {0.5f, 0.5f});
-            const uint32_t t0 = vertex(base + up + d0 * radius, {0, 1, 0}, {0.5f + d0.x / 2, 0.5f + d0.z / 2});
-            const uint32_t t1 = vertex(base + up + d1 * radius, {0, 1, 0}, {0.5f + d1.x / 2, 0.5f + d1.z / 2});
+            const uint32_t t0 =
+                vertex(base + up + d0 * radius, {0, 1, 0}, {0.5f + d0.x / 2, 0.5f + d0.z / 2});
+            const uint32_t t1 =
+                vertex(base + up + d1 * radius, {0, 1, 0}, {0.5f + d1.x / 2, 0.5f + d1.z / 2});
             mesh_.indices.insert(mesh_.indices.end(), {t, t1, t0});
             const uint32_t b = vertex(base, {0, -1, 0}, {0.5f, 0.5f});
             const uint32_t b0 = vertex(base + d0 * radius, {0, -1, 0}, {0.5f + d0.x / 2, 0.5f + d0.z / 2});
@@ -159,9 +167,11 @@ void MeshBuilder::cone(Vec3 base, float radius, float height, int segments) {
         const float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
         const float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
         const float am = (a0 + a1) / 2;
-        const Vec3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)}, dm{std::cos(am), 0, std::sin(am)};
+        const Vec3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)},
+            dm{std::cos(am), 0, std::sin(am)};
         auto n = [&](Vec3 d) { return glm::normalize(Vec3{d.x, slope, d.z}); };
-        const uint32_t v0 = vertex(base + d0 * radius, n(d0), {0, 0}), v1 = vertex(base + d1 * radius, n(d1), {1, 0});
+        const uint32_t v0 = vertex(base + d0 * radius, n(d0), {0, 0}),
+                       v1 = vertex(base + d1 * radius, n(d1), {1, 0});
         const uint32_t apex = vertex(base + Vec3{0, height, 0}, n(dm), {0.5f, 1});
         mesh_.indices.insert(mesh_.indices.end(), {v0, apex, v1});
         const uint32_t b = vertex(base, {0, -1, 0}, {0.5f, 0.5f});
@@ -179,12 +189,14 @@ void MeshBuilder::sphere(Vec3 centre, Vec3 radii, int rings, int segments) {
         const float polar = kPi * static_cast<float>(r) / static_cast<float>(rings);
         for (int s = 0; s <= segments; ++s) {
             const float around = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
-            const Vec3 unit{std::sin(polar) * std::cos(around), std::cos(polar), std::sin(polar) * std::sin(around)};
+            const Vec3 unit{std::sin(polar) * std::cos(around), std::cos(polar),
+                            std::sin(polar) * std::sin(around)};
             const Vec3 p = unit * radii;
             Vec3 n = unit / radii;  // the normal of an ellipsoid
             n = glm::length(n) > 0 ? glm::normalize(n) : unit;
-            vertex(centre + p, n, {static_cast<float>(s) / static_cast<float>(segments),
-                                   1 - static_cast<float>(r) / static_cast<float>(rings)});
+            vertex(centre + p, n,
+                   {static_cast<float>(s) / static_cast<float>(segments),
+                    1 - static_cast<float>(r) / static_cast<float>(rings)});
         }
     }
     const uint32_t row = static_cast<uint32_t>(segments + 1);

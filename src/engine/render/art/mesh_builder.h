@@ -11,7 +11,7 @@
 namespace kerbside::art {
 
 class MeshBuilder {
-public:
+  public:
     // Starts sub-mesh `index` (drawn with material `index`); sub-meshes come in order.
     void subMesh(std::size_t index);
 
@@ -52,7 +52,7 @@ public:
     std::size_t triangleCount() const { return mesh_.indices.size() / 3; }
     MeshData finish();
 
-private:
+  private:
     uint32_t vertex(Vec3 p, Vec3 n, Vec2 uv);
     void closeSubMesh();
 

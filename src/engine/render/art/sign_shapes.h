@@ -11,8 +11,8 @@
 namespace kerbside::art {
 
 inline const std::vector<std::string>& signShapes() {
-    static const std::vector<std::string> shapes{"octagon", "circle", "triangleDown", "triangleUp",
-                                                 "square", "rectangle", "diamond"};
+    static const std::vector<std::string> shapes{"octagon", "circle",    "triangleDown", "triangleUp",
+                                                 "square",  "rectangle", "diamond"};
     return shapes;
 }
 

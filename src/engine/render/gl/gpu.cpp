@@ -84,9 +84,12 @@ struct TargetItem {
 
 GLenum compareFunc(Compare c) {
     switch (c) {
-        case Compare::Less: return GL_LESS;
-        case Compare::LessEqual: return GL_LEQUAL;
-        case Compare::Always: return GL_ALWAYS;
+        case Compare::Less:
+            return GL_LESS;
+        case Compare::LessEqual:
+            return GL_LEQUAL;
+        case Compare::Always:
+            return GL_ALWAYS;
     }
     return GL_LEQUAL;
 }
@@ -166,8 +169,8 @@ void Device::updateBuffer(Buffer buffer, std::span<const std::byte> data) {
     }
 }
 
-Texture Device::makeTexture(int width, int height, TextureFormat format, Filter filter, const std::uint8_t* rgba,
-                            const char* label) {
+Texture Device::makeTexture(int width, int height, TextureFormat format, Filter filter,
+                            const std::uint8_t* rgba, const char* label) {
     if (width <= 0 || height <= 0) {
         log_.error(std::string("GPU: texture ") + label + " has no size (" + std::to_string(width) + "x" +
                    std::to_string(height) + ")");
@@ -178,8 +181,8 @@ Texture Device::makeTexture(int width, int height, TextureFormat format, Filter 
     glBindTexture(GL_TEXTURE_2D, item.id);
     const GLint f = filter == Filter::Linear ? GL_LINEAR : GL_NEAREST;
     if (format == TextureFormat::Depth) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                     nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     } else {
@@ -187,8 +190,10 @@ Texture Device::makeTexture(int width, int height, TextureFormat format, Filter 
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, format == TextureFormat::Depth ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, format == TextureFormat::Depth ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S,
+                    format == TextureFormat::Depth ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T,
+                    format == TextureFormat::Depth ? GL_CLAMP_TO_EDGE : GL_REPEAT);
     return impl_->textures.add<Texture>(item);
 }
 
@@ -211,7 +216,8 @@ GLuint compile(GLenum stage, const std::string& source, std::string& error) {
 }
 }  // namespace
 
-Shader Device::makeShader(const std::string& vertexSource, const std::string& fragmentSource, const char* label) {
+Shader Device::makeShader(const std::string& vertexSource, const std::string& fragmentSource,
+                          const char* label) {
     std::string error;
     const GLuint vs = compile(GL_VERTEX_SHADER, shaderPrelude() + vertexSource, error);
     if (!vs) {
@@ -254,7 +260,8 @@ Pipeline Device::makePipeline(const PipelineDesc& desc, const char* label) {
 
 Target Device::makeTarget(int width, int height, bool colour, const char* label) {
     TargetItem item;
-    if (colour) item.colour = makeTexture(width, height, TextureFormat::Rgba8, Filter::Linear, nullptr, label);
+    if (colour)
+        item.colour = makeTexture(width, height, TextureFormat::Rgba8, Filter::Linear, nullptr, label);
     item.depth = makeTexture(width, height, TextureFormat::Depth, Filter::Linear, nullptr, label);
     if ((colour && !item.colour.valid()) || !item.depth.valid()) {
         destroy(item.colour);
@@ -266,15 +273,15 @@ Target Device::makeTarget(int width, int height, bool colour, const char* label)
     if (colour)
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                                impl_->textures.get(item.colour)->id, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, impl_->textures.get(item.depth)->id,
-                           0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D,
+                           impl_->textures.get(item.depth)->id, 0);
     const GLenum none = GL_NONE;
     if (!colour) glDrawBuffers(1, &none);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        log_.error(std::string("GPU: render target ") + label + " is incomplete (status " + std::to_string(status) +
-                   ")");
+        log_.error(std::string("GPU: render target ") + label + " is incomplete (status " +
+                   std::to_string(status) + ")");
         glDeleteFramebuffers(1, &item.fbo);
         destroy(item.colour);
         destroy(item.depth);
@@ -403,8 +410,8 @@ void Device::applyBindings(const Bindings& b) {
     const VertexLayout& layout = p->desc.layout;
     // Attributes are pointed again only when a buffer changes: the vertex array keeps them.
     for (int slot = 0; slot < 2; ++slot) {
-        if (b.vertex[slot] == impl_->bound.vertex[slot] && b.vertexOffsets[slot] == impl_->bound.vertexOffsets[slot] &&
-            b.vertex[slot].valid())
+        if (b.vertex[slot] == impl_->bound.vertex[slot] &&
+            b.vertexOffsets[slot] == impl_->bound.vertexOffsets[slot] && b.vertex[slot].valid())
             continue;
         BufferItem* buffer = impl_->buffers.get(b.vertex[slot]);
         if (!buffer) continue;
@@ -416,9 +423,15 @@ void Device::applyBindings(const Bindings& b) {
             const void* offset =
                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(a.offset) + b.vertexOffsets[slot]);
             switch (a.format) {
-                case AttrFormat::Float2: glVertexAttribPointer(loc, 2, GL_FLOAT, GL_FALSE, layout.strides[slot], offset); break;
-                case AttrFormat::Float3: glVertexAttribPointer(loc, 3, GL_FLOAT, GL_FALSE, layout.strides[slot], offset); break;
-                case AttrFormat::Float4: glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, layout.strides[slot], offset); break;
+                case AttrFormat::Float2:
+                    glVertexAttribPointer(loc, 2, GL_FLOAT, GL_FALSE, layout.strides[slot], offset);
+                    break;
+                case AttrFormat::Float3:
+                    glVertexAttribPointer(loc, 3, GL_FLOAT, GL_FALSE, layout.strides[slot], offset);
+                    break;
+                case AttrFormat::Float4:
+                    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, layout.strides[slot], offset);
+                    break;
                 case AttrFormat::UByte4Norm:
                     glVertexAttribPointer(loc, 4, GL_UNSIGNED_BYTE, GL_TRUE, layout.strides[slot], offset);
                     break;
@@ -460,7 +473,8 @@ void Device::setUniform(const char* name, const Vec4& v) {
     if (impl_->current) glUniform4f(location(impl_->currentShader, name), v.x, v.y, v.z, v.w);
 }
 void Device::setUniform(const char* name, const glm::mat4& m) {
-    if (impl_->current) glUniformMatrix4fv(location(impl_->currentShader, name), 1, GL_FALSE, glm::value_ptr(m));
+    if (impl_->current)
+        glUniformMatrix4fv(location(impl_->currentShader, name), 1, GL_FALSE, glm::value_ptr(m));
 }
 void Device::setUniform(const char* name, int v) {
     if (impl_->current) glUniform1i(location(impl_->currentShader, name), v);
@@ -473,8 +487,10 @@ void Device::draw(int firstIndex, int indexCount, int instances) {
     const void* offset = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) * 4);
     glDrawElementsInstanced(mode, indexCount, GL_UNSIGNED_INT, offset, instances);
     ++counters_.drawCalls;
-    if (mode == GL_TRIANGLES) counters_.triangles += static_cast<std::int64_t>(indexCount / 3) * instances;
-    else counters_.lines += indexCount / 2 * instances;
+    if (mode == GL_TRIANGLES)
+        counters_.triangles += static_cast<std::int64_t>(indexCount / 3) * instances;
+    else
+        counters_.lines += indexCount / 2 * instances;
 }
 
 void Device::drawArrays(int firstVertex, int vertexCount) {
@@ -483,8 +499,10 @@ void Device::drawArrays(int firstVertex, int vertexCount) {
     const GLenum mode = p->desc.primitive == Primitive::Lines ? GL_LINES : GL_TRIANGLES;
     glDrawArrays(mode, firstVertex, vertexCount);
     ++counters_.drawCalls;
-    if (mode == GL_TRIANGLES) counters_.triangles += vertexCount / 3;
-    else counters_.lines += vertexCount / 2;
+    if (mode == GL_TRIANGLES)
+        counters_.triangles += vertexCount / 3;
+    else
+        counters_.lines += vertexCount / 2;
 }
 
 void Device::blitToWindow(Target target, int srcW, int srcH, int dstW, int dstH) {
@@ -508,8 +526,9 @@ std::vector<std::uint8_t> Device::readWindow(int width, int height) {
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> flipped(pixels.size());
     for (int y = 0; y < height; ++y)
-        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)), row,
-                    flipped.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)));
+        std::copy_n(
+            pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)), row,
+            flipped.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)));
     return flipped;
 }
 

@@ -22,7 +22,7 @@ namespace kerbside::gpu {
 
 template <class Tag>
 struct Id {
-    std::uint32_t index = 0;       // 0 is never a live slot
+    std::uint32_t index = 0;  // 0 is never a live slot
     std::uint32_t generation = 0;
     bool valid() const { return index != 0; }
     friend bool operator==(const Id&, const Id&) = default;
@@ -86,7 +86,7 @@ struct FrameCounters {
 };
 
 class Device {
-public:
+  public:
     // Uses the GL context current on this thread. `es` picks the shader dialect: GLSL ES
     // 3.00 for OpenGL ES and WebGL 2, GLSL 3.30 core for desktop GL.
     Device(Log& log, bool es);
@@ -145,7 +145,7 @@ public:
     // Resources alive now, for the leak soak.
     int liveResources() const;
 
-private:
+  private:
     struct Impl;
     Impl* impl_;
     Log& log_;

@@ -10,7 +10,9 @@ namespace kerbside {
 Renderer::Renderer(Log& log, art::ArtSource& art, bool es)
     : device_(log, es), scene_(device_, art, log), ui_(device_) {}
 
-Renderer::~Renderer() { device_.destroy(offscreen_); }
+Renderer::~Renderer() {
+    device_.destroy(offscreen_);
+}
 
 bool Renderer::drawOffscreen(int width, int height) {
     device_.destroy(offscreen_);
@@ -27,9 +29,10 @@ void Renderer::renderFrame(Runtime& runtime, int width, int height, const Overla
     ui_.addCanvases(runtime);
     if (overlay && !overlay->text.empty()) {
         const float lineHeight = 22;
-        ui_.addQuad({0, static_cast<float>(height) - lineHeight * static_cast<float>(overlay->text.size()) - 12, 560,
-                     lineHeight * static_cast<float>(overlay->text.size()) + 12},
-                    {0, 0, 0, 0.6f});
+        ui_.addQuad(
+            {0, static_cast<float>(height) - lineHeight * static_cast<float>(overlay->text.size()) - 12, 560,
+             lineHeight * static_cast<float>(overlay->text.size()) + 12},
+            {0, 0, 0, 0.6f});
         for (std::size_t i = 0; i < overlay->text.size(); ++i)
             ui_.addText(8, 8 + lineHeight * static_cast<float>(i), overlay->text[i], {1, 1, 0.6f, 1}, 2);
     }
@@ -42,7 +45,8 @@ void Renderer::renderFrame(Runtime& runtime, int width, int height, const Overla
 
 bool writePng(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba,
               std::string& error) {
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         error = "the picture has no pixels to write";
         return false;
     }

@@ -34,7 +34,7 @@ struct RenderCounts {
 };
 
 class Renderer {
-public:
+  public:
     // `es`: the context is OpenGL ES 3 (or WebGL 2) rather than desktop GL 3.3 core.
     Renderer(Log& log, art::ArtSource& art, bool es);
     ~Renderer();
@@ -49,7 +49,7 @@ public:
     const glm::mat4& lastViewProj() const { return scene_.lastViewProj(); }
     int liveGpuResources() const { return device_.liveResources(); }
 
-private:
+  private:
     gpu::Device device_;
     SceneRenderer scene_;
     UiRenderer ui_;

@@ -11,7 +11,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/scene/scene_manager.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/shaders.h"
@@ -20,6 +19,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/render_settings.h"
+#include "engine/scene/scene_manager.h"
 
 namespace kerbside {
 
@@ -75,7 +75,8 @@ struct Sphere {
 Sphere worldSphere(const art::Bounds& b, const glm::mat4& m) {
     Vec3 lo(1e30f), hi(-1e30f);
     for (int i = 0; i < 8; ++i) {
-        const Vec3 corner{(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z};
+        const Vec3 corner{(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                          (i & 4) ? b.max.z : b.min.z};
         const Vec3 w = Vec3(m * glm::vec4(corner, 1));
         lo = glm::min(lo, w);
         hi = glm::max(hi, w);
@@ -86,7 +87,8 @@ Sphere worldSphere(const art::Bounds& b, const glm::mat4& m) {
 // The six planes of a view, facing in, from its view-projection matrix.
 std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
     const glm::mat4 t = glm::transpose(m);
-    std::array<glm::vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    std::array<glm::vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                  t[3] - t[1], t[3] + t[2], t[3] - t[2]};
     for (glm::vec4& plane : p) plane /= glm::length(Vec3(plane));
     return p;
 }
@@ -97,7 +99,9 @@ bool inside(const std::array<glm::vec4, 6>& planes, const Sphere& s) {
     return true;
 }
 
-Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vec3 rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
 }  // namespace
 
@@ -177,8 +181,9 @@ SceneRenderer::SceneRenderer(gpu::Device& device, art::ArtSource& art, Log& log)
     lineShader_ = device_.makeShader(shaders::kLineVertex, shaders::kLineFragment, "lines");
 
     VertexLayout mesh;
-    mesh.attrs = {{0, AttrFormat::Float3, 0, 0},  {1, AttrFormat::Float3, 12, 0}, {2, AttrFormat::Float2, 24, 0},
-                  {3, AttrFormat::UByte4Norm, 32, 0}, {4, AttrFormat::Float4, 0, 1}, {5, AttrFormat::Float4, 16, 1},
+    mesh.attrs = {{0, AttrFormat::Float3, 0, 0},  {1, AttrFormat::Float3, 12, 0},
+                  {2, AttrFormat::Float2, 24, 0}, {3, AttrFormat::UByte4Norm, 32, 0},
+                  {4, AttrFormat::Float4, 0, 1},  {5, AttrFormat::Float4, 16, 1},
                   {6, AttrFormat::Float4, 32, 1}, {7, AttrFormat::Float4, 48, 1}};
     mesh.strides[0] = sizeof(GpuVertex);
     mesh.strides[1] = sizeof(glm::mat4);
@@ -240,21 +245,24 @@ SceneRenderer::GpuMesh* SceneRenderer::meshFor(const std::string& name, const Sc
     if (auto it = meshes_.find(name); it != meshes_.end()) return it->second.get();
     const art::MeshData* data = name.empty() ? nullptr : art_.mesh(name);
     if (!data || data->vertices.empty() || data->indices.empty()) {
-        reportOnce("mesh " + name + " " + object.path(),
-                   "MeshRenderer on " + object.path() + ": the art has no mesh \"" + name + "\"; it is not drawn");
+        reportOnce(
+            "mesh " + name + " " + object.path(),
+            "MeshRenderer on " + object.path() + ": the art has no mesh \"" + name + "\"; it is not drawn");
         return nullptr;
     }
     for (std::uint32_t index : data->indices)
         if (index >= data->vertices.size()) {
-            reportOnce("mesh " + name, "mesh \"" + name + "\" has an index past its vertices; it is not drawn");
+            reportOnce("mesh " + name,
+                       "mesh \"" + name + "\" has an index past its vertices; it is not drawn");
             return nullptr;
         }
     for (std::size_t s = 0; s < data->subMeshes.size(); ++s) {
         const art::SubMesh& part = data->subMeshes[s];
         if (static_cast<std::uint64_t>(part.firstIndex) + part.indexCount > data->indices.size() ||
             part.indexCount % 3 != 0) {
-            reportOnce("mesh " + name, "mesh \"" + name + "\": sub-mesh " + std::to_string(s) +
-                                           " is not whole triangles inside its indices; the mesh is not drawn");
+            reportOnce("mesh " + name,
+                       "mesh \"" + name + "\": sub-mesh " + std::to_string(s) +
+                           " is not whole triangles inside its indices; the mesh is not drawn");
             return nullptr;
         }
     }
@@ -268,8 +276,8 @@ SceneRenderer::GpuMesh* SceneRenderer::meshFor(const std::string& name, const Sc
     }
     auto mesh = std::make_unique<GpuMesh>();
     mesh->data = data;
-    mesh->vertices = device_.makeBuffer(gpu::BufferKind::Vertex, gpu::Usage::Static, std::as_bytes(std::span(vertices)),
-                                        name.c_str());
+    mesh->vertices = device_.makeBuffer(gpu::BufferKind::Vertex, gpu::Usage::Static,
+                                        std::as_bytes(std::span(vertices)), name.c_str());
     mesh->indices = device_.makeBuffer(gpu::BufferKind::Index, gpu::Usage::Static,
                                        std::as_bytes(std::span(data->indices)), name.c_str());
     return meshes_.emplace(name, std::move(mesh)).first->second.get();
@@ -291,7 +299,8 @@ gpu::Texture SceneRenderer::textureFor(const art::MaterialDesc& desc) {
     gpu::Texture made = white_;
     const art::TextureData* data = art_.texture(desc.texture);
     if (!data || data->width <= 0 || data->height <= 0 ||
-        data->rgba.size() != static_cast<std::size_t>(data->width) * static_cast<std::size_t>(data->height) * 4)
+        data->rgba.size() !=
+            static_cast<std::size_t>(data->width) * static_cast<std::size_t>(data->height) * 4)
         reportOnce("texture " + desc.texture, "the art has no usable texture \"" + desc.texture +
                                                   "\"; surfaces naming it are drawn in their plain colour");
     else
@@ -399,8 +408,8 @@ void SceneRenderer::rebuildBatch(Batch& batch) {
         const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(piece.model));
         // Only the vertices this part uses, renumbered.
         std::unordered_map<std::uint32_t, std::uint32_t> renumber;
-        const std::size_t end = std::min<std::size_t>(data.indices.size(),
-                                                      static_cast<std::size_t>(part.firstIndex) + part.indexCount);
+        const std::size_t end = std::min<std::size_t>(
+            data.indices.size(), static_cast<std::size_t>(part.firstIndex) + part.indexCount);
         for (std::size_t i = part.firstIndex; i < end; ++i) {
             const std::uint32_t source = data.indices[i];
             auto [slot, fresh] = renumber.emplace(source, static_cast<std::uint32_t>(vertices.size()));
@@ -410,10 +419,11 @@ void SceneRenderer::rebuildBatch(Batch& batch) {
                 const Vec3 n = glm::normalize(normalMatrix * v.normal);
                 lo = glm::min(lo, p);
                 hi = glm::max(hi, p);
-                vertices.push_back({{p.x, p.y, p.z},
-                                    {n.x, n.y, n.z},
-                                    {v.uv.x, v.uv.y},
-                                    {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), toByte(v.color.a)}});
+                vertices.push_back(
+                    {{p.x, p.y, p.z},
+                     {n.x, n.y, n.z},
+                     {v.uv.x, v.uv.y},
+                     {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), toByte(v.color.a)}});
             }
             indices.push_back(slot->second);
         }
@@ -437,8 +447,9 @@ void SceneRenderer::checkStatics() {
     std::vector<std::uint64_t> gone;
     for (auto& [key, piece] : statics_) {
         const auto* renderer = static_cast<const MeshRenderer*>(piece.renderer.get());
-        bool same = renderer && renderer->isActiveAndEnabled() && renderer->transform().version() == piece.version &&
-                    renderer->mesh == piece.mesh && renderer->materials.size() == piece.materials.size();
+        bool same = renderer && renderer->isActiveAndEnabled() &&
+                    renderer->transform().version() == piece.version && renderer->mesh == piece.mesh &&
+                    renderer->materials.size() == piece.materials.size();
         for (std::size_t i = 0; same && i < piece.materials.size(); ++i)
             same = renderer->materials[i].get() == piece.materials[i];
         if (same) continue;
@@ -463,7 +474,8 @@ void SceneRenderer::ensureTargets(int width, int height, const QualityPreset& pr
         shadowMap_ = device_.makeTarget(wantShadow, wantShadow, false, "shadow map");
         shadowSize_ = wantShadow;
     }
-    const float scale = std::clamp(std::isfinite(preset.renderScale) ? preset.renderScale : 1.0f, 0.25f, 1.0f);
+    const float scale =
+        std::clamp(std::isfinite(preset.renderScale) ? preset.renderScale : 1.0f, 0.25f, 1.0f);
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     if (w == width && h == height) {
@@ -630,7 +642,8 @@ void SceneRenderer::drawLines(Frame& f, const std::vector<DebugLine>& lines) {
     std::vector<LineVertex> vertices;
     vertices.reserve(lines.size() * 2);
     for (const DebugLine& l : lines) {
-        const std::uint8_t c[4] = {toByte(l.color.r), toByte(l.color.g), toByte(l.color.b), toByte(l.color.a)};
+        const std::uint8_t c[4] = {toByte(l.color.r), toByte(l.color.g), toByte(l.color.b),
+                                   toByte(l.color.a)};
         vertices.push_back({{l.from.x, l.from.y, l.from.z}, {c[0], c[1], c[2], c[3]}});
         vertices.push_back({{l.to.x, l.to.y, l.to.z}, {c[0], c[1], c[2], c[3]}});
     }
@@ -678,9 +691,9 @@ void SceneRenderer::render(Runtime& runtime, int width, int height, const std::v
     const glm::mat4 projection =
         glm::perspective(glm::radians(f.camera->fieldOfView()), aspect, f.camera->nearClipPlane(), far);
     // The world is left-handed (+z forward); GL's view space looks down -z.
-    const glm::mat4 view = glm::scale(glm::mat4(1), Vec3(1, 1, -1)) *
-                           glm::inverse(glm::translate(glm::mat4(1), f.cameraPosition) *
-                                        glm::mat4_cast(eye.rotation()));
+    const glm::mat4 view =
+        glm::scale(glm::mat4(1), Vec3(1, 1, -1)) *
+        glm::inverse(glm::translate(glm::mat4(1), f.cameraPosition) * glm::mat4_cast(eye.rotation()));
     f.viewProj = projection * view;
     f.planes = frustumPlanes(f.viewProj);
     lastViewProj_ = f.viewProj;
@@ -704,7 +717,8 @@ void SceneRenderer::render(Runtime& runtime, int width, int height, const std::v
                 f.skyHorizon = glm::mix(f.skyTop, Vec3(1), 0.45f);
             }
         } else {
-            reportOnce("sky " + sky->name(), "sky material \"" + sky->name() + "\" is not in the art; the sky is plain");
+            reportOnce("sky " + sky->name(),
+                       "sky material \"" + sky->name() + "\" is not in the art; the sky is plain");
         }
     }
 
@@ -717,7 +731,8 @@ void SceneRenderer::render(Runtime& runtime, int width, int height, const std::v
         const glm::mat4 lightView = glm::lookAt(centre + f.sunDirection * radius * 2.0f, centre, up);
         const glm::mat4 lightProjection = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 4.0f);
         f.shadowViewProj = lightProjection * lightView;
-        const glm::mat4 bias = glm::translate(glm::mat4(1), Vec3(0.5f)) * glm::scale(glm::mat4(1), Vec3(0.5f));
+        const glm::mat4 bias =
+            glm::translate(glm::mat4(1), Vec3(0.5f)) * glm::scale(glm::mat4(1), Vec3(0.5f));
         f.shadowMatrix = bias * f.shadowViewProj;
     }
 
@@ -738,7 +753,8 @@ void SceneRenderer::render(Runtime& runtime, int width, int height, const std::v
             const Material* material = item.renderer->materials[s].get();
             const art::MaterialDesc* desc = descFor(material, item.renderer->gameObject());
             if (!desc) continue;
-            auto [it, fresh] = groupIndex.emplace(std::tuple{item.mesh, static_cast<int>(s), material}, f.groups.size());
+            auto [it, fresh] =
+                groupIndex.emplace(std::tuple{item.mesh, static_cast<int>(s), material}, f.groups.size());
             if (fresh) f.groups.push_back({item.mesh, static_cast<int>(s), material, desc, {}, 0, 1e30f});
             DrawGroup& g = f.groups[it->second];
             g.models.push_back(item.model);

@@ -40,14 +40,14 @@ struct DebugLine {
 };
 
 struct SceneFrameStats {
-    int staticBatches = 0;   // merged buffers drawn
-    int instancedGroups = 0; // instanced calls
-    int culled = 0;          // pieces left out by the view or the detail distance
+    int staticBatches = 0;    // merged buffers drawn
+    int instancedGroups = 0;  // instanced calls
+    int culled = 0;           // pieces left out by the view or the detail distance
     int shadowCasters = 0;
 };
 
 class SceneRenderer {
-public:
+  public:
     SceneRenderer(gpu::Device& device, art::ArtSource& art, Log& log);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
@@ -63,7 +63,7 @@ public:
     // Frees what the merged scene holds; the next frame merges again.
     void forgetScene();
 
-private:
+  private:
     struct GpuMesh;
     struct Piece;
     struct Batch;

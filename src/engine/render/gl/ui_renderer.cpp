@@ -4,8 +4,8 @@
 #include <cstddef>
 
 #include "engine/core/runtime.h"
-#include "engine/scene/scene_manager.h"
 #include "engine/render/gl/shaders.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/text/text_engine.h"
 #include "engine/text/text_system.h"
 #include "engine/ui/canvas.h"
@@ -63,7 +63,8 @@ void UiRenderer::addVertices(const Rect& r, const Color& c, const Rect* uv, int 
     // Corners from the bottom-left, counter-clockwise; a glyph's uv rows run from the top.
     const float xs[4] = {r.x, r.x + r.width, r.x + r.width, r.x};
     const float ys[4] = {r.y, r.y, r.y + r.height, r.y + r.height};
-    const float us[4] = {uv ? uv->x : -1, uv ? uv->x + uv->width : -1, uv ? uv->x + uv->width : -1, uv ? uv->x : -1};
+    const float us[4] = {uv ? uv->x : -1, uv ? uv->x + uv->width : -1, uv ? uv->x + uv->width : -1,
+                         uv ? uv->x : -1};
     const float vs[4] = {uv ? uv->y + uv->height : -1, uv ? uv->y + uv->height : -1, uv ? uv->y : -1,
                          uv ? uv->y : -1};
     for (int i : {0, 1, 2, 0, 2, 3}) {
@@ -89,7 +90,8 @@ void UiRenderer::addTextWidget(const Text& widget, float scale, text::TextEngine
     }
     for (const text::GlyphQuad& quad : layout->quads) {
         const Rect& p = quad.position;
-        addVertices({p.x * scale, p.y * scale, p.width * scale, p.height * scale}, quad.color, &quad.uv, quad.page);
+        addVertices({p.x * scale, p.y * scale, p.width * scale, p.height * scale}, quad.color, &quad.uv,
+                    quad.page);
     }
 }
 
@@ -132,8 +134,9 @@ gpu::Texture UiRenderer::pageTexture(int page) {
     // A page only gains glyphs; it is sent again whenever it did.
     if (made.texture == gpu::Texture{} || made.version != source.version) {
         device_.destroy(made.texture);
-        made.texture = device_.makeTexture(source.texture.width, source.texture.height, gpu::TextureFormat::Rgba8,
-                                           gpu::Filter::Linear, source.texture.rgba.data(), "glyph atlas");
+        made.texture =
+            device_.makeTexture(source.texture.width, source.texture.height, gpu::TextureFormat::Rgba8,
+                                gpu::Filter::Linear, source.texture.rgba.data(), "glyph atlas");
         made.version = source.version;
     }
     return made.texture;
@@ -146,8 +149,8 @@ void UiRenderer::addText(float x, float y, const std::string& text, const Color&
     std::string printable = text;
     for (char& ch : printable)
         if (ch < 32 || ch > 126) ch = '?';
-    const int quads = stb_easy_font_print(0, 0, printable.data(), nullptr, buffer.data(),
-                                          static_cast<int>(buffer.size()));
+    const int quads =
+        stb_easy_font_print(0, 0, printable.data(), nullptr, buffer.data(), static_cast<int>(buffer.size()));
     const float* data = reinterpret_cast<const float*>(buffer.data());
     for (int q = 0; q < quads; ++q) {
         const float* p = data + q * 16;  // 4 vertices of (x, y, z, colour)
@@ -157,7 +160,9 @@ void UiRenderer::addText(float x, float y, const std::string& text, const Color&
     }
 }
 
-void UiRenderer::begin(int height) { screenHeight_ = height; }
+void UiRenderer::begin(int height) {
+    screenHeight_ = height;
+}
 
 void UiRenderer::flush(int width, int height) {
     if (vertices_.empty()) return;

@@ -25,7 +25,7 @@ class TextEngine;
 }
 
 class UiRenderer {
-public:
+  public:
     explicit UiRenderer(gpu::Device& device);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
@@ -45,7 +45,7 @@ public:
 
     int quadCount() const { return static_cast<int>(vertices_.size() / 6); }
 
-private:
+  private:
     struct Vertex {
         float x, y;
         std::uint8_t color[4];
@@ -62,7 +62,8 @@ private:
     };
 
     void addObject(const SceneObject& object, text::TextEngine* engine, const std::string& language);
-    void addTextWidget(const Text& widget, float scale, text::TextEngine& engine, const std::string& language);
+    void addTextWidget(const Text& widget, float scale, text::TextEngine& engine,
+                       const std::string& language);
     void addVertices(const Rect& r, const Color& c, const Rect* uv, int page);
     gpu::Texture pageTexture(int page);
 
