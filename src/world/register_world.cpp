@@ -8,8 +8,10 @@ namespace kerbside {
 void registerWorldTypes(TypeRegistry& types) {
     types.ensure<PathO>();
     types.ensure<AIMove>();
+    types.ensure<CarLamps>();
     types.ensure<Pedestrians>();
     types.ensure<WalkForward>();
+    types.ensure<WalkerStride>();
     types.ensure<TrafficLightSystem>();
     types.ensure<CheckpointSystem>();
     types.ensure<ICP>();

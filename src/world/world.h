@@ -9,6 +9,7 @@
 // scaled game time.
 
 #include "world/ai_move.h"
+#include "world/car_lamps.h"
 #include "world/car_sensor.h"
 #include "world/checkpoint_system.h"
 #include "world/crossing_box.h"
@@ -18,5 +19,6 @@
 #include "world/pedestrians.h"
 #include "world/traffic_light_system.h"
 #include "world/walk_forward.h"
+#include "world/walker_stride.h"
 #include "world/waypoint_path.h"
 #include "world/waypoint_stepper.h"

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/headless_run.h"
 #include "app/scenario_runner.h"
+#include "app/window/art_name_watch.h"
 #include "app/window/dev_overlay.h"
 #include "app/window/game_art.h"
 #include "app/window/gl_window.h"
@@ -116,6 +117,8 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
     // console; the scenario printed its own.
     runtime.log().enableConsole(LogLevel::Warning);
     if (runtime.scenes().activeBuildIndex() < 0 && !loadScene(runtime, 0, err)) return 1;
+    ArtNameWatch artNames;
+    artNames.afterFrame(runtime.scenes(), *art, runtime.log());
 
     std::ofstream frameLog;
     if (options.frameLog) {
@@ -193,6 +196,7 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
 
         const Clock::time_point gameStart = Clock::now();
         if (!paused) runtime.frame(std::min(real, Time::kMaximumDeltaTime));
+        artNames.afterFrame(runtime.scenes(), *art, runtime.log());
         times.gameMs = msSince(gameStart);
 
         window.drawableSize(width, height);
@@ -268,6 +272,7 @@ int runScreenshot(const AppOptions& options, const char*, std::ostream& out, std
         runtime.simulate(options.screenshotAfter, options.frameSeconds);
     }
 
+    ArtNameWatch().afterFrame(runtime.scenes(), *art, runtime.log());
     // A first frame merges the scene and gives the overlay its counts.
     renderer.renderFrame(runtime, kWidth, kHeight, nullptr);
     if (options.overlay) {
