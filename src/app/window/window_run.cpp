@@ -76,6 +76,29 @@ struct Soak {
     }
 };
 
+// What a windowed run and a screenshot both start from: the runtime prepared as a
+// headless run's is, the scenario (if any) parsed, and the game's art read.
+struct GameRun {
+    Engine engine;
+    std::optional<Scenario> scenario;
+    std::unique_ptr<art::ArtSource> art;
+};
+
+// Nonzero: the exit code, with the reason already printed.
+int startRun(GameRun& run, const AppOptions& options, std::ostream& err) {
+    const std::filesystem::path script = options.scenario.value_or(std::filesystem::path());
+    if (const int code = prepareRun(run.engine.runtime(), options, options.scenario ? &script : nullptr,
+                                    run.scenario, err))
+        return code;
+    std::string artError;
+    run.art = makeGameArt(options.sceneDir, &artError);
+    if (!run.art) {
+        err << "kerbside: " << artError << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::ostream& err,
@@ -93,20 +116,13 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
     }
     out << "kerbside: " << window.description() << '\n';
 
-    Engine engine;
-    Runtime& runtime = engine.runtime();
-    std::optional<Scenario> scenario;
-    const std::filesystem::path script = options.scenario.value_or(std::filesystem::path());
-    if (const int code = prepareRun(runtime, options, options.scenario ? &script : nullptr, scenario, err))
-        return code;
+    GameRun run;
+    if (const int code = startRun(run, options, err)) return code;
+    Runtime& runtime = run.engine.runtime();
+    std::optional<Scenario>& scenario = run.scenario;
+    const std::unique_ptr<art::ArtSource>& art = run.art;
     // The player hears the game; without a sound device it goes on silently (logged once).
     AudioDevice::open(runtime);
-    std::string artError;
-    const std::unique_ptr<art::ArtSource> art = makeGameArt(options.sceneDir, &artError);
-    if (!art) {
-        err << "kerbside: " << artError << '\n';
-        return 1;
-    }
     Renderer renderer(runtime.log(), *art, window.es());
 
     int width = 0, height = 0;
@@ -245,18 +261,11 @@ int runScreenshot(const AppOptions& options, const char*, std::ostream& out, std
         err << "kerbside: --screenshot: " << why << '\n';
         return kUsageError;
     }
-    Engine engine;
-    Runtime& runtime = engine.runtime();
-    std::optional<Scenario> scenario;
-    const std::filesystem::path script = options.scenario.value_or(std::filesystem::path());
-    if (const int code = prepareRun(runtime, options, options.scenario ? &script : nullptr, scenario, err))
-        return code;
-    std::string artError;
-    const std::unique_ptr<art::ArtSource> art = makeGameArt(options.sceneDir, &artError);
-    if (!art) {
-        err << "kerbside: " << artError << '\n';
-        return 1;
-    }
+    GameRun run;
+    if (const int code = startRun(run, options, err)) return code;
+    Runtime& runtime = run.engine.runtime();
+    std::optional<Scenario>& scenario = run.scenario;
+    const std::unique_ptr<art::ArtSource>& art = run.art;
     Renderer renderer(runtime.log(), *art, window.es());
     if (!renderer.drawOffscreen(kWidth, kHeight)) {
         err << "kerbside: --screenshot: the picture's framebuffer could not be made\n";
