@@ -11,6 +11,7 @@ namespace kerbside {
 void Canvas::reflect(TypeBuilder<Canvas>& t) {
     t.field("referenceResolution", &Canvas::referenceResolution);
     t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    t.field("sortingOrder", &Canvas::sortingOrder);
 }
 
 float Canvas::scaleFactor() const {

@@ -21,6 +21,9 @@ class Canvas : public Component {
     Vec2 referenceResolution{1280, 720};
     // 0 follows the width, 1 the height; clamped to 0..1 when used.
     float matchWidthOrHeight = 0;
+    // Canvases are drawn lowest first, and the one drawn last takes a tap first
+    // (canvas_order.h); equal orders keep their hierarchy order.
+    int sortingOrder = 0;
 
     // Screen pixels per canvas unit.
     float scaleFactor() const;

@@ -3,16 +3,17 @@
 #include <cmath>
 
 #include "engine/core/runtime.h"
-#include "engine/scene/scene_manager.h"
+#include "engine/ui/canvas_order.h"
 #include "engine/ui/graphic.h"
 
 namespace kerbside {
 
 SceneObject* hitTest(Runtime& runtime, Vec2 screenPoint) {
     if (!std::isfinite(screenPoint.x) || !std::isfinite(screenPoint.y)) return nullptr;
+    // What is drawn last under the point takes it.
     SceneObject* top = nullptr;
-    runtime.scenes().forEachLoaded([&](Scene& scene) {
-        scene.walk([&](SceneObject& object) {
+    for (SceneObject* canvas : canvasesInDrawOrder(runtime)) {
+        canvas->walk([&](SceneObject& object) {
             if (!object.activeInHierarchy()) return true;
             for (const Graphic* g : object.getComponents<Graphic>()) {
                 if (!g->receivesPointer()) continue;
@@ -24,7 +25,7 @@ SceneObject* hitTest(Runtime& runtime, Vec2 screenPoint) {
             }
             return true;
         });
-    });
+    }
     return top;
 }
 

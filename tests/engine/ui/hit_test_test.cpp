@@ -32,6 +32,26 @@ TEST_F(HitTest, TheLastDrawnWidgetUnderThePointWins) {
     EXPECT_EQ(at(NAN, 10), nullptr);
 }
 
+// Canvases take taps in the order they are drawn: by sorting order, equal orders in
+// hierarchy order, whatever their place in the scene.
+TEST_F(HitTest, ACanvasOfAHigherSortingOrderIsOnTopWhereverItStands) {
+    SceneObject& overlay = scene.createObject("Overlay");
+    Canvas& overlayCanvas = overlay.addComponent<Canvas>();
+    SceneObject& cover = widget("Cover", {100, 100, 100, 100}, &overlay);
+    cover.addComponent<Image>();
+    EXPECT_EQ(at(150, 150), &cover) << "equal orders: the later canvas";
+
+    canvas.sortingOrder = 1;
+    EXPECT_EQ(at(150, 150), &front) << "the first canvas now sorts above the later one";
+    overlayCanvas.sortingOrder = 2;
+    EXPECT_EQ(at(150, 150), &cover);
+
+    SceneObject& holder = scene.createObject("Holder");
+    overlay.transform().setParent(&holder.transform());
+    holder.setActive(false);
+    EXPECT_EQ(at(150, 150), &front) << "a canvas under a switched-off object is hidden";
+}
+
 TEST_F(HitTest, SkipsWhatIsHiddenSwitchedOffOrNotATarget) {
     front.setActive(false);
     EXPECT_EQ(at(150, 150), &back);

@@ -9,6 +9,7 @@
 #include "engine/text/text_engine.h"
 #include "engine/text/text_system.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_order.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -119,9 +120,8 @@ void UiRenderer::addObject(const SceneObject& object, text::TextEngine* engine, 
 void UiRenderer::addCanvases(Runtime& runtime) {
     TextSystem& texts = runtime.service<TextSystem>();
     text::TextEngine* engine = texts.engine();
-    runtime.scenes().forEachLoaded([&](Scene& scene) {
-        for (const auto& root : scene.roots()) addObject(*root, engine, texts.language());
-    });
+    for (SceneObject* canvas : canvasesInDrawOrder(runtime))
+        if (canvas->activeInHierarchy()) addObject(*canvas, engine, texts.language());
 }
 
 gpu::Texture UiRenderer::pageTexture(int page) {

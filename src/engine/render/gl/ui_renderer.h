@@ -1,5 +1,6 @@
 #pragma once
 // UiRenderer: the interface over the 3D view. Every switched-on canvas is drawn in
+// canvas order (by sorting order, then hierarchy: canvas_order.h), and each canvas in
 // hierarchy order: each active Image (and each panel, which is an Image) as a flat quad
 // of its colour over its screen rect, the fill amount cutting it from the left, and each
 // active Text as glyph quads laid out by the text engine (best fit, alignment, line
