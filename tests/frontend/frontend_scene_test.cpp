@@ -23,6 +23,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/tempgarage.h"
 #include "state/saved_keys.h"
+#include "support/built_scene.h"
 #include "support/case_names.h"
 #include "support/headless.h"
 #include "support/source_tree.h"
@@ -71,13 +72,8 @@ class FrontEndSceneTest : public HeadlessTest {
     FrontEndSceneTest() { registerGameTypes(runtime.types()); }
 
     void load() {
-        const std::filesystem::path file = defaultSceneDir("frontend_tests") / "frontend.json";
-        ASSERT_TRUE(std::filesystem::exists(file))
-            << file << " is missing: build the kerbside_frontend_scene target";
-        ParseResult parsed = parseSceneFile(file, runtime.types());
-        ASSERT_TRUE(parsed.document) << parsed.error;
-        std::string error;
-        ASSERT_TRUE(runtime.scenes().loadDocument(*parsed.document, 0, error)) << error;
+        loadBuiltScene(runtime, defaultSceneDir("frontend_tests") / "frontend.json", 0,
+                       "kerbside_frontend_scene");
     }
     SceneObject& object(const std::string& id) {
         SceneObject* found = runtime.activeScene()->findById(id);

@@ -17,6 +17,7 @@
 #include "engine/ui/text_layout.h"
 #include "frontend/main_menu.h"
 #include "level/my_game_manager.h"
+#include "support/built_scene.h"
 #include "town/town_scene.h"
 
 namespace kerbside::testing {
@@ -57,13 +58,8 @@ class SceneTextFit : public TownSceneTest {
     }
 
     void loadFrontEnd() {
-        const std::filesystem::path file = defaultSceneDir("text_tests") / "frontend.json";
-        ASSERT_TRUE(std::filesystem::exists(file))
-            << file << " is missing: build the kerbside_frontend_scene target";
-        ParseResult parsed = parseSceneFile(file, runtime.types());
-        ASSERT_TRUE(parsed.document) << parsed.error;
-        std::string error;
-        ASSERT_TRUE(runtime.scenes().loadDocument(*parsed.document, 0, error)) << error;
+        loadBuiltScene(runtime, defaultSceneDir("text_tests") / "frontend.json", 0,
+                       "kerbside_frontend_scene");
         frames(1);
     }
 

@@ -8,25 +8,10 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_manager.h"
 #include "support/headless.h"
+#include "support/small_art.h"
 
 namespace kerbside::testing {
 namespace {
-
-// A source holding one mesh and one material.
-class SmallArt : public art::ArtSource {
-  public:
-    const art::MeshData* mesh(std::string_view name) override {
-        return name == "primitives/cube" ? &cube_ : nullptr;
-    }
-    const art::TextureData* texture(std::string_view) override { return nullptr; }
-    const art::MaterialDesc* material(std::string_view name) override {
-        return name == "Asphalt" ? &asphalt_ : nullptr;
-    }
-
-  private:
-    art::MeshData cube_;
-    art::MaterialDesc asphalt_;
-};
 
 TEST(ArtCheckTest, EveryNameTheArtLacksIsLoggedWithTheObjectAndTheName) {
     Engine engine;

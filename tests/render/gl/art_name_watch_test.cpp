@@ -11,25 +11,10 @@
 #include "engine/render/render.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_manager.h"
+#include "support/small_art.h"
 
 namespace kerbside::testing {
 namespace {
-
-// Art holding one mesh and one material.
-class OneOfEach : public art::ArtSource {
-  public:
-    const art::MeshData* mesh(std::string_view name) override {
-        return name == "primitives/cube" ? &cube_ : nullptr;
-    }
-    const art::TextureData* texture(std::string_view) override { return nullptr; }
-    const art::MaterialDesc* material(std::string_view name) override {
-        return name == "Asphalt" ? &asphalt_ : nullptr;
-    }
-
-  private:
-    art::MeshData cube_;
-    art::MaterialDesc asphalt_;
-};
 
 void load(Runtime& runtime, const char* text) {
     const ParseResult parsed = parseSceneText(text, "town.json", runtime.types());
@@ -47,7 +32,7 @@ constexpr const char* kTown = R"({"format": "kerbside-scene/1", "name": "Town", 
 TEST(ArtNameWatchTest, EachLoadedSceneIsCheckedOnceNamingTheObjectAndTheName) {
     Engine engine;
     Runtime& runtime = engine.runtime();
-    OneOfEach art;
+    SmallArt art;
     ArtNameWatch watch;
     EXPECT_EQ(watch.afterFrame(runtime.scenes(), art, runtime.log()), 0u);  // no scene yet
 
