@@ -7,6 +7,7 @@ namespace kerbside {
 
 void registerWorldTypes(TypeRegistry& types) {
     types.ensure<PathO>();
+    types.ensure<RoadLane>();
     types.ensure<AIMove>();
     types.ensure<CarLamps>();
     types.ensure<Pedestrians>();

@@ -5,8 +5,8 @@
 // that are not ghost cars) and the crossing boxes whose names say who is on them; the
 // traffic-light cycle of each junction (TrafficLightSystem); and the chain of
 // checkpoints to the parking area (CheckpointSystem, ICP) with its pointing arrow
-// (lookAtDest). World units are the engine's (y up, +z forward), times are seconds of
-// scaled game time.
+// (lookAtDest); the lanes of the road network (RoadLane). World units are the engine's
+// (y up, +z forward), times are seconds of scaled game time.
 
 #include "world/ai_move.h"
 #include "world/car_lamps.h"
@@ -17,6 +17,7 @@
 #include "world/look_at_dest.h"
 #include "world/path_o.h"
 #include "world/pedestrians.h"
+#include "world/road_lane.h"
 #include "world/traffic_light_system.h"
 #include "world/walk_forward.h"
 #include "world/walker_stride.h"
