@@ -13,6 +13,7 @@
 #include "app/program_paths.h"
 #include "engine/core/time.h"
 #include "engine/store/data_dir.h"
+#include "sheet/sheet_files.h"
 
 namespace kerbside {
 
@@ -21,7 +22,7 @@ namespace {
 // What the command line held as text, before it is checked.
 struct RawOptions {
     std::string scenario, dataDir, sceneDir, memoryMB, platform, language, frameTime, adsConfig, analyticsUrl;
-    std::string screenshot, frameLog, quitAfter, scene, after, recordAudio;
+    std::string screenshot, frameLog, quitAfter, scene, after, recordAudio, report, reportSvg, record;
     bool headless = false, fresh = false, adsTest = false, signedIn = false, resizeSoak = false,
          overlay = false, uncapped = false;
 };
@@ -66,6 +67,17 @@ std::string nonEmpty(const std::string& flag, const std::string& text) {
     return text;
 }
 
+// A file the run writes at its end: refused now when it could not be written there, so
+// that nothing is driven for a sheet that would be lost.
+std::filesystem::path outputFile(const std::string& flag, const std::string& text, const char* extension) {
+    const std::filesystem::path file = nonEmpty(flag, text);
+    if (extension && file.extension() != extension)
+        throw BadValue{flag + " " + text + ": the file's name ends in " + extension};
+    if (const std::string problem = outputPathProblem(file); !problem.empty())
+        throw BadValue{flag + " " + text + ": " + problem};
+    return file;
+}
+
 AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) {
     const auto given = [&](const char* flag) { return app.count(flag) > 0; };
     if (given("--lesson") || given("--autopilot"))
@@ -104,6 +116,11 @@ AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) 
     }
     if (given("--analytics-url")) options.analyticsUrl = nonEmpty("--analytics-url", raw.analyticsUrl);
     if (given("--record-audio")) options.recordAudio = nonEmpty("--record-audio", raw.recordAudio);
+    if (given("--report")) options.report = outputFile("--report", raw.report, ".json");
+    if (given("--report-svg")) options.reportSvg = outputFile("--report-svg", raw.reportSvg, ".svg");
+    if (given("--record")) options.record = outputFile("--record", raw.record, nullptr);
+    if ((options.report || options.reportSvg || options.record) && !raw.headless)
+        throw BadValue{"--report, --report-svg and --record are written by a headless run; add --headless"};
     options.adsTest = raw.adsTest;
     options.signedIn = raw.signedIn;
     if (given("--screenshot")) options.screenshot = raw.screenshot;
@@ -170,6 +187,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     app.add_option("--scenes", raw.sceneDir, "The folder with build-list.json and the scene files")
         ->type_name("DIR");
     app.add_option("--record-audio", raw.recordAudio, "Render the run's sound into FILE (a WAV)")
+        ->type_name("FILE");
+    app.add_option("--report", raw.report, "Headless: write the examiner's sheet of the last drive to FILE")
+        ->type_name("FILE.json");
+    app.add_option("--report-svg", raw.reportSvg, "Headless: draw the sheet as a map of the town into FILE")
+        ->type_name("FILE.svg");
+    app.add_option("--record", raw.record, "Headless: write the drive recorder's last minutes to FILE")
         ->type_name("FILE");
     app.add_flag("--fresh", raw.fresh, "Start with no saved state (removes only the store's own files)");
     app.add_option("--memory-mb", raw.memoryMB, "Pretend the device has N MB of memory")->type_name("N");

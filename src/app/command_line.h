@@ -48,6 +48,11 @@ struct AppOptions {
     bool uncapped = false;
     // Render the run's sound into this WAV file (at most ten minutes of it).
     std::optional<std::filesystem::path> recordAudio;
+    // Headless: the examiner's sheet of the last drive as JSON and as an SVG map, and the
+    // drive recorder's last minutes, written when the run ends.
+    std::optional<std::filesystem::path> report;
+    std::optional<std::filesystem::path> reportSvg;
+    std::optional<std::filesystem::path> record;
 };
 
 struct CommandLine {

@@ -17,6 +17,8 @@
 #include "engine/platform/platform_service.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/preference_store.h"
+#include "sheet/drive_recorder.h"
+#include "sheet/sheet_files.h"
 #include "state/saved_keys.h"
 
 namespace kerbside {
@@ -58,6 +60,37 @@ bool prepare(Runtime& runtime, const AppOptions& options, std::ostream& err) {
     return true;
 }
 
+// The sheet, its map and the recording the command line asked for, each on its own: one
+// that cannot be written leaves the others and the saved state as they are.
+bool writeReports(Runtime& runtime, const AppOptions& options, std::ostream& out, std::ostream& err) {
+    const std::pair<SheetFile, const std::optional<std::filesystem::path>*> files[] = {
+        {SheetFile::Json, &options.report},
+        {SheetFile::Svg, &options.reportSvg},
+        {SheetFile::Recording, &options.record}};
+    bool all = true;
+    for (const auto& [kind, file] : files) {
+        if (!*file) continue;
+        std::string error;
+        if (writeSheetFile(runtime, kind, **file, error)) {
+            out << "kerbside: " << sheetFileWord(kind) << " written to " << (*file)->string() << '\n';
+        } else {
+            err << "kerbside: " << error << '\n';
+            all = false;
+        }
+    }
+    return all;
+}
+
+bool asksForRecording(const AppOptions& options, const std::optional<Scenario>& scenario) {
+    if (options.record) return true;
+    if (!scenario) return false;
+    for (const ScenarioStep& s : scenario->steps) {
+        const auto* report = std::get_if<step::WriteReport>(&s.command);
+        if (report && report->kind == SheetFile::Recording) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int runHeadless(const AppOptions& options, const char* argv0, std::ostream& out, std::ostream& err) {
@@ -78,6 +111,7 @@ int runHeadless(const AppOptions& options, const char* argv0, std::ostream& out,
         runtime.service<AudioSystem>().setDevice(std::move(wav));
     }
     const RunSummary summary = ScenarioRunner(runtime, out, {options.frameSeconds}).run(*scenario);
+    const bool reportsWritten = writeReports(runtime, options, out, err);
     if (recording) {
         std::string error;
         if (!recording->save(*options.recordAudio, error))
@@ -88,7 +122,7 @@ int runHeadless(const AppOptions& options, const char* argv0, std::ostream& out,
     }
     // The game ends as it would in a window: components hear that it quits.
     runtime.requestQuit();
-    return summary.allPassed() ? 0 : 1;
+    return summary.allPassed() && reportsWritten ? 0 : 1;
 }
 
 int prepareRun(Runtime& runtime, const AppOptions& options, const std::filesystem::path* script,
@@ -120,6 +154,8 @@ int prepareRun(Runtime& runtime, const AppOptions& options, const std::filesyste
     runtime.scenes().setBuildList(std::move(*scenes));
     installClipCatalogue(runtime, options.sceneDir / "clips.json");
     if (!prepare(runtime, options, err)) return kUsageError;
+    // The recorder keeps the last minutes from the first frame on, for whoever writes them.
+    if (asksForRecording(options, scenario)) runtime.service<DriveRecorder>().start(options.frameSeconds);
     return 0;
 }
 

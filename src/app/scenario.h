@@ -17,6 +17,7 @@
 #include "engine/platform/runtime_platform.h"
 #include "engine/store/preference_store.h"
 #include "frontend/play_date.h"
+#include "sheet/sheet_files.h"
 
 namespace kerbside {
 
@@ -189,6 +190,12 @@ struct InputPadButton {
     PadButton button = PadButton::A;
     bool down = true;
 };
+
+// The examiner's sheet (JSON or its SVG map) or the drive recording, written now.
+struct WriteReport {
+    SheetFile kind = SheetFile::Json;
+    std::string file;  // as written: relative to where the run started
+};
 }  // namespace step
 
 using StepCommand =
@@ -198,7 +205,8 @@ using StepCommand =
                  step::ExpectScene, step::Print, step::Drive, step::ExpectSpeed, step::ExpectGear,
                  step::Teleport, step::SetVelocity, step::RaiseEvent, step::ExpectPosition, step::Watch,
                  step::ExpectHeard, step::InputKey, step::InputPadAxis, step::InputPadButton,
-                 step::WaitUntilLog, step::ClockSet, step::ClockAdvance, step::PrintState, step::ExpectState>;
+                 step::WaitUntilLog, step::ClockSet, step::ClockAdvance, step::PrintState, step::ExpectState,
+                 step::WriteReport>;
 
 struct ScenarioStep {
     int line = 0;

@@ -67,6 +67,8 @@ StepOutcome runStep(StepContext& ctx, const step::ExpectState& s);
 // The device's local clock (clock_steps.cpp).
 StepOutcome runStep(StepContext& ctx, const step::ClockSet& s);
 StepOutcome runStep(StepContext& ctx, const step::ClockAdvance& s);
+// The examiner's sheet and the drive recording (report_steps.cpp).
+StepOutcome runStep(StepContext& ctx, const step::WriteReport& s);
 // The car (car_steps.cpp).
 StepOutcome runStep(StepContext& ctx, const step::Drive& s);
 StepOutcome runStep(StepContext& ctx, const step::ExpectSpeed& s);

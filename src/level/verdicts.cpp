@@ -9,6 +9,7 @@
 #include "engine/core/runtime.h"
 #include "level/my_game_manager.h"
 #include "level/verdict_table.h"
+#include "rules/drive_journal.h"
 
 namespace kerbside {
 
@@ -24,6 +25,7 @@ void countDown(std::int32_t& counter) {
 
 void MyGameManager::giveVerdict(Verdict verdict) {
     const VerdictRow& row = verdictRow(verdict);
+    const std::int32_t cashBefore = CurrentCash;
     if (row.buzzer) buzzer();
     setShown(this->*row.panel, true);
     // The damage is counted before the panel's hide sequence starts: the revive offer it
@@ -35,6 +37,7 @@ void MyGameManager::giveVerdict(Verdict verdict) {
     else
         loseCash(-row.cash);
     if (row.counts == Counts::Mistake) mistake();
+    runtime().service<DriveJournal>().verdict(*this, row, cashBefore);
 }
 
 void MyGameManager::buzzer() {

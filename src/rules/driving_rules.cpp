@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "level/my_game_manager.h"
+#include "rules/drive_journal.h"
 #include "rules/driving_rule_tables.h"
 
 namespace kerbside {
@@ -87,9 +88,25 @@ std::optional<std::int32_t> DrivingRules::carSpeed() {
     return wholeKmh(car->speed());
 }
 
+// The journal hears only about the player's car, and never makes the rules log.
+DriveJournal* DrivingRules::journal(const MyGameManager*& m) {
+    m = GMObj.get();
+    if (!m || m->PlayerCar.get() != &gameObject()) return nullptr;
+    return &runtime().service<DriveJournal>();
+}
+
+std::optional<std::int32_t> DrivingRules::quietSpeed() const {
+    if (speedOverride) return wholeKmh(*speedOverride);
+    const auto* car = gameObject().getComponent<VehicleController>();
+    return car ? wholeKmh(car->speed()) : std::nullopt;
+}
+
 // ---- every frame ---------------------------------------------------------------------
 
 void DrivingRules::update() {
+    const MyGameManager* m = nullptr;
+    if (DriveJournal* j = journal(m))
+        j->carAt(*m, gameObject().transform().position(), static_cast<float>(quietSpeed().value_or(0)));
     checkSpeedLimit();
     moveParkingSign();
     checkAngleParking();
@@ -135,6 +152,10 @@ void DrivingRules::onCollisionEnter(const Collision& collision) {
     if (!other) other = collision.object.get();
     if (other && other->compareTag(kBracker)) return;
     if (!CrashBool) return;
+    const MyGameManager* watched = nullptr;
+    DriveJournal* j = journal(watched);
+    std::optional<DriveJournal::Cause> cause;
+    if (j && other) cause.emplace(*j, other->path());
     if (MyGameManager* m = manager()) m->Accident();
     CrashBool = false;
     invoke("TrueCrashBool", kCrashRearmDelay);
@@ -167,6 +188,13 @@ void DrivingRules::onTriggerEnter(Collider& zone) {
     // Copies: a row's call may switch the zone off, and the rows after it still apply.
     const std::string name = object.name();
     const std::string tag = object.tag();
+    const MyGameManager* watched = nullptr;
+    DriveJournal* j = journal(watched);
+    std::optional<DriveJournal::Cause> cause;
+    if (j) {
+        j->zoneEntered(*watched, object);
+        cause.emplace(*j, object.path(), tag);
+    }
     for (const EnterRow& row : enterRows()) {
         if (!matches(row.match, row.literal, name, tag)) continue;
         switch (row.step) {
@@ -191,6 +219,13 @@ void DrivingRules::onTriggerStay(Collider& zone) {
     SceneObject& object = zone.gameObject();
     const std::string name = object.name();
     const std::string tag = object.tag();
+    const MyGameManager* watched = nullptr;
+    DriveJournal* j = journal(watched);
+    std::optional<DriveJournal::Cause> cause;
+    if (j) {
+        if (const std::optional<std::int32_t> kmh = quietSpeed()) j->zoneStay(*watched, object, *kmh);
+        cause.emplace(*j, object.path(), tag);
+    }
     for (const StayRow& row : stayRows()) {
         if (!matches(row.match, row.literal, name, tag)) continue;
         if (!row.exceptName.empty() && name == row.exceptName) continue;
@@ -213,6 +248,13 @@ void DrivingRules::onTriggerExit(Collider& zone) {
     const SceneObject& object = zone.gameObject();
     const std::string name = object.name();
     const std::string tag = object.tag();
+    const MyGameManager* watched = nullptr;
+    DriveJournal* j = journal(watched);
+    std::optional<DriveJournal::Cause> cause;
+    if (j) {
+        j->zoneLeft(*watched, object);
+        cause.emplace(*j, object.path(), tag);
+    }
     for (const ExitRow& row : exitRows()) {
         if (!matches(row.match, row.literal, name, tag)) continue;
         if (row.operation) {

@@ -14,6 +14,7 @@
 
 namespace kerbside {
 
+class DriveJournal;
 class MyGameManager;
 template <class T>
 class TypeBuilder;
@@ -55,6 +56,10 @@ class DrivingRules : public Component {
     std::optional<std::int32_t> carSpeed();
     // The controller, or null (said once in the log) when the scene has none.
     MyGameManager* manager();
+    // The drive's journal when this car is the player's (its controller in `m`), else null.
+    DriveJournal* journal(const MyGameManager*& m);
+    // The speed as carSpeed reads it, without a word in the log when there is none.
+    std::optional<std::int32_t> quietSpeed() const;
     void parkingCornerEntered();
     void speedZoneEntered(std::int32_t limit);
     void checkSpeedLimit();

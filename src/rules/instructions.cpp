@@ -3,8 +3,10 @@
 // verdict shown while an instruction is up stays up as long; the panel's hide sequence
 // (its row of the verdict table) puts it back to 2 s.
 
+#include "engine/core/runtime.h"
 #include "level/my_game_manager.h"
 #include "level/verdict_table.h"
+#include "rules/drive_journal.h"
 
 namespace kerbside {
 
@@ -51,9 +53,10 @@ void MyGameManager::showInstruction(std::int32_t panel, float seconds) {
     startSequence(hideLater(instructionRow(panel)));
 }
 
-#define KERBSIDE_INSTRUCTION(operation, instruction)             \
-    void MyGameManager::operation() {                            \
-        showInstruction(instruction.panel, instruction.seconds); \
+#define KERBSIDE_INSTRUCTION(operation, shown)                                                        \
+    void MyGameManager::operation() {                                                                 \
+        showInstruction(shown.panel, shown.seconds);                                                  \
+        runtime().service<DriveJournal>().instruction(*this, #operation, shown.panel, shown.seconds); \
     }
 
 KERBSIDE_INSTRUCTION(UTIFunction, kUTI)

@@ -17,6 +17,7 @@
 #include "engine/store/preference_store.h"
 #include "engine/ui/text.h"
 #include "level/my_game_manager.h"
+#include "rules/drive_journal.h"
 #include "rules/lesson_payout.h"
 #include "rules/reward_log.h"
 #include "state/saved_keys.h"
@@ -73,6 +74,7 @@ void MyGameManager::CompleteWindowExecute() {
     else
         configError("level " + std::to_string(LevelValue) +
                     " has no completion key; it is not saved as completed");
+    runtime().service<DriveJournal>().completed(*this, payout.cash, payout.gold);
 
     // The window's animation plays at full speed before the town slows down behind it.
     invoke("Time0", kWindowSlowdownDelay);

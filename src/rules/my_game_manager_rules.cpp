@@ -14,6 +14,7 @@
 #include "engine/store/preference_store.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "level/my_game_manager.h"
+#include "rules/drive_journal.h"
 #include "rules/reward_log.h"
 #include "state/saved_keys.h"
 
@@ -51,6 +52,7 @@ void MyGameManager::ReviveCallerMistakes() {
 
 void MyGameManager::LevelFailedFunc() {
     runtime().log().log("LevelFailedFunc");
+    runtime().service<DriveJournal>().failed(*this);
     runtime().setTimeScale(kWindowTimeScale);
     setFarClip(kWindowFarClip);
     // The failure window stays up with its restart and menu buttons; only the offers go.

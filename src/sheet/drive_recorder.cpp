@@ -1,0 +1,147 @@
+#include "sheet/drive_recorder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "level/my_game_manager.h"
+#include "world/ai_move.h"
+#include "world/pedestrians.h"
+#include "world/traffic_light_system.h"
+
+namespace kerbside {
+
+namespace {
+
+constexpr double kRefreshSeconds = 0.5;  // how often the scene is searched for new actors
+constexpr std::size_t kMaxFrames = 1u << 20;
+
+std::uint64_t key(const SceneObject& object) {
+    const HandleId id = object.handle().id();
+    return (std::uint64_t{id.generation} << 32) | id.index;
+}
+
+bool lit(const std::vector<Handle<SceneObject>>& lamps, int approach) {
+    if (approach >= static_cast<int>(lamps.size())) return false;
+    const SceneObject* lamp = lamps[static_cast<std::size_t>(approach)].get();
+    return lamp && lamp->activeSelf();
+}
+
+std::uint8_t lampsOf(const TrafficLightSystem& lights) {
+    std::uint8_t bits = 0;
+    for (int a = 0; a < TrafficLightSystem::kApproaches; ++a) {
+        const std::uint8_t state = lit(lights.GLights, a)   ? 3
+                                   : lit(lights.YLights, a) ? 2
+                                   : lit(lights.RLights, a) ? 1
+                                                            : 0;
+        bits = static_cast<std::uint8_t>(bits | (state << (2 * a)));
+    }
+    return bits;
+}
+
+}  // namespace
+
+void DriveRecorder::start(double frameSeconds, double seconds) {
+    if (started()) return;
+    frameSeconds_ = frameSeconds;
+    const double frames = std::ceil(seconds / std::max(frameSeconds, 1e-6));
+    capacity_ = static_cast<std::size_t>(std::clamp(frames, 1.0, static_cast<double>(kMaxFrames)));
+    ring_.resize(capacity_);
+    runtime_.addEndOfFrameHook([this] { sample(); });
+}
+
+std::uint16_t DriveRecorder::actorOf(const SceneObject& object, ActorKind kind) {
+    const auto [it, added] = actorIds_.try_emplace(key(object), static_cast<std::uint16_t>(actors_.size()));
+    if (added) {
+        // More than 65 535 actors in one drive share the last number rather than wrap.
+        if (actors_.size() >= std::numeric_limits<std::uint16_t>::max())
+            it->second = std::numeric_limits<std::uint16_t>::max() - 1;
+        else
+            actors_.push_back({kind, object.path()});
+    }
+    return it->second;
+}
+
+void DriveRecorder::refresh(Scene& scene) {
+    scene_ = &scene;
+    sinceRefresh_ = 0;
+    movers_.clear();
+    junctions_.clear();
+    playerCar_ = {};
+    manager_ = {};
+    if (const MyGameManager* m = scene.findObjectOfType<MyGameManager>(true)) {
+        manager_ = handleOf(*m);
+        if (const SceneObject* car = m->PlayerCar.get()) {
+            playerCar_ = car->handle();
+            movers_.push_back({playerCar_, actorOf(*car, ActorKind::PlayerCar)});
+        }
+    }
+    for (const AIMove* ai : scene.findObjectsOfType<AIMove>())
+        movers_.push_back({ai->gameObject().handle(), actorOf(ai->gameObject(), ActorKind::AICar)});
+    for (const Pedestrians* walker : scene.findObjectsOfType<Pedestrians>())
+        movers_.push_back({walker->gameObject().handle(), actorOf(walker->gameObject(), ActorKind::Walker)});
+    for (const TrafficLightSystem* lights : scene.findObjectsOfType<TrafficLightSystem>(true))
+        junctions_.push_back(
+            {lights->gameObject().handle(), actorOf(lights->gameObject(), ActorKind::Junction)});
+}
+
+void DriveRecorder::sample() {
+    Scene* scene = runtime_.scenes().active();
+    if (!scene) return;
+    if (scene != scene_ || ++sinceRefresh_ * frameSeconds_ >= kRefreshSeconds) refresh(*scene);
+
+    RecordedFrame& f = ring_[next_];
+    f.time = runtime_.time().time();
+    f.frame = frames_++;
+    f.poses.clear();
+    f.lights.clear();
+    f.inputs = {};
+    for (const Watched& w : movers_) {
+        const SceneObject* o = w.object.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        const Transform& t = o->transform();
+        f.poses.push_back({w.actor, t.position(), t.rotation()});
+    }
+    for (const Watched& w : junctions_) {
+        const SceneObject* o = w.object.get();
+        const TrafficLightSystem* lights = o ? o->getComponent<TrafficLightSystem>() : nullptr;
+        if (lights) f.lights.push_back({w.actor, lampsOf(*lights), lights->timer()});
+    }
+    if (const SceneObject* car = playerCar_.get()) {
+        if (const VehicleController* c = car->getComponent<VehicleController>()) {
+            const VehicleInput in = c->combinedInput();
+            f.inputs.throttle = in.throttle;
+            f.inputs.brake = in.brake;
+            f.inputs.steer = in.steer;
+            f.inputs.kmh = c->speed();
+            f.inputs.gear = static_cast<std::int8_t>(std::clamp(c->gear(), -128, 127));
+            if (in.handbrake) f.inputs.flags |= RecordedInputs::Handbrake;
+        }
+    }
+    if (const MyGameManager* m = manager_.get(); m && playerCar_) {
+        using I = RecordedInputs;
+        f.inputs.flags |=
+            static_cast<std::uint8_t>((m->engineOn ? I::Engine : 0) | (m->seatbelton ? I::SeatBelt : 0) |
+                                      (m->LeftON ? I::LeftIndicator : 0) |
+                                      (m->RightON ? I::RightIndicator : 0) | (m->hazardon ? I::Hazard : 0));
+    }
+    next_ = (next_ + 1) % capacity_;
+    size_ = std::min(size_ + 1, capacity_);
+}
+
+DriveRecording DriveRecorder::recording() const {
+    DriveRecording out;
+    out.frameSeconds = frameSeconds_;
+    out.actors = actors_;
+    out.frames.reserve(size_);
+    const std::size_t oldest = (next_ + capacity_ - size_) % std::max<std::size_t>(capacity_, 1);
+    for (std::size_t i = 0; i < size_; ++i) out.frames.push_back(ring_[(oldest + i) % capacity_]);
+    return out;
+}
+
+}  // namespace kerbside
