@@ -18,7 +18,9 @@ namespace kerbside {
 
 namespace {
 
-constexpr double kRefreshSeconds = 0.5;  // how often the scene is searched for new actors
+// The scene is searched again when objects were made or destroyed since the last search,
+// at most this often.
+constexpr double kRefreshSeconds = 1;
 constexpr std::size_t kMaxFrames = 1u << 20;
 
 std::uint64_t key(const SceneObject& object) {
@@ -67,33 +69,44 @@ std::uint16_t DriveRecorder::actorOf(const SceneObject& object, ActorKind kind) 
     return it->second;
 }
 
+// One walk over the scene finds everything worth recording: the controller (and through
+// it the player's car, always the first actor), the AI cars, the walkers and every
+// junction, switched on or not: a traffic group switched on later is recorded from its
+// first frame, and each frame skips what is switched off.
 void DriveRecorder::refresh(Scene& scene) {
     scene_ = &scene;
     sinceRefresh_ = 0;
+    liveHandles_ = runtime_.handles().liveCount();
     movers_.clear();
     junctions_.clear();
     playerCar_ = {};
     manager_ = {};
-    if (const MyGameManager* m = scene.findObjectOfType<MyGameManager>(true)) {
-        manager_ = handleOf(*m);
+    std::vector<std::pair<SceneObject*, ActorKind>> found;
+    scene.walk([&](SceneObject& o) {  // every object, switched on or not
+        if (const MyGameManager* m = o.getComponent<MyGameManager>(); m && !manager_) manager_ = handleOf(*m);
+        if (o.getComponent<TrafficLightSystem>()) found.emplace_back(&o, ActorKind::Junction);
+        if (o.getComponent<AIMove>())
+            found.emplace_back(&o, ActorKind::AICar);
+        else if (o.getComponent<Pedestrians>())
+            found.emplace_back(&o, ActorKind::Walker);
+        return true;
+    });
+    if (const MyGameManager* m = manager_.get()) {
         if (const SceneObject* car = m->PlayerCar.get()) {
             playerCar_ = car->handle();
             movers_.push_back({playerCar_, actorOf(*car, ActorKind::PlayerCar)});
         }
     }
-    for (const AIMove* ai : scene.findObjectsOfType<AIMove>())
-        movers_.push_back({ai->gameObject().handle(), actorOf(ai->gameObject(), ActorKind::AICar)});
-    for (const Pedestrians* walker : scene.findObjectsOfType<Pedestrians>())
-        movers_.push_back({walker->gameObject().handle(), actorOf(walker->gameObject(), ActorKind::Walker)});
-    for (const TrafficLightSystem* lights : scene.findObjectsOfType<TrafficLightSystem>(true))
-        junctions_.push_back(
-            {lights->gameObject().handle(), actorOf(lights->gameObject(), ActorKind::Junction)});
+    for (const auto& [object, kind] : found)
+        (kind == ActorKind::Junction ? junctions_ : movers_)
+            .push_back({object->handle(), actorOf(*object, kind)});
 }
 
 void DriveRecorder::sample() {
     Scene* scene = runtime_.scenes().active();
     if (!scene) return;
-    if (scene != scene_ || ++sinceRefresh_ * frameSeconds_ >= kRefreshSeconds) refresh(*scene);
+    const bool changed = runtime_.handles().liveCount() != liveHandles_;
+    if (scene != scene_ || (changed && ++sinceRefresh_ * frameSeconds_ >= kRefreshSeconds)) refresh(*scene);
 
     RecordedFrame& f = ring_[next_];
     f.time = runtime_.time().time();

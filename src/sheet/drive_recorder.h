@@ -3,7 +3,8 @@
 // started it takes one frame at the end of every frame of the runtime: the player's car,
 // the AI cars and the walkers where they are, each junction's lamps and the player's
 // inputs. The frames' storage is made once and reused as the ring wraps, and the scene
-// is searched for what to record only every half second, so a frame costs little.
+// is searched again for what to record only after objects were made or destroyed (at
+// most once a second), so a frame costs little.
 //
 // One per runtime (`runtime.service<DriveRecorder>()`); the program starts it for
 // `--record` and for a scenario that writes a recording.
@@ -63,6 +64,7 @@ class DriveRecorder {
     Handle<MyGameManager> manager_;
     const Scene* scene_ = nullptr;
     std::uint32_t sinceRefresh_ = 0;
+    std::size_t liveHandles_ = 0;  // objects and components alive at the last search
 };
 
 }  // namespace kerbside
