@@ -1,5 +1,5 @@
-// `report json|svg|record FILE`: the examiner's sheet of the drive so far, its map, or the
-// recorder's last minutes, written where the step says.
+// `report text|json|svg|record FILE`: the examiner's sheet of the drive so far, its map,
+// or the recorder's last minutes, written where the step says.
 
 #include <string>
 

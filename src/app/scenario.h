@@ -191,7 +191,7 @@ struct InputPadButton {
     bool down = true;
 };
 
-// The examiner's sheet (JSON or its SVG map) or the drive recording, written now.
+// The examiner's sheet (text, JSON or its SVG map) or the drive recording, written now.
 struct WriteReport {
     SheetFile kind = SheetFile::Json;
     std::string file;  // as written: relative to where the run started

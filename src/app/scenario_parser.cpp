@@ -457,11 +457,11 @@ const CommandForm kCommands[] = {
          w.end();
          return s;
      }},
-    {"report", "report json|svg|record FILE",
+    {"report", "report text|json|svg|record FILE",
      [](Words& w) -> StepCommand {
-         const std::string kind = w.word("json, svg or record");
+         const std::string kind = w.word("text, json, svg or record");
          const std::optional<SheetFile> file = sheetFileNamed(kind);
-         if (!file) throw LineError{"report " + inQuotes(kind) + ": write json, svg or record"};
+         if (!file) throw LineError{"report " + inQuotes(kind) + ": write text, json, svg or record"};
          step::WriteReport s{*file, w.word("FILE")};
          if (s.file.empty()) throw LineError{"report " + kind + ": the file name is empty"};
          w.end();

@@ -95,6 +95,27 @@ DriveJournal* DrivingRules::journal(const MyGameManager*& m) {
     return &runtime().service<DriveJournal>();
 }
 
+// The journal hears of the zone event, and of the verdicts the event leads to while
+// `cause` lives.
+void DrivingRules::noteZone(std::optional<DriveJournal::Cause>& cause, const SceneObject& zone,
+                            ZoneEvent event) {
+    const MyGameManager* m = nullptr;
+    DriveJournal* j = journal(m);
+    if (!j) return;
+    switch (event) {
+        case ZoneEvent::Enter:
+            j->zoneEntered(*m, zone);
+            break;
+        case ZoneEvent::Stay:
+            if (const std::optional<std::int32_t> kmh = quietSpeed()) j->zoneStay(*m, zone, *kmh);
+            break;
+        case ZoneEvent::Exit:
+            j->zoneLeft(*m, zone);
+            break;
+    }
+    cause.emplace(*j, zone.path(), zone.tag());
+}
+
 std::optional<std::int32_t> DrivingRules::quietSpeed() const {
     if (speedOverride) return wholeKmh(*speedOverride);
     const auto* car = gameObject().getComponent<VehicleController>();
@@ -188,13 +209,8 @@ void DrivingRules::onTriggerEnter(Collider& zone) {
     // Copies: a row's call may switch the zone off, and the rows after it still apply.
     const std::string name = object.name();
     const std::string tag = object.tag();
-    const MyGameManager* watched = nullptr;
-    DriveJournal* j = journal(watched);
     std::optional<DriveJournal::Cause> cause;
-    if (j) {
-        j->zoneEntered(*watched, object);
-        cause.emplace(*j, object.path(), tag);
-    }
+    noteZone(cause, object, ZoneEvent::Enter);
     for (const EnterRow& row : enterRows()) {
         if (!matches(row.match, row.literal, name, tag)) continue;
         switch (row.step) {
@@ -219,13 +235,8 @@ void DrivingRules::onTriggerStay(Collider& zone) {
     SceneObject& object = zone.gameObject();
     const std::string name = object.name();
     const std::string tag = object.tag();
-    const MyGameManager* watched = nullptr;
-    DriveJournal* j = journal(watched);
     std::optional<DriveJournal::Cause> cause;
-    if (j) {
-        if (const std::optional<std::int32_t> kmh = quietSpeed()) j->zoneStay(*watched, object, *kmh);
-        cause.emplace(*j, object.path(), tag);
-    }
+    noteZone(cause, object, ZoneEvent::Stay);
     for (const StayRow& row : stayRows()) {
         if (!matches(row.match, row.literal, name, tag)) continue;
         if (!row.exceptName.empty() && name == row.exceptName) continue;
@@ -248,13 +259,8 @@ void DrivingRules::onTriggerExit(Collider& zone) {
     const SceneObject& object = zone.gameObject();
     const std::string name = object.name();
     const std::string tag = object.tag();
-    const MyGameManager* watched = nullptr;
-    DriveJournal* j = journal(watched);
     std::optional<DriveJournal::Cause> cause;
-    if (j) {
-        j->zoneLeft(*watched, object);
-        cause.emplace(*j, object.path(), tag);
-    }
+    noteZone(cause, object, ZoneEvent::Exit);
     for (const ExitRow& row : exitRows()) {
         if (!matches(row.match, row.literal, name, tag)) continue;
         if (row.operation) {

@@ -11,10 +11,10 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "rules/drive_journal.h"
 
 namespace kerbside {
 
-class DriveJournal;
 class MyGameManager;
 template <class T>
 class TypeBuilder;
@@ -60,6 +60,8 @@ class DrivingRules : public Component {
     DriveJournal* journal(const MyGameManager*& m);
     // The speed as carSpeed reads it, without a word in the log when there is none.
     std::optional<std::int32_t> quietSpeed() const;
+    enum class ZoneEvent { Enter, Stay, Exit };
+    void noteZone(std::optional<DriveJournal::Cause>& cause, const SceneObject& zone, ZoneEvent event);
     void parkingCornerEntered();
     void speedZoneEntered(std::int32_t limit);
     void checkSpeedLimit();

@@ -82,9 +82,10 @@ void DriveRecorder::refresh(Scene& scene) {
     playerCar_ = {};
     manager_ = {};
     std::vector<std::pair<SceneObject*, ActorKind>> found;
+    std::vector<const TrafficLightSystem*> lights;
     scene.walk([&](SceneObject& o) {  // every object, switched on or not
         if (const MyGameManager* m = o.getComponent<MyGameManager>(); m && !manager_) manager_ = handleOf(*m);
-        if (o.getComponent<TrafficLightSystem>()) found.emplace_back(&o, ActorKind::Junction);
+        if (const TrafficLightSystem* l = o.getComponent<TrafficLightSystem>()) lights.push_back(l);
         if (o.getComponent<AIMove>())
             found.emplace_back(&o, ActorKind::AICar);
         else if (o.getComponent<Pedestrians>())
@@ -97,16 +98,18 @@ void DriveRecorder::refresh(Scene& scene) {
             movers_.push_back({playerCar_, actorOf(*car, ActorKind::PlayerCar)});
         }
     }
-    for (const auto& [object, kind] : found)
-        (kind == ActorKind::Junction ? junctions_ : movers_)
-            .push_back({object->handle(), actorOf(*object, kind)});
+    for (const auto& [object, kind] : found) movers_.push_back({object->handle(), actorOf(*object, kind)});
+    for (const TrafficLightSystem* l : lights)
+        junctions_.push_back({handleOf(*l), actorOf(l->gameObject(), ActorKind::Junction)});
 }
 
 void DriveRecorder::sample() {
     Scene* scene = runtime_.scenes().active();
     if (!scene) return;
-    const bool changed = runtime_.handles().liveCount() != liveHandles_;
-    if (scene != scene_ || (changed && ++sinceRefresh_ * frameSeconds_ >= kRefreshSeconds)) refresh(*scene);
+    ++sinceRefresh_;
+    const bool due =
+        sinceRefresh_ * frameSeconds_ >= kRefreshSeconds && runtime_.handles().liveCount() != liveHandles_;
+    if (scene != scene_ || due) refresh(*scene);
 
     RecordedFrame& f = ring_[next_];
     f.time = runtime_.time().time();
@@ -120,11 +123,9 @@ void DriveRecorder::sample() {
         const Transform& t = o->transform();
         f.poses.push_back({w.actor, t.position(), t.rotation()});
     }
-    for (const Watched& w : junctions_) {
-        const SceneObject* o = w.object.get();
-        const TrafficLightSystem* lights = o ? o->getComponent<TrafficLightSystem>() : nullptr;
-        if (lights) f.lights.push_back({w.actor, lampsOf(*lights), lights->timer()});
-    }
+    for (const Junction& j : junctions_)
+        if (const TrafficLightSystem* lights = j.lights.get())
+            f.lights.push_back({j.actor, lampsOf(*lights), lights->timer()});
     if (const SceneObject* car = playerCar_.get()) {
         if (const VehicleController* c = car->getComponent<VehicleController>()) {
             const VehicleInput in = c->combinedInput();

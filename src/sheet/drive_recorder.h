@@ -22,6 +22,7 @@ class MyGameManager;
 class Runtime;
 class SceneObject;
 class Scene;
+class TrafficLightSystem;
 
 class DriveRecorder {
   public:
@@ -46,6 +47,10 @@ class DriveRecorder {
         Handle<SceneObject> object;
         std::uint16_t actor = 0;
     };
+    struct Junction {
+        Handle<TrafficLightSystem> lights;
+        std::uint16_t actor = 0;
+    };
     void refresh(Scene& scene);
     std::uint16_t actorOf(const SceneObject& object, ActorKind kind);
 
@@ -59,7 +64,7 @@ class DriveRecorder {
     std::vector<RecordedActor> actors_;
     std::unordered_map<std::uint64_t, std::uint16_t> actorIds_;  // by object handle
     std::vector<Watched> movers_;                                // cars and walkers
-    std::vector<Watched> junctions_;
+    std::vector<Junction> junctions_;
     Handle<SceneObject> playerCar_;
     Handle<MyGameManager> manager_;
     const Scene* scene_ = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // A drive as the recorder keeps it: every frame's poses of the player's car, the AI cars
 // and the walkers, the lights' states and the player's inputs. The file form (`--record`)
-// is described in docs/drive-recording.md; writeRecording and readRecording are its
+// is described in docs/examiner-sheet.md; writeRecording and readRecording are its
 // writer and reader, and framesAround finds the seconds around a moment of the drive
 // (a verdict of the sheet) for a replay.
 

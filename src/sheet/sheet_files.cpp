@@ -23,6 +23,7 @@ bool writeText(const std::filesystem::path& file, const std::string& text, std::
 }  // namespace
 
 std::optional<SheetFile> sheetFileNamed(std::string_view word) {
+    if (word == "text") return SheetFile::Text;
     if (word == "json") return SheetFile::Json;
     if (word == "svg") return SheetFile::Svg;
     if (word == "record") return SheetFile::Recording;
@@ -31,6 +32,8 @@ std::optional<SheetFile> sheetFileNamed(std::string_view word) {
 
 const char* sheetFileWord(SheetFile kind) {
     switch (kind) {
+        case SheetFile::Text:
+            return "text";
         case SheetFile::Json:
             return "json";
         case SheetFile::Svg:
@@ -60,6 +63,9 @@ bool writeSheetFile(Runtime& runtime, SheetFile kind, const std::filesystem::pat
     part += ".part";
     bool written = false;
     switch (kind) {
+        case SheetFile::Text:
+            written = writeText(part, examinerSheetText(runtime), error);
+            break;
         case SheetFile::Json:
             written = writeText(part, sheetToJson(makeDriveSheet(runtime)).dump(2) + "\n", error);
             break;

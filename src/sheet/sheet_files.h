@@ -1,6 +1,6 @@
 #pragma once
-// The files a drive leaves behind: the sheet as JSON, the sheet's SVG map and the drive
-// recording. Each is written beside its place first and then moved there, so a file
+// The files a drive leaves behind: the sheet as text or JSON, the sheet's SVG map and the
+// drive recording. Each is written beside its place first and then moved there, so a file
 // that cannot be finished never replaces a good one.
 
 #include <filesystem>
@@ -12,9 +12,9 @@ namespace kerbside {
 
 class Runtime;
 
-enum class SheetFile { Json, Svg, Recording };
+enum class SheetFile { Text, Json, Svg, Recording };
 
-// "json", "svg", "record": the words of the scenario step; nothing for another word.
+// "text", "json", "svg", "record": the words of the scenario step; nothing for another.
 std::optional<SheetFile> sheetFileNamed(std::string_view word);
 const char* sheetFileWord(SheetFile kind);
 
