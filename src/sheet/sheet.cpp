@@ -129,7 +129,9 @@ std::string examinerSheetText(const DriveSheet& sheet) {
              << padded(ruleText(e), 5) << " " << padded(verdict ? e.name : "instruction " + e.name, 32)
              << cash << padded(verdict ? (e.buzzer ? "yes" : "no") : "", 8);
         std::string why = evidenceText(e.evidence);
-        if (!e.counts.empty()) why += std::string(why.empty() ? "" : ", ") + "costs a " + e.counts + " bar";
+        // A lesson that does not count mistakes takes no bar for one.
+        const bool costs = e.counts == "damage" || (e.counts == "mistake" && sheet.countsMistakes);
+        if (costs) why += std::string(why.empty() ? "" : ", ") + "costs a " + e.counts + " bar";
         if (!e.zone.empty()) why += std::string(why.empty() ? "" : ", ") + "at " + e.zone;
         line << why;
         std::string text = line.str();

@@ -17,6 +17,8 @@ constexpr double kLeastSpan = 160;  // metres: a short drive still shows its str
 constexpr double kPad = 20;         // pixels around the map
 constexpr double kLegendWidth = 460;
 constexpr double kLineHeight = 18;
+constexpr double kMarkerRadius = 9;            // pixels
+constexpr double kJumpMetresPerSecond = 100;  // faster than this between two points: not driven
 
 struct SpeedBand {
     float below;  // km/h
@@ -186,27 +188,45 @@ std::string sheetSvg(const DriveSheet& sheet, const TownMap& map) {
             << "\" font-size=\"10\" text-anchor=\"middle\" fill=\"#212529\">" << escaped(z.label)
             << "</text>\n";
     }
-    // The route in runs of one speed band, each run starting where the last one ended.
-    out << "</g>\n<g id=\"route\" fill=\"none\" stroke-width=\"4\" stroke-linecap=\"round\" "
-           "stroke-linejoin=\"round\">\n";
+    // The route in runs of one speed band, each run starting where the last one ended; a
+    // jump no car could drive (the car was put somewhere else) breaks the line.
+    out << "</g>\n<g id=\"route\" fill=\"none\" stroke-width=\"4\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
+    const auto jump = [&](std::size_t i) {
+        const TrackPoint& a = sheet.track[i - 1];
+        const TrackPoint& b = sheet.track[i];
+        return glm::distance(a.position, b.position) > kJumpMetresPerSecond * std::max(b.time - a.time, 0.02);
+    };
     for (std::size_t i = 1; i < sheet.track.size();) {
+        if (jump(i)) {
+            ++i;
+            continue;
+        }
         const std::size_t band = bandOf(sheet.track[i].kmh);
-        out << "<polyline stroke=\"" << kBands[band].colour << "\" points=\""
-            << num(v.x(sheet.track[i - 1].position.x)) << "," << num(v.y(sheet.track[i - 1].position.z));
-        for (; i < sheet.track.size() && bandOf(sheet.track[i].kmh) == band; ++i)
+        out << "<polyline stroke=\"" << kBands[band].colour << "\" points=\"" << num(v.x(sheet.track[i - 1].position.x))
+            << "," << num(v.y(sheet.track[i - 1].position.z));
+        for (; i < sheet.track.size() && bandOf(sheet.track[i].kmh) == band && !jump(i); ++i)
             out << " " << num(v.x(sheet.track[i].position.x)) << "," << num(v.y(sheet.track[i].position.z));
         out << "\"/>\n";
     }
     out << "</g>\n<g id=\"markers\">\n";
+    // Verdicts given at almost the same place are fanned out to the right of it, each
+    // joined to the place by a thin line, so every number can be read.
+    std::vector<std::pair<double, double>> placed;
     for (std::size_t i = 0; i < verdicts.size(); ++i) {
         const JournalEntry& e = *verdicts[i];
-        out << "<g class=\"marker\" data-number=\"" << i + 1 << "\" data-rule=\"" << e.rule
-            << "\"><circle cx=\"" << num(v.x(e.position.x)) << "\" cy=\"" << num(v.y(e.position.z))
-            << "\" r=\"9\" fill=\"" << (fine(e) ? "#c92a2a" : "#2b8a3e")
-            << "\" stroke=\"#ffffff\" stroke-width=\"1.5\"/><text x=\"" << num(v.x(e.position.x)) << "\" y=\""
-            << num(v.y(e.position.z) + 4)
-            << "\" font-size=\"11\" font-weight=\"bold\" text-anchor=\"middle\" fill=\"#ffffff\">" << i + 1
-            << "</text></g>\n";
+        const double px = v.x(e.position.x), py = v.y(e.position.z);
+        double mx = px;
+        for (const auto& [ox, oy] : placed)
+            if (std::abs(ox - mx) < 2 * kMarkerRadius && std::abs(oy - py) < 2 * kMarkerRadius) mx = ox + 2 * kMarkerRadius + 2;
+        placed.emplace_back(mx, py);
+        out << "<g class=\"marker\" data-number=\"" << i + 1 << "\" data-rule=\"" << e.rule << "\">";
+        if (mx != px)
+            out << "<line x1=\"" << num(px) << "\" y1=\"" << num(py) << "\" x2=\"" << num(mx) << "\" y2=\"" << num(py)
+                << "\" stroke=\"#212529\" stroke-width=\"1\"/>";
+        out << "<circle cx=\"" << num(mx) << "\" cy=\"" << num(py) << "\" r=\"" << num(kMarkerRadius) << "\" fill=\""
+            << (fine(e) ? "#c92a2a" : "#2b8a3e") << "\" stroke=\"#ffffff\" stroke-width=\"1.5\"/><text x=\"" << num(mx)
+            << "\" y=\"" << num(py + 4) << "\" font-size=\"11\" font-weight=\"bold\" text-anchor=\"middle\" fill=\"#ffffff\">"
+            << i + 1 << "</text></g>\n";
     }
     out << "</g>\n</svg>\n";
 
@@ -220,8 +240,9 @@ std::string sheetSvg(const DriveSheet& sheet, const TownMap& map) {
     };
     out << "<g id=\"legend\">\n";
     line("Lesson " + std::to_string(sheet.lesson) + ": " + escaped(sheet.outcome), "bold");
-    line("Cash score " + std::to_string(sheet.cashScore) + ", mistakes left " +
-         std::to_string(sheet.mistakesLeft) + ", damage left " + std::to_string(sheet.damageLeft));
+    line("Cash score " + std::to_string(sheet.cashScore) + ", " +
+         (sheet.countsMistakes ? "mistakes left " + std::to_string(sheet.mistakesLeft) : "mistakes not counted") +
+         ", damage left " + std::to_string(sheet.damageLeft));
     y += kLineHeight / 2;
     line("Speed", "bold");
     for (const SpeedBand& band : kBands) {

@@ -169,6 +169,20 @@ TEST(SheetSvg, IsAMapWithAMarkerPerVerdictAndALegend) {
     EXPECT_TRUE(listed("70 km/h and over"));
 }
 
+TEST(SheetSvg, MarkersAtOnePlaceFanOutAndAJumpBreaksTheRoute) {
+    DriveSheet sheet = smallSheet();
+    sheet.entries[1].position = sheet.entries[0].position + Vec3{0.2f, 0, 0.2f};  // a stop fine, then a sign
+    // The car put 200 m away between two points: no line joins them.
+    sheet.track = {{0, {0, 0, 0}, 20}, {0.25, {1.5f, 0, 0}, 20}, {0.5, {201.5f, 0, 0}, 20}, {0.75, {203, 0, 0}, 20}};
+    const ParsedSvg svg(sheetSvg(sheet, TownMap{}));
+    ASSERT_TRUE(svg.wellFormed());
+    const std::vector<std::string> x = svg.all("//s:g[@class='marker']/s:circle/@cx");
+    ASSERT_EQ(x.size(), 2u);
+    EXPECT_GE(std::stod(x[1]) - std::stod(x[0]), 18) << "the second marker beside the first, not on it";
+    EXPECT_EQ(svg.all("//s:g[@class='marker']/s:line").size(), 1u) << "joined to its place";
+    EXPECT_EQ(svg.all("//s:g[@id='route']/s:polyline").size(), 2u);
+}
+
 TEST(SheetSvg, ADriveWithNothingInItStillDrawsTheTown) {
     TownMap map;
     map.roads.push_back({{0, 0, 0}, 12, 280, 0, "road", "RoadNS0"});

@@ -4,6 +4,7 @@
 // without losing the others or the saved state.
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,21 @@ drive gas 1
 seconds 8
 drive gas 0.4
 seconds 4
+)";
+
+// Lesson 3 again, the car put on the road south of the lesson's stop line and rolled
+// through it at about 30 km/h, onto the zebra beyond where a walker is crossing.
+constexpr const char* kRollThroughTheStop = R"(key set int WhichCar 18
+key set int WhichLevel 3
+key set int Controls 1
+load 1
+frames 10
+call #manager MyGameManager.EngineStartFunction
+press #beltButton
+teleport /Car18(Clone) 123 0.3 25 0 0 0
+seconds 1
+drive gas 0.6
+seconds 9
 )";
 
 std::string contents(const std::filesystem::path& file) {
@@ -89,6 +105,27 @@ TEST_F(SheetProgram, ADriveLeavesItsSheetMapAndRecording) {
     EXPECT_GE(rec->frames.size(), 10u + 60 + 480 + 240) << "every frame the script ran";
     EXPECT_EQ(rec->actors.at(0).kind, ActorKind::PlayerCar);
     EXPECT_NE(out.find("json written to"), std::string::npos) << out;
+}
+
+TEST_F(SheetProgram, ARolledStopLineIsOnTheSheetWithItsEvidence) {
+    options.report = folder / "stop.json";
+    ASSERT_EQ(run(kRollThroughTheStop), 0) << out << err;
+    const nlohmann::json sheet = nlohmann::json::parse(contents(folder / "stop.json"));
+    const nlohmann::json* stop = nullptr;
+    for (const auto& e : sheet["entries"])
+        if (e["rule"] == 20 && e["kind"] == "verdict") stop = &e;
+    ASSERT_TRUE(stop) << sheet.dump(2);
+    EXPECT_EQ((*stop)["name"], "did not stop at the stop line");
+    EXPECT_EQ((*stop)["cash_after"].get<int>() - (*stop)["cash_before"].get<int>(), -20);
+    EXPECT_EQ((*stop)["buzzer"], true);
+    EXPECT_EQ((*stop)["zone"], "/Level3/Zones/StopLine");
+    std::map<std::string, double> evidence;
+    for (const auto& ev : (*stop)["evidence"])
+        if (ev.contains("value")) evidence[ev["name"]] = ev["value"];
+    EXPECT_EQ(evidence["stood"], 0) << "never stood at the line";
+    EXPECT_GT(evidence["slowest"], 20) << "rolled through it";
+    EXPECT_GT(evidence["in zone"], 0.2);
+    EXPECT_NEAR((*stop)["position"][2].get<double>(), 54, 3) << "at the line's far edge";
 }
 
 TEST_F(SheetProgram, TheSameDriveTwiceWritesTheSameBytes) {

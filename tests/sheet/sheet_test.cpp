@@ -11,6 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/store/preference_store.h"
 #include "rules/rules_scene.h"
+#include "world/pedestrians.h"
 
 namespace kerbside::testing {
 namespace {
@@ -34,8 +35,8 @@ Evidence seconds(const char* name, double value) {
 class SheetTest : public RulesTest {
   protected:
     // Belt on, over the limit, rolled through a stop line at 30 km/h, through a red light.
-    MyGameManager& driveBadly() {
-        MyGameManager& m = loadLevel(2);
+    MyGameManager& driveBadly(int level = 2) {
+        MyGameManager& m = loadLevel(level);
         DrivingRules& r = rules();
         m.seatbeltFucntion();
         r.targetSpeed = 50;
@@ -97,15 +98,20 @@ TEST_F(SheetTest, EachVerdictIsNotedWithTheEvidenceThatDecidedIt) {
 }
 
 TEST_F(SheetTest, TheTextNamesEveryVerdictItsCashBuzzerAndEvidence) {
-    driveBadly();
+    driveBadly(5);  // a lesson that counts mistakes
     const std::string text = examinerSheetText(runtime);
-    EXPECT_NE(text.find("Examiner's sheet: lesson 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("Examiner's sheet: lesson 5"), std::string::npos) << text;
     for (const char* fragment :
          {"fastened the seat belt", "+250  (0->250)", "over the speed limit", "-40   (250->210)",
           "speed 75 km/h, limit 50 km/h", "light red", "costs a mistake bar", "instruction SSIFunc",
-          "Cash score: 170", "Damage left: 3 of 3"})
+          "Mistakes left: 3 of 6", "Cash score: 170", "Damage left: 3 of 3"})
         EXPECT_NE(text.find(fragment), std::string::npos) << fragment << "\n" << text;
     EXPECT_EQ(text.find(" \n"), std::string::npos) << "no line ends in a blank";
+
+    driveBadly(2);  // one that does not: the same fines take no bar
+    const std::string uncounted = examinerSheetText(runtime);
+    EXPECT_EQ(uncounted.find("costs a"), std::string::npos) << uncounted;
+    EXPECT_NE(uncounted.find("Mistakes: not counted in this lesson"), std::string::npos) << uncounted;
 }
 
 TEST_F(SheetTest, ACompletedLessonShowsItsPayoutAndTheSavedTotals) {
@@ -119,6 +125,21 @@ TEST_F(SheetTest, ACompletedLessonShowsItsPayoutAndTheSavedTotals) {
     EXPECT_EQ(sheet.savedTotalCash, runtime.prefs().getInt("TotalCash"));
     EXPECT_EQ(sheet.savedTotalGold, runtime.prefs().getInt("TotalGold"));
     EXPECT_NE(examinerSheetText(sheet).find("Payout: 5000 cash, 5 gold"), std::string::npos);
+}
+
+TEST_F(SheetTest, DrivingOntoAWalkedCrossingNotesHowNearTheWalkerWas) {
+    MyGameManager& m = loadLevel(4);
+    SceneObject& walker = runtime.scenes().active()->createObject("Walker");
+    walker.transform().setPosition(m.PlayerCar->transform().position() + Vec3{3, 0, 4});
+    walker.addComponent<Pedestrians>();
+    Collider& crossing = zone("PYes");
+    enter(crossing);
+    const DriveSheet sheet = makeDriveSheet(runtime);
+    ASSERT_EQ(sheet.entries.size(), 1u);
+    EXPECT_EQ(sheet.entries[0].name, "did not follow the road sign");
+    const std::vector<Evidence>& ev = sheet.entries[0].evidence;
+    EXPECT_NE(std::find(ev.begin(), ev.end(), Evidence{"nearest walker", 5.0, "m", {}}), ev.end())
+        << examinerSheetText(sheet);
 }
 
 TEST_F(SheetTest, ANewLoadStartsANewSheet) {
