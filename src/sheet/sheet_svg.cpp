@@ -17,7 +17,7 @@ constexpr double kLeastSpan = 160;  // metres: a short drive still shows its str
 constexpr double kPad = 20;         // pixels around the map
 constexpr double kLegendWidth = 460;
 constexpr double kLineHeight = 18;
-constexpr double kMarkerRadius = 9;            // pixels
+constexpr double kMarkerRadius = 9;           // pixels
 constexpr double kJumpMetresPerSecond = 100;  // faster than this between two points: not driven
 
 struct SpeedBand {
@@ -190,7 +190,8 @@ std::string sheetSvg(const DriveSheet& sheet, const TownMap& map) {
     }
     // The route in runs of one speed band, each run starting where the last one ended; a
     // jump no car could drive (the car was put somewhere else) breaks the line.
-    out << "</g>\n<g id=\"route\" fill=\"none\" stroke-width=\"4\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
+    out << "</g>\n<g id=\"route\" fill=\"none\" stroke-width=\"4\" stroke-linecap=\"round\" "
+           "stroke-linejoin=\"round\">\n";
     const auto jump = [&](std::size_t i) {
         const TrackPoint& a = sheet.track[i - 1];
         const TrackPoint& b = sheet.track[i];
@@ -202,8 +203,8 @@ std::string sheetSvg(const DriveSheet& sheet, const TownMap& map) {
             continue;
         }
         const std::size_t band = bandOf(sheet.track[i].kmh);
-        out << "<polyline stroke=\"" << kBands[band].colour << "\" points=\"" << num(v.x(sheet.track[i - 1].position.x))
-            << "," << num(v.y(sheet.track[i - 1].position.z));
+        out << "<polyline stroke=\"" << kBands[band].colour << "\" points=\""
+            << num(v.x(sheet.track[i - 1].position.x)) << "," << num(v.y(sheet.track[i - 1].position.z));
         for (; i < sheet.track.size() && bandOf(sheet.track[i].kmh) == band && !jump(i); ++i)
             out << " " << num(v.x(sheet.track[i].position.x)) << "," << num(v.y(sheet.track[i].position.z));
         out << "\"/>\n";
@@ -217,18 +218,26 @@ std::string sheetSvg(const DriveSheet& sheet, const TownMap& map) {
         const double px = v.x(e.position.x), py = v.y(e.position.z);
         double mx = px;
         for (const auto& [ox, oy] : placed)
-            if (std::abs(ox - mx) < 2 * kMarkerRadius && std::abs(oy - py) < 2 * kMarkerRadius) mx = ox + 2 * kMarkerRadius + 2;
+            if (std::abs(ox - mx) < 2 * kMarkerRadius && std::abs(oy - py) < 2 * kMarkerRadius)
+                mx = ox + 2 * kMarkerRadius + 2;
         placed.emplace_back(mx, py);
         out << "<g class=\"marker\" data-number=\"" << i + 1 << "\" data-rule=\"" << e.rule << "\">";
         if (mx != px)
-            out << "<line x1=\"" << num(px) << "\" y1=\"" << num(py) << "\" x2=\"" << num(mx) << "\" y2=\"" << num(py)
-                << "\" stroke=\"#212529\" stroke-width=\"1\"/>";
-        out << "<circle cx=\"" << num(mx) << "\" cy=\"" << num(py) << "\" r=\"" << num(kMarkerRadius) << "\" fill=\""
-            << (fine(e) ? "#c92a2a" : "#2b8a3e") << "\" stroke=\"#ffffff\" stroke-width=\"1.5\"/><text x=\"" << num(mx)
-            << "\" y=\"" << num(py + 4) << "\" font-size=\"11\" font-weight=\"bold\" text-anchor=\"middle\" fill=\"#ffffff\">"
-            << i + 1 << "</text></g>\n";
+            out << "<line x1=\"" << num(px) << "\" y1=\"" << num(py) << "\" x2=\"" << num(mx) << "\" y2=\""
+                << num(py) << "\" stroke=\"#212529\" stroke-width=\"1\"/>";
+        out << "<circle cx=\"" << num(mx) << "\" cy=\"" << num(py) << "\" r=\"" << num(kMarkerRadius)
+            << "\" fill=\"" << (fine(e) ? "#c92a2a" : "#2b8a3e")
+            << "\" stroke=\"#ffffff\" stroke-width=\"1.5\"/><text x=\"" << num(mx) << "\" y=\"" << num(py + 4)
+            << "\" font-size=\"11\" font-weight=\"bold\" text-anchor=\"middle\" fill=\"#ffffff\">" << i + 1
+            << "</text></g>\n";
     }
-    out << "</g>\n</svg>\n";
+    // North and a 50 m bar in the map's lower left corner.
+    const double barY = mapHeight + kPad - 8, bar = 50 * v.scale;
+    out << "</g>\n<g id=\"scale\" stroke=\"#212529\" fill=\"#212529\">\n<line x1=\"" << num(kPad + 10)
+        << "\" y1=\"" << num(barY) << "\" x2=\"" << num(kPad + 10 + bar) << "\" y2=\"" << num(barY)
+        << "\" stroke-width=\"3\"/>\n<text x=\"" << num(kPad + 10) << "\" y=\"" << num(barY - 6)
+        << "\" stroke=\"none\">50 m</text>\n<text x=\"" << num(kPad + 10) << "\" y=\"" << num(kPad + 14)
+        << "\" stroke=\"none\" font-weight=\"bold\">N &#8593;</text>\n</g>\n</svg>\n";
 
     // The legend beside the map.
     double y = kPad + kLineHeight;
@@ -241,7 +250,8 @@ std::string sheetSvg(const DriveSheet& sheet, const TownMap& map) {
     out << "<g id=\"legend\">\n";
     line("Lesson " + std::to_string(sheet.lesson) + ": " + escaped(sheet.outcome), "bold");
     line("Cash score " + std::to_string(sheet.cashScore) + ", " +
-         (sheet.countsMistakes ? "mistakes left " + std::to_string(sheet.mistakesLeft) : "mistakes not counted") +
+         (sheet.countsMistakes ? "mistakes left " + std::to_string(sheet.mistakesLeft)
+                               : "mistakes not counted") +
          ", damage left " + std::to_string(sheet.damageLeft));
     y += kLineHeight / 2;
     line("Speed", "bold");

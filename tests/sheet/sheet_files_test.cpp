@@ -173,7 +173,8 @@ TEST(SheetSvg, MarkersAtOnePlaceFanOutAndAJumpBreaksTheRoute) {
     DriveSheet sheet = smallSheet();
     sheet.entries[1].position = sheet.entries[0].position + Vec3{0.2f, 0, 0.2f};  // a stop fine, then a sign
     // The car put 200 m away between two points: no line joins them.
-    sheet.track = {{0, {0, 0, 0}, 20}, {0.25, {1.5f, 0, 0}, 20}, {0.5, {201.5f, 0, 0}, 20}, {0.75, {203, 0, 0}, 20}};
+    sheet.track = {
+        {0, {0, 0, 0}, 20}, {0.25, {1.5f, 0, 0}, 20}, {0.5, {201.5f, 0, 0}, 20}, {0.75, {203, 0, 0}, 20}};
     const ParsedSvg svg(sheetSvg(sheet, TownMap{}));
     ASSERT_TRUE(svg.wellFormed());
     const std::vector<std::string> x = svg.all("//s:g[@class='marker']/s:circle/@cx");
