@@ -60,8 +60,18 @@ bool prepare(Runtime& runtime, const AppOptions& options, std::ostream& err) {
     return true;
 }
 
-// The sheet, its map and the recording the command line asked for, each on its own: one
-// that cannot be written leaves the others and the saved state as they are.
+bool asksForRecording(const AppOptions& options, const std::optional<Scenario>& scenario) {
+    if (options.record) return true;
+    if (!scenario) return false;
+    for (const ScenarioStep& s : scenario->steps) {
+        const auto* report = std::get_if<step::WriteReport>(&s.command);
+        if (report && report->kind == SheetFile::Recording) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool writeReports(Runtime& runtime, const AppOptions& options, std::ostream& out, std::ostream& err) {
     const std::pair<SheetFile, const std::optional<std::filesystem::path>*> files[] = {
         {SheetFile::Json, &options.report},
@@ -80,18 +90,6 @@ bool writeReports(Runtime& runtime, const AppOptions& options, std::ostream& out
     }
     return all;
 }
-
-bool asksForRecording(const AppOptions& options, const std::optional<Scenario>& scenario) {
-    if (options.record) return true;
-    if (!scenario) return false;
-    for (const ScenarioStep& s : scenario->steps) {
-        const auto* report = std::get_if<step::WriteReport>(&s.command);
-        if (report && report->kind == SheetFile::Recording) return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 int runHeadless(const AppOptions& options, const char* argv0, std::ostream& out, std::ostream& err) {
     const bool demo = !options.scenario && !options.adsTest;

@@ -23,4 +23,10 @@ class Runtime;
 int prepareRun(Runtime& runtime, const AppOptions& options, const std::filesystem::path* script,
                std::optional<Scenario>& scenario, std::ostream& err);
 
+// The examiner's sheet (--report), its map (--report-svg) and the drive recording
+// (--record) of the runtime's last drive, as the command line asked, each on its own: one
+// that cannot be written is said on `err` and leaves the others and the saved state as
+// they are. False when one could not be written. Every headless run calls it at its end.
+bool writeReports(Runtime& runtime, const AppOptions& options, std::ostream& out, std::ostream& err);
+
 }  // namespace kerbside

@@ -51,8 +51,9 @@ std::uint8_t lampsOf(const TrafficLightSystem& lights) {
 void DriveRecorder::start(double frameSeconds, double seconds) {
     if (started()) return;
     frameSeconds_ = frameSeconds;
-    const double frames = std::ceil(seconds / std::max(frameSeconds, 1e-6));
-    capacity_ = static_cast<std::size_t>(std::clamp(frames, 1.0, static_cast<double>(kMaxFrames)));
+    double frames = std::ceil(seconds / std::max(frameSeconds, 1e-6));
+    if (!(frames >= 1)) frames = 1;  // a time that is no number keeps one frame
+    capacity_ = static_cast<std::size_t>(std::min(frames, static_cast<double>(kMaxFrames)));
     ring_.resize(capacity_);
     runtime_.addEndOfFrameHook([this] { sample(); });
 }
@@ -105,7 +106,7 @@ void DriveRecorder::refresh(Scene& scene) {
 
 void DriveRecorder::sample() {
     Scene* scene = runtime_.scenes().active();
-    if (!scene) return;
+    if (!scene || !started()) return;
     ++sinceRefresh_;
     const bool due =
         sinceRefresh_ * frameSeconds_ >= kRefreshSeconds && runtime_.handles().liveCount() != liveHandles_;

@@ -39,7 +39,7 @@ class Writer {
 
 class Reader {
   public:
-    explicit Reader(const std::vector<char>& in) : in_(in) {}
+    explicit Reader(std::span<const char> in) : in_(in) {}
     template <class T>
     T get(const char* what) {
         using U = std::conditional_t<
@@ -69,7 +69,7 @@ class Reader {
     std::size_t at() const { return at_; }
 
   private:
-    const std::vector<char>& in_;
+    std::span<const char> in_;
     std::size_t at_ = 0;
 };
 
@@ -138,6 +138,12 @@ std::optional<DriveRecording> readRecording(const std::filesystem::path& file, s
         return std::nullopt;
     }
     const std::vector<char> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::optional<DriveRecording> rec = parseRecording(data, error);
+    if (!rec) error = file.string() + ": " + error;
+    return rec;
+}
+
+std::optional<DriveRecording> parseRecording(std::span<const char> data, std::string& error) {
     Reader r(data);
     try {
         if (r.text(sizeof kMagic, "the file's mark") != std::string(kMagic, sizeof kMagic))
@@ -201,7 +207,7 @@ std::optional<DriveRecording> readRecording(const std::filesystem::path& file, s
         if (r.left() != 0) r.fail(std::to_string(r.left()) + " bytes after the last frame");
         return rec;
     } catch (const std::exception& e) {
-        error = file.string() + ": " + e.what();
+        error = e.what();
         return std::nullopt;
     }
 }

@@ -81,6 +81,8 @@ bool writeRecording(const DriveRecording& recording, const std::filesystem::path
 // Reads a recording, or nothing with `error` naming the file and the byte where it is
 // damaged, cut short or of a version this game cannot read.
 std::optional<DriveRecording> readRecording(const std::filesystem::path& file, std::string& error);
+// The same for a recording's bytes; `error` names the byte but no file.
+std::optional<DriveRecording> parseRecording(std::span<const char> bytes, std::string& error);
 
 // The frames from `before` seconds before `time` to `after` seconds after it (game
 // clock), in order; empty when the recording holds none of them.

@@ -90,7 +90,6 @@ DriveSheet makeDriveSheet(Runtime& runtime) {
         sheet.damageOf = static_cast<std::int32_t>(m->damagebars.size());
     }
     // The score is what the verdicts left: the payout replaces it at the end.
-    sheet.cashScore = sheet.entries.empty() ? 0 : sheet.entries.back().cashAfter;
     for (auto it = sheet.entries.rbegin(); it != sheet.entries.rend(); ++it) {
         if (it->kind != JournalEntry::Kind::Verdict) continue;
         sheet.cashScore = it->cashAfter;

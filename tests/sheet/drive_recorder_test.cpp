@@ -108,6 +108,14 @@ TEST_F(DriveRecorderTest, ADamagedFileIsRefusedNamingTheByte) {
     const std::string why = refused(huge);
     EXPECT_NE(why.find("actor count"), std::string::npos) << why;
     EXPECT_NE(why.find("at byte 24"), std::string::npos) << why;
+    EXPECT_NE(why.find("bad.rec"), std::string::npos) << "the file is named: " << why;
+
+    // Cut short anywhere, the recording is refused, never read past its end.
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        std::string cut;
+        ASSERT_FALSE(parseRecording(std::span<const char>(bytes.data(), n), cut)) << n;
+        ASSERT_FALSE(cut.empty());
+    }
 }
 
 }  // namespace
