@@ -271,8 +271,7 @@ std::string sheetSvg(const DriveSheet& sheet, const TownMap& map) {
     }
     out << "<circle cx=\"" << num(x + 12) << "\" cy=\"" << num(y - 5)
         << "\" r=\"6\" fill=\"none\" stroke=\"#343a40\" "
-        << "stroke-width=\"2\"/>\n<text x=\"" << num(x + 32) << "\" y=\"" << num(y)
-        << "\">junction with lights</text>\n";
+        << "stroke-width=\"2\"/>\n<text x=\"" << num(x + 32) << "\" y=\"" << num(y) << "\">junction</text>\n";
     y += kLineHeight * 1.5;
     line("Verdicts (red: fined or buzzed)", "bold");
     for (std::size_t i = 0; i < verdicts.size(); ++i) {

@@ -61,6 +61,14 @@ std::string zoneKind(const SceneObject& zone) {
     return "sign";
 }
 
+// Every lane into a junction ends near its middle: one mark for all of them.
+void markJunction(TownMap& map, const Vec3& at) {
+    constexpr float kSameJunction = 8;  // metres
+    for (const Vec3& j : map.junctions)
+        if (glm::distance(Vec3{j.x, 0, j.z}, Vec3{at.x, 0, at.z}) < kSameJunction) return;
+    map.junctions.push_back(at);
+}
+
 }  // namespace
 
 TownMap collectTownMap(Runtime& runtime, int lesson) {
@@ -74,9 +82,14 @@ TownMap collectTownMap(Runtime& runtime, int lesson) {
         r.label = box->gameObject().name();
         map.roads.push_back(r);
     }
-    for (const RoadLane* lane : scene->findObjectsOfType<RoadLane>(true)) map.lanes.push_back(lane->points());
+    for (const RoadLane* lane : scene->findObjectsOfType<RoadLane>(true)) {
+        map.lanes.push_back(lane->points());
+        // A lane that ends in a junction or a roundabout marks it, lights or not.
+        if ((lane->kind == "junction" || lane->kind == "roundabout") && !map.lanes.back().empty())
+            markJunction(map, map.lanes.back().back());
+    }
     for (const TrafficLightSystem* lights : scene->findObjectsOfType<TrafficLightSystem>(true))
-        map.junctions.push_back(lights->gameObject().transform().position());
+        markJunction(map, lights->gameObject().transform().position());
 
     const MyGameManager* manager = scene->findObjectOfType<MyGameManager>(true);
     if (!manager || lesson < 0 || static_cast<std::size_t>(lesson) >= manager->Levels.size()) return map;

@@ -24,7 +24,7 @@ struct MapRect {
 struct TownMap {
     std::vector<MapRect> roads;
     std::vector<std::vector<Vec3>> lanes;
-    std::vector<Vec3> junctions;
+    std::vector<Vec3> junctions;  // signalled ones, and where lanes end in a junction
     std::vector<MapRect> zones;
 };
 
