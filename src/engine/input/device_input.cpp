@@ -1,6 +1,8 @@
 #include "engine/input/device_input.h"
 
 #include "engine/core/runtime.h"
+#include "engine/input/active_input.h"
+#include "engine/input/input_action.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_registry.h"
 
@@ -13,15 +15,19 @@ DeviceInput::DeviceInput(Runtime& runtime) : runtime_(runtime) {
 
 void DeviceInput::setKey(Key key, bool down) {
     const bool pressed = keys_.set(key, down);
-    if (pressed)
+    if (pressed) {
         if (const std::optional<GearShift> gear = bindings_.shiftFor(key)) shift(*gear);
+        if (const ActionBinding* action = bindings_.actionFor(key)) pressAction(runtime_, action->action);
+    }
     apply();
 }
 
 void DeviceInput::setPadButton(PadButton button, bool down) {
     const bool pressed = pad_.setButton(button, down);
-    if (pressed)
+    if (pressed) {
         if (const std::optional<GearShift> gear = bindings_.shiftFor(button)) shift(*gear);
+        if (const ActionBinding* action = bindings_.actionFor(button)) pressAction(runtime_, action->action);
+    }
     apply();
 }
 
@@ -57,6 +63,9 @@ VehicleController* DeviceInput::drivenCar() const {
 void DeviceInput::apply() {
     VehicleController* car = drivenCar();
     const VehicleInput wanted = driveInput();
+    // Driving with the keys or the pad sends the on-screen controls aside.
+    if (wanted != given_ && wanted != VehicleInput{})
+        runtime_.service<ActiveInput>().used(ActiveInput::Source::Device);
     VehicleController* before = driving_.get();
     if (car == before) {
         if (car && wanted != given_) car->setInput(wanted);
