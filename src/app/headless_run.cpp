@@ -3,7 +3,7 @@
 #include <optional>
 #include <ostream>
 
-#include "ads/base_mobile_ads_sdk_manager.h"
+#include "ads/advert_cover.h"
 #include "ads/config/config_settings.h"
 #include "app/fresh_store.h"
 #include "app/game_types.h"
@@ -15,7 +15,6 @@
 #include "engine/engine.h"
 #include "engine/input/bindings_file.h"
 #include "engine/input/device_input.h"
-#include "engine/input/pointer_input.h"
 #include "engine/platform/analytics_client.h"
 #include "engine/platform/game_services.h"
 #include "engine/platform/platform_service.h"
@@ -38,10 +37,7 @@ void prepareInput(Runtime& runtime, const std::filesystem::path& dataDir, std::o
         if (const std::string error = saveBindings(dataDir, load.bindings); !error.empty())
             err << "kerbside: " << error << '\n';
     runtime.service<DeviceInput>().setBindings(std::move(load.bindings));
-    runtime.service<PointerInput>().setCover([&runtime] {
-        const MobileAdsSDKManager* ads = runtime.findService<MobileAdsSDKManager>();
-        return ads && ads->isAdOnScreen();
-    });
+    coverPointersWithAdverts(runtime);
 }
 
 // The saved state, the services' files and what the command line pretends, before the

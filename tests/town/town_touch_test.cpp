@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/advert_cover.h"
 #include "engine/core/runtime.h"
 #include "engine/input/pointer_input.h"
 #include "engine/input/tilt_input.h"
@@ -16,6 +17,7 @@
 #include "engine/vehicle/vehicle_settings.h"
 #include "state/saved_keys.h"
 #include "support/case_names.h"
+#include "support/fake_ads.h"
 #include "town/town_scene.h"
 
 namespace kerbside::testing {
@@ -123,6 +125,42 @@ TEST_P(TownTouchTest, DrivesTheCarByTouchWithThePedalHeldWhileSteering) {
     const std::string brake = GetParam().controls == 3 ? (set == "1" ? "Brake3" : "Brake4") : "Brake" + set;
     pointers().down(3, centre(brake));
     EXPECT_EQ(touch().brake, 1);
+}
+
+class TownAdvertTest : public TownSceneTest {};
+
+// The pause asks for an interstitial: while it is up, taps on the pause window beneath
+// go nowhere, and once it closes the window answers again.
+TEST_F(TownAdvertTest, ATapUnderAnAdvertReachesNothingAndTheGameGoesOnAfterIt) {
+    std::shared_ptr<FakeAds> ads = FakeAds::install(runtime);
+    coverPointersWithAdverts(runtime);
+    MyGameManager& manager = load(kBuilds[0], 0);
+    PointerInput& pointers = runtime.service<PointerInput>();
+    const auto centreOf = [&](const char* id) {
+        const std::optional<Rect> r =
+            runtime.activeScene()->findById(id)->getComponent<RectTransform>()->screenRect();
+        return r->min() + r->size() * 0.5f;
+    };
+    pointers.down(1, centreOf("Gas1"));
+    EXPECT_EQ(manager.PlayerCarScript->input(InputSource::Touch).throttle, 1);
+
+    pointers.down(2, centreOf("pauseButton"));
+    pointers.up(2);
+    ASSERT_EQ(ads->interstitials, 1);
+    SceneObject& window = *runtime.activeScene()->findById("pauseWindow");
+    ASSERT_TRUE(window.activeInHierarchy());
+    frames(1);
+    EXPECT_EQ(manager.PlayerCarScript->input(InputSource::Touch).throttle, 0)
+        << "the advert let go of the gas";
+    EXPECT_FALSE(pointers.down(3, centreOf("resume")));
+    pointers.up(3);
+    EXPECT_TRUE(window.activeInHierarchy()) << "the tap under the advert did not resume";
+
+    ads->closeInters();
+    pointers.down(3, centreOf("resume"));
+    pointers.up(3);
+    EXPECT_FALSE(window.activeInHierarchy());
+    EXPECT_EQ(runtime.time().timeScale(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TownTouchTest,
