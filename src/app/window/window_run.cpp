@@ -306,10 +306,12 @@ int runScreenshot(const AppOptions& options, const char*, std::ostream& out, std
     runtime.service<UiScreen>().setSize({kWidth, kHeight});
     bool passed = true;
     if (scenario) {
-        // A script's own pictures go beside the run's, each drawn from the frame it is at.
+        // A script's own pictures go beside the run's, named after it ("walk-en.png"
+        // takes "walk-en-pause.png"), each drawn from the frame it is at.
         RunnerOptions runner{options.frameSeconds};
         runner.picture = [&](const std::string& name, std::string& said) {
-            const std::filesystem::path file = options.screenshot->parent_path() / (name + ".png");
+            const std::filesystem::path file = options.screenshot->parent_path() /
+                                               (options.screenshot->stem().string() + "-" + name + ".png");
             ArtNameWatch().afterFrame(runtime.scenes(), *art, runtime.log());
             renderer.renderFrame(runtime, kWidth, kHeight, nullptr);
             if (!writePng(file, kWidth, kHeight, renderer.readPixels(kWidth, kHeight), said)) return false;
