@@ -82,23 +82,26 @@ bool PointerInput::down(PointerId id, Vec2 screenPoint) {
     return true;
 }
 
-// What the pointer takes where it went down.
+// What the pointer takes where it went down: one hit test decides it.
 void PointerInput::grab(Pointer& p) {
-    if (SceneObject* control = holdAt(runtime_, p.at)) {
+    SceneObject* hit = hitTest(runtime_, p.at);
+    if (HoldControl* hold = under<HoldControl>(hit)) {
+        SceneObject* control = &hold->gameObject();
         p.object = control->handle();
-        if (auto* wheel = control->getComponent<SteeringWheelControl>()) {
+        if (auto* wheel = dynamic_cast<SteeringWheelControl*>(hold)) {
             p.grip = Grip::Wheel;
             wheel->pressAt(p.at);
         } else {
             p.grip = Grip::Hold;
-            control->getComponent<HoldControl>()->press();
+            hold->press();
         }
         if (control->getComponent<Button>()) runtime_.service<EventSystem>().click(p.at);
         controlsChanged();
         return;
     }
-    SceneObject* widget = selectableAt(runtime_, p.at);
-    if (widget && widget->getComponent<Slider>()) {
+    Selectable* target = under<Selectable>(hit);
+    SceneObject* widget = target ? &target->gameObject() : nullptr;
+    if (dynamic_cast<Slider*>(target)) {
         p.grip = Grip::Slider;
         p.object = widget->handle();
         runtime_.service<EventSystem>().click(p.at);
@@ -176,6 +179,15 @@ void PointerInput::releaseAll() {
     for (Pointer& p : gone) letGo(p, false);
 }
 
+void PointerInput::addDriver(VehicleMobileControls& controls) {
+    drivers_.push_back(handleOf(controls));
+}
+
+void PointerInput::removeDriver(VehicleMobileControls& controls) {
+    std::erase_if(drivers_,
+                  [&](const Handle<VehicleMobileControls>& h) { return !h.get() || h.get() == &controls; });
+}
+
 SceneObject* PointerInput::capturedBy(PointerId id) const {
     const Pointer* p = find(id);
     return p ? p->object.get() : nullptr;
@@ -203,10 +215,8 @@ std::string PointerInput::describe(PointerId id) const {
 // The on-screen controls give the car their input now, so a press moves the car in the
 // frame it arrives in.
 void PointerInput::controlsChanged() {
-    runtime_.scenes().forEachLoaded([](Scene& scene) {
-        for (VehicleMobileControls* controls : scene.findObjectsOfType<VehicleMobileControls>())
-            if (controls->isActiveAndEnabled()) controls->applyNow();
-    });
+    for (const Handle<VehicleMobileControls>& controls : drivers_)
+        if (VehicleMobileControls* c = controls.get()) c->applyNow();
 }
 
 }  // namespace kerbside

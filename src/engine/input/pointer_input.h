@@ -37,6 +37,7 @@ namespace kerbside {
 
 class Runtime;
 class SceneObject;
+class VehicleMobileControls;
 
 using PointerId = std::int64_t;
 
@@ -60,6 +61,11 @@ class PointerInput {
     // While `covered` answers true nothing reaches the game (see above).
     void setCover(std::function<bool()> covered) { covered_ = std::move(covered); }
     bool blocked() const;
+
+    // The on-screen driving controls switched on, which hear at once what a pointer
+    // holds; they sign themselves in and out as they are switched on and off.
+    void addDriver(VehicleMobileControls& controls);
+    void removeDriver(VehicleMobileControls& controls);
 
     std::size_t pointersDown() const { return pointers_.size(); }
     // What the pointer is captured by; null when it is not down or holds nothing.
@@ -85,6 +91,7 @@ class PointerInput {
     Runtime& runtime_;
     std::vector<Pointer> pointers_;
     std::function<bool()> covered_;
+    std::vector<Handle<VehicleMobileControls>> drivers_;
 };
 
 }  // namespace kerbside

@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/active_input.h"
+#include "engine/input/pointer_input.h"
 #include "engine/input/tilt_input.h"
 #include "engine/vehicle/hold_control.h"
 #include "engine/vehicle/vehicle_controller.h"
@@ -103,7 +104,12 @@ void VehicleMobileControls::update() {
             if (HoldControl* hold = object->getComponent<HoldControl>()) hold->setShown(shown_);
 }
 
+void VehicleMobileControls::onEnable() {
+    runtime().service<PointerInput>().addDriver(*this);
+}
+
 void VehicleMobileControls::onDisable() {
+    runtime().service<PointerInput>().removeDriver(*this);
     input_ = {};
     buttonSteer_ = 0;
     if (VehicleController* car = driving_.get()) car->setInput(InputSource::Touch, {});

@@ -55,6 +55,7 @@ class VehicleMobileControls : public Component {
     void start() override;
     void update() override;
     void fixedUpdate() override;
+    void onEnable() override;
     void onDisable() override;
 
   private:
