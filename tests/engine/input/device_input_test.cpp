@@ -3,6 +3,8 @@
 
 #include "engine/input/device_input.h"
 
+#include "engine/input/active_input.h"
+
 #include "engine/vehicle/vehicle_fixture.h"
 
 namespace kerbside::testing {
@@ -25,6 +27,22 @@ TEST_F(DeviceInputTest, HeldKeysAreTheNewestCarsDeviceSourceAndLeaveTheOthersAlo
     input().setKey(Key::W, false);
     input().setKey(Key::Left, false);
     EXPECT_EQ(car.input(InputSource::Device), VehicleInput{});
+}
+
+TEST_F(DeviceInputTest, DrivingWithTheKeysOrThePadSendsTheScreensControlsAside) {
+    hatchback();
+    steps(1);
+    ActiveInput& active = runtime.service<ActiveInput>();
+    input().setKey(Key::Escape, true);         // an action, not driving
+    input().setPadAxis(PadAxis::LeftX, 0.1f);  // a stick resting inside its dead zone
+    EXPECT_FALSE(active.deviceDriving());
+    input().setPadAxis(PadAxis::RightTrigger, 0.6f);
+    EXPECT_TRUE(active.deviceDriving());
+    active.used(ActiveInput::Source::Screen);  // a touch
+    input().setPadAxis(PadAxis::RightTrigger, 0);
+    EXPECT_FALSE(active.deviceDriving()) << "letting go is not driving";
+    input().setKey(Key::D, true);
+    EXPECT_TRUE(active.deviceDriving());
 }
 
 TEST_F(DeviceInputTest, DevicesAtRestDoNotOverwriteWhatABindingSet) {
