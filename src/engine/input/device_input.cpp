@@ -3,6 +3,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/active_input.h"
 #include "engine/input/input_action.h"
+#include "engine/input/pointer_input.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_registry.h"
 
@@ -14,7 +15,7 @@ DeviceInput::DeviceInput(Runtime& runtime) : runtime_(runtime) {
 }
 
 void DeviceInput::setKey(Key key, bool down) {
-    const bool pressed = keys_.set(key, down);
+    const bool pressed = keys_.set(key, down) && !covered();
     if (pressed) {
         if (const std::optional<GearShift> gear = bindings_.shiftFor(key)) shift(*gear);
         if (const ActionBinding* action = bindings_.actionFor(key)) pressAction(runtime_, action->action);
@@ -23,7 +24,7 @@ void DeviceInput::setKey(Key key, bool down) {
 }
 
 void DeviceInput::setPadButton(PadButton button, bool down) {
-    const bool pressed = pad_.setButton(button, down);
+    const bool pressed = pad_.setButton(button, down) && !covered();
     if (pressed) {
         if (const std::optional<GearShift> gear = bindings_.shiftFor(button)) shift(*gear);
         if (const ActionBinding* action = bindings_.actionFor(button)) pressAction(runtime_, action->action);
@@ -51,7 +52,14 @@ void DeviceInput::setBindings(DriveBindings bindings) {
     apply();
 }
 
+bool DeviceInput::covered() const {
+    const PointerInput* pointers = runtime_.findService<PointerInput>();
+    return pointers && pointers->covered();
+}
+
 VehicleInput DeviceInput::driveInput() const {
+    // Under an advert the car is let go; keys still held drive again once it closes.
+    if (covered()) return {};
     return kerbside::driveInput(keys_, pad_, bindings_);
 }
 

@@ -52,7 +52,7 @@ PointerInput::PointerInput(Runtime& runtime) : runtime_(runtime) {
 }
 
 bool PointerInput::blocked() const {
-    return runtime_.scenes().loading() || (covered_ && covered_());
+    return runtime_.scenes().loading() || covered();
 }
 
 PointerInput::Pointer* PointerInput::find(PointerId id) {

@@ -60,6 +60,9 @@ class PointerInput {
 
     // While `covered` answers true nothing reaches the game (see above).
     void setCover(std::function<bool()> covered) { covered_ = std::move(covered); }
+    // A full-screen layer covers the game now.
+    bool covered() const { return covered_ && covered_(); }
+    // Covered, or a scene load is pending: a pointer going down is taken by nothing.
     bool blocked() const;
 
     // The on-screen driving controls switched on, which hear at once what a pointer

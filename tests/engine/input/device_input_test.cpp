@@ -4,6 +4,7 @@
 #include "engine/input/device_input.h"
 
 #include "engine/input/active_input.h"
+#include "engine/input/pointer_input.h"
 
 #include "engine/vehicle/vehicle_fixture.h"
 
@@ -43,6 +44,25 @@ TEST_F(DeviceInputTest, DrivingWithTheKeysOrThePadSendsTheScreensControlsAside) 
     EXPECT_FALSE(active.deviceDriving()) << "letting go is not driving";
     input().setKey(Key::D, true);
     EXPECT_TRUE(active.deviceDriving());
+}
+
+TEST_F(DeviceInputTest, UnderAnAdvertTheCarIsLetGoAndHeldKeysDriveAgainAfterIt) {
+    VehicleController& car = readyCar();
+    car.semiAutomatic = true;
+    const int gear = car.gear();
+    bool advert = false;
+    runtime.service<PointerInput>().setCover([&] { return advert; });
+    input().setKey(Key::W, true);
+    EXPECT_EQ(car.input(InputSource::Device).throttle, 1);
+    advert = true;
+    steps(1);
+    EXPECT_EQ(car.input(InputSource::Device), VehicleInput{});
+    input().setKey(Key::E, true);  // a gear press under the advert shifts nothing
+    steps(50);
+    EXPECT_EQ(car.gear(), gear);
+    advert = false;
+    steps(1);
+    EXPECT_EQ(car.input(InputSource::Device).throttle, 1) << "W is still held";
 }
 
 TEST_F(DeviceInputTest, DevicesAtRestDoNotOverwriteWhatABindingSet) {
