@@ -278,6 +278,7 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
         }
         ++frame;
     }
+    if (SDL_WasInit(SDL_INIT_SENSOR)) SDL_QuitSubSystem(SDL_INIT_SENSOR);  // closes the accelerometers
     settings.fullscreen = window.fullscreen();
     if (!saveWindowSettings(options.dataDir, settings, problem)) err << "kerbside: " << problem << '\n';
     out << "kerbside: " << frame << " frames; resident memory " << static_cast<long>(residentMB())
