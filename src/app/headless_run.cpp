@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 
+#include "ads/advert_cover.h"
 #include "ads/config/config_settings.h"
 #include "app/fresh_store.h"
 #include "app/game_types.h"
@@ -12,6 +13,8 @@
 #include "engine/audio/audio.h"
 #include "engine/core/runtime.h"
 #include "engine/engine.h"
+#include "engine/input/bindings_file.h"
+#include "engine/input/device_input.h"
 #include "engine/platform/analytics_client.h"
 #include "engine/platform/game_services.h"
 #include "engine/platform/platform_service.h"
@@ -26,6 +29,18 @@ namespace kerbside {
 namespace {
 
 constexpr std::uint32_t kHeadlessMediationSeed = 20241;
+
+// The player's keys and pad layout (written out with the defaults the first time, for
+// the player to edit), and the advert overlay as a cover no tap goes through.
+void prepareInput(Runtime& runtime, const std::filesystem::path& dataDir, std::ostream& err) {
+    BindingsLoad load = loadBindings(dataDir);
+    if (!load.problem.empty()) err << "kerbside: " << load.problem << '\n';
+    if (!load.found)
+        if (const std::string error = saveBindings(dataDir, load.bindings); !error.empty())
+            err << "kerbside: " << error << '\n';
+    runtime.service<DeviceInput>().setBindings(std::move(load.bindings));
+    coverPointersWithAdverts(runtime);
+}
 
 // The saved state, the services' files and what the command line pretends, before the
 // script's first step. False when a setting is refused (the reason is on `err`).
@@ -57,6 +72,7 @@ bool prepare(Runtime& runtime, const AppOptions& options, std::ostream& err) {
     GameServices& services = runtime.service<GameServices>();
     services.setStorageFile(options.dataDir / GameServices::kStorageFileName);
     if (options.signedIn) services.pretendSignedIn(true);
+    prepareInput(runtime, options.dataDir, err);
     return true;
 }
 

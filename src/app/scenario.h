@@ -196,6 +196,28 @@ struct WriteReport {
     SheetFile kind = SheetFile::Json;
     std::string file;  // as written: relative to where the run started
 };
+// Fingers and the mouse, as the windowed program feeds them. A place is pixels from the
+// screen's top-left corner (as in a screenshot) or the centre of an object's widget.
+struct ScreenPlace {
+    std::optional<ObjectName> object;
+    Vec2 pixels{0, 0};
+};
+struct Pointer {
+    enum class Action { Tap, Down, Move, Up, Drag };
+    Action action = Action::Tap;
+    std::int64_t id = 0;
+    ScreenPlace at;
+    ScreenPlace to;  // Drag only
+    int frames = 0;  // Drag only
+};
+// The accelerometer's reading along the screen, in m/s².
+struct Tilt {
+    Vec3 reading{0, 0, 0};
+};
+// A picture of the screen as it is now, when the run draws (--screenshot).
+struct Screenshot {
+    std::string name;
+};
 }  // namespace step
 
 using StepCommand =
@@ -204,9 +226,9 @@ using StepCommand =
                  step::Activate, step::ExpectActive, step::ExpectField, step::ExpectLog, step::ExpectSound,
                  step::ExpectScene, step::Print, step::Drive, step::ExpectSpeed, step::ExpectGear,
                  step::Teleport, step::SetVelocity, step::RaiseEvent, step::ExpectPosition, step::Watch,
-                 step::ExpectHeard, step::InputKey, step::InputPadAxis, step::InputPadButton,
-                 step::WaitUntilLog, step::ClockSet, step::ClockAdvance, step::PrintState, step::ExpectState,
-                 step::WriteReport>;
+                 step::ExpectHeard, step::InputKey, step::InputPadAxis, step::InputPadButton, step::Pointer,
+                 step::Tilt, step::Screenshot, step::WaitUntilLog, step::ClockSet, step::ClockAdvance,
+                 step::PrintState, step::ExpectState, step::WriteReport>;
 
 struct ScenarioStep {
     int line = 0;

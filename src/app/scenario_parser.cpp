@@ -1,6 +1,7 @@
 #include "app/scenario_parser.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -314,6 +315,36 @@ StepCommand parseInputPad(Words& w) {
                     " (the pad has: " + allPadNames() + ")"};
 }
 
+constexpr double kMaxPixel = 16384;
+
+step::ScreenPlace parsePlace(Words& w, const char* what) {
+    step::ScreenPlace place;
+    place.object = w.optionalObject();
+    if (place.object) return place;
+    const std::string x = std::string(what) + " X", y = std::string(what) + " Y";
+    place.pixels.x = static_cast<float>(w.number(x.c_str(), 0, kMaxPixel));
+    place.pixels.y = static_cast<float>(w.number(y.c_str(), 0, kMaxPixel));
+    return place;
+}
+
+// Pointer ids: 0 and up for fingers; the mouse is one more pointer to the game.
+std::int64_t pointerId(Words& w) {
+    return w.integer("ID", 0, 1000);
+}
+
+StepCommand parsePointer(Words& w, step::Pointer::Action action) {
+    step::Pointer s;
+    s.action = action;
+    if (action != step::Pointer::Action::Tap) s.id = pointerId(w);
+    if (action != step::Pointer::Action::Up) s.at = parsePlace(w, "the place's");
+    if (action == step::Pointer::Action::Drag) {
+        s.to = parsePlace(w, "the end's");
+        s.frames = static_cast<int>(w.integer("FRAMES", 1, 10000));
+    }
+    w.end();
+    return s;
+}
+
 struct CommandForm {
     std::string_view name;
     std::string_view usage;
@@ -602,6 +633,31 @@ const CommandForm kCommands[] = {
          return s;
      }},
     {"input pad", "input pad AXIS VALUE, input pad BUTTON down|up", parseInputPad},
+    {"pointer tap", "pointer tap X Y|OBJECT",
+     [](Words& w) { return parsePointer(w, step::Pointer::Action::Tap); }},
+    {"pointer down", "pointer down ID X Y|OBJECT",
+     [](Words& w) { return parsePointer(w, step::Pointer::Action::Down); }},
+    {"pointer move", "pointer move ID X Y|OBJECT",
+     [](Words& w) { return parsePointer(w, step::Pointer::Action::Move); }},
+    {"pointer up", "pointer up ID", [](Words& w) { return parsePointer(w, step::Pointer::Action::Up); }},
+    {"pointer drag", "pointer drag ID X0 Y0|OBJECT X1 Y1|OBJECT FRAMES",
+     [](Words& w) { return parsePointer(w, step::Pointer::Action::Drag); }},
+    {"tilt", "tilt X Y Z",
+     [](Words& w) -> StepCommand {
+         step::Tilt s{w.vec3("the reading's", 1000)};
+         w.end();
+         return s;
+     }},
+    {"screenshot", "screenshot NAME",
+     [](Words& w) -> StepCommand {
+         step::Screenshot s{w.word("NAME")};
+         for (char c : s.name)
+             if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'))
+                 throw LineError{"a picture's NAME is letters, digits, - and _ only, not " +
+                                 inQuotes(s.name)};
+         w.end();
+         return s;
+     }},
 };
 
 // Read by the script reader itself, not made into a step: the included lines are.

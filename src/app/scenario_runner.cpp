@@ -41,7 +41,7 @@ ScenarioRunner::ScenarioRunner(Runtime& runtime, std::ostream& out, RunnerOption
 
 RunSummary ScenarioRunner::run(const Scenario& scenario) {
     StepLog log(runtime_.log());
-    StepContext ctx{runtime_, options_.frameSeconds, log};
+    StepContext ctx{runtime_, options_.frameSeconds, log, options_.picture ? &options_.picture : nullptr};
     RunSummary summary;
     std::vector<std::string> failures;
     out_ << "scenario " << scenario.file << " (" << scenario.steps.size()

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/scenario.h"
+#include "app/scenario_steps.h"
 
 namespace kerbside {
 
@@ -17,6 +18,8 @@ class Runtime;
 struct RunnerOptions {
     // Real seconds a frame lasts: a fixed time, so that a run repeats exactly.
     double frameSeconds = 1.0 / 60.0;
+    // The run draws: `screenshot` takes its pictures through this.
+    PictureTaker picture;
 };
 
 struct RunSummary {

@@ -3,6 +3,8 @@
 // is done or could not be carried out; an expect passed or failed with what was seen.
 // One function per command; runStep picks the one for a parsed step.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/scenario.h"
@@ -26,11 +28,20 @@ struct StepOutcome {
     }
 };
 
+// Takes a picture of the screen into the file NAME.png beside the run's screenshot;
+// false, with why, when it could not. Empty in a run that does not draw.
+using PictureTaker = std::function<bool(const std::string& name, std::string& said)>;
+
 struct StepContext {
     Runtime& runtime;
     double frameSeconds;
     const StepLog& log;  // this step's warnings and errors so far
+    const PictureTaker* picture = nullptr;
 };
+
+// Runs `count` frames of the fixed frame time, waiting for a load's parse and for
+// background work before each (scenario_steps.cpp).
+void runSettledFrames(StepContext& ctx, std::int64_t count);
 
 StepOutcome runStep(StepContext& ctx, const StepCommand& command);
 
@@ -84,5 +95,9 @@ StepOutcome runStep(StepContext& ctx, const step::ExpectHeard& s);
 StepOutcome runStep(StepContext& ctx, const step::InputKey& s);
 StepOutcome runStep(StepContext& ctx, const step::InputPadAxis& s);
 StepOutcome runStep(StepContext& ctx, const step::InputPadButton& s);
+// Fingers, the mouse and tilt (pointer_steps.cpp); pictures (service_steps.cpp).
+StepOutcome runStep(StepContext& ctx, const step::Pointer& s);
+StepOutcome runStep(StepContext& ctx, const step::Tilt& s);
+StepOutcome runStep(StepContext& ctx, const step::Screenshot& s);
 
 }  // namespace kerbside

@@ -3,6 +3,8 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/reflect/type_registry.h"
+#include "engine/input/binding_text.h"
+#include "engine/input/input_action.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -50,6 +52,11 @@ void registerEngineTypes(TypeRegistry& types) {
     types.ensure<SteeringWheelControl>();
     types.ensure<VehicleDashboardButton>();
     types.ensure<VehicleAutopilot>();
+
+    // Input: the on-screen buttons that keys and pad buttons press, and the words that
+    // tell the player the layout.
+    types.ensure<InputAction>();
+    types.ensure<BindingText>();
 }
 
 }  // namespace kerbside

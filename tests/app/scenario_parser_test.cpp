@@ -137,7 +137,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"expect state time.scale 1", "expected \"==\", found \"1\""},
         BadLine{"print state", "missing NAME or OBJECT COMPONENT.NAME"},
         BadLine{"print state time.scale now", "unexpected \"now\""},
-        BadLine{"clock stop", "unknown command \"clock stop\"; \"clock\" takes: set, advance"}),
+        BadLine{"clock stop", "unknown command \"clock stop\"; \"clock\" takes: set, advance"},
+        BadLine{"pointer tap 640", "missing the place's Y"},
+        BadLine{"pointer tap -1 20", "the place's X -1 is out of range 0..16384"},
+        BadLine{"pointer down #gas", "ID \"#gas\" is not a whole number"},
+        BadLine{"pointer down 1001 #gas", "ID 1001 is out of range 0..1000"},
+        BadLine{"pointer up 1 #gas", "unexpected \"#gas\" at the end of the line"},
+        BadLine{"pointer drag 1 #wheel 10 10 0", "FRAMES 0 is out of range 1..10000"},
+        BadLine{"pointer drag 1 #wheel #gas", "missing FRAMES"},
+        BadLine{"pointer pinch 1",
+                "unknown command \"pointer pinch\"; \"pointer\" takes: tap, down, move, up, drag"},
+        BadLine{"tilt 0 9.8", "missing the reading's z"},
+        BadLine{"screenshot ../escape",
+                "a picture's NAME is letters, digits, - and _ only, not \"../escape\""}),
     kerbside::testing::caseName);
 
 TEST_F(ScenarioParserTest, ReportsEveryBadLineAndRunsNone) {

@@ -8,7 +8,8 @@ set -eu
 mode=$1 kerbside=$2 scenes=$3 data=$4 picture=$5 scenario=$6 check=$7
 shift 7
 mkdir -p "$(dirname "$picture")"
-rm -f "$picture"
+# The picture and any a script took on the way ("NAME-STEP.png"), so none is left from before.
+rm -f "$picture" "${picture%.png}"-*.png
 case "$mode" in
   offscreen) env -u DISPLAY SDL_VIDEODRIVER=offscreen "$kerbside" --screenshot "$picture" --scenario "$scenario" \
                --scenes "$scenes" --data-dir "$data" --fresh ;;

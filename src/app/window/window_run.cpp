@@ -19,7 +19,9 @@
 #include "engine/core/runtime.h"
 #include "engine/engine.h"
 #include "engine/input/device_input.h"
+#include "engine/input/pointer_input.h"
 #include "engine/input/sdl_input.h"
+#include "engine/input/tilt_input.h"
 #include "engine/render/gl/renderer.h"
 #include "engine/render/quality_settings.h"
 #include "engine/ui/ui_screen.h"
@@ -51,6 +53,30 @@ bool loadScene(Runtime& runtime, int buildIndex, std::ostream& err) {
     if (runtime.scenes().activeBuildIndex() == buildIndex) return true;
     err << "kerbside: build index " << buildIndex << " did not load\n";
     return false;
+}
+
+// The accelerometer steers by tilt where the device has one (phones, tablets, some
+// laptops); without one the game never hears of tilt.
+void openAccelerometers(std::ostream& out) {
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return;
+    for (int i = 0; i < SDL_NumSensors(); ++i)
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL && SDL_SensorOpen(i))
+            out << "kerbside: tilt steering reads " << SDL_SensorGetDeviceName(i) << '\n';
+}
+
+// A pad plugged in while the game runs drives at once; one pulled out is closed.
+void plugGamepad(const SDL_Event& event) {
+    if (event.type == SDL_CONTROLLERDEVICEADDED) SDL_GameControllerOpen(event.cdevice.which);
+    if (event.type == SDL_CONTROLLERDEVICEREMOVED)
+        if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.cdevice.which))
+            SDL_GameControllerClose(pad);
+}
+
+SdlScreen screenOf(const GlWindow& window) {
+    int w = 0, h = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window.window(), &w, &h);
+    window.drawableSize(dw, dh);
+    return {{static_cast<float>(w), static_cast<float>(h)}, {static_cast<float>(dw), static_cast<float>(dh)}};
 }
 
 struct Soak {
@@ -148,6 +174,9 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
     }
 
     DeviceInput& input = runtime.service<DeviceInput>();
+    PointerInput& pointers = runtime.service<PointerInput>();
+    TiltInput& tilt = runtime.service<TiltInput>();
+    openAccelerometers(out);
     bool paused = false, minimised = false, overlay = options.overlay, firstFrame = true;
     FrameTimes times;
     Soak soak;
@@ -187,7 +216,7 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
                         break;
                 }
             }
-            if (event.type == SDL_CONTROLLERDEVICEADDED) SDL_GameControllerOpen(event.cdevice.which);
+            plugGamepad(event);
             if (event.type == SDL_KEYDOWN && !event.key.repeat) {
                 const SDL_Keycode key = event.key.keysym.sym;
                 if (key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))) {
@@ -197,7 +226,10 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
                     overlay = !overlay;
                 }
             }
+            // Input reaches the game before the frame it arrives in, so a press moves the
+            // car in that same frame.
             feedSdlEvent(event, input);
+            feedSdlPointer(event, pointers, tilt, screenOf(window));
             have = SDL_PollEvent(&event) != 0;
         }
         if (runtime.quitRequested()) break;
@@ -246,6 +278,7 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
         }
         ++frame;
     }
+    if (SDL_WasInit(SDL_INIT_SENSOR)) SDL_QuitSubSystem(SDL_INIT_SENSOR);  // closes the accelerometers
     settings.fullscreen = window.fullscreen();
     if (!saveWindowSettings(options.dataDir, settings, problem)) err << "kerbside: " << problem << '\n';
     out << "kerbside: " << frame << " frames; resident memory " << static_cast<long>(residentMB())
@@ -274,7 +307,19 @@ int runScreenshot(const AppOptions& options, const char*, std::ostream& out, std
     runtime.service<UiScreen>().setSize({kWidth, kHeight});
     bool passed = true;
     if (scenario) {
-        passed = ScenarioRunner(runtime, out, {options.frameSeconds}).run(*scenario).allPassed();
+        // A script's own pictures go beside the run's, named after it ("walk-en.png"
+        // takes "walk-en-pause.png"), each drawn from the frame it is at.
+        RunnerOptions runner{options.frameSeconds};
+        runner.picture = [&](const std::string& name, std::string& said) {
+            const std::filesystem::path file = options.screenshot->parent_path() /
+                                               (options.screenshot->stem().string() + "-" + name + ".png");
+            ArtNameWatch().afterFrame(runtime.scenes(), *art, runtime.log());
+            renderer.renderFrame(runtime, kWidth, kHeight, nullptr);
+            if (!writePng(file, kWidth, kHeight, renderer.readPixels(kWidth, kHeight), said)) return false;
+            said = "wrote " + file.string();
+            return true;
+        };
+        passed = ScenarioRunner(runtime, out, runner).run(*scenario).allPassed();
     } else {
         runtime.log().enableConsole(LogLevel::Warning);
         if (!loadScene(runtime, options.screenshotScene, err)) return 1;

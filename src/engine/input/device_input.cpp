@@ -1,6 +1,9 @@
 #include "engine/input/device_input.h"
 
 #include "engine/core/runtime.h"
+#include "engine/input/active_input.h"
+#include "engine/input/input_action.h"
+#include "engine/input/pointer_input.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_registry.h"
 
@@ -12,16 +15,20 @@ DeviceInput::DeviceInput(Runtime& runtime) : runtime_(runtime) {
 }
 
 void DeviceInput::setKey(Key key, bool down) {
-    const bool pressed = keys_.set(key, down);
-    if (pressed)
+    const bool pressed = keys_.set(key, down) && !covered();
+    if (pressed) {
         if (const std::optional<GearShift> gear = bindings_.shiftFor(key)) shift(*gear);
+        if (const ActionBinding* action = bindings_.actionFor(key)) pressAction(runtime_, action->action);
+    }
     apply();
 }
 
 void DeviceInput::setPadButton(PadButton button, bool down) {
-    const bool pressed = pad_.setButton(button, down);
-    if (pressed)
+    const bool pressed = pad_.setButton(button, down) && !covered();
+    if (pressed) {
         if (const std::optional<GearShift> gear = bindings_.shiftFor(button)) shift(*gear);
+        if (const ActionBinding* action = bindings_.actionFor(button)) pressAction(runtime_, action->action);
+    }
     apply();
 }
 
@@ -45,7 +52,14 @@ void DeviceInput::setBindings(DriveBindings bindings) {
     apply();
 }
 
+bool DeviceInput::covered() const {
+    const PointerInput* pointers = runtime_.findService<PointerInput>();
+    return pointers && pointers->covered();
+}
+
 VehicleInput DeviceInput::driveInput() const {
+    // Under an advert the car is let go; keys still held drive again once it closes.
+    if (covered()) return {};
     return kerbside::driveInput(keys_, pad_, bindings_);
 }
 
@@ -57,6 +71,9 @@ VehicleController* DeviceInput::drivenCar() const {
 void DeviceInput::apply() {
     VehicleController* car = drivenCar();
     const VehicleInput wanted = driveInput();
+    // Driving with the keys or the pad sends the on-screen controls aside.
+    if (wanted != given_ && wanted != VehicleInput{})
+        runtime_.service<ActiveInput>().used(ActiveInput::Source::Device);
     VehicleController* before = driving_.get();
     if (car == before) {
         if (car && wanted != given_) car->setInput(wanted);

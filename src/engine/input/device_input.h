@@ -10,6 +10,10 @@
 // left behind is let go). While nothing is held they leave a car's keyboard source to
 // whoever else sets it (a button bound to SetThrottle). Made on first use; from then on
 // it also checks for a newer car at every fixed step.
+//
+// While a full-screen advert covers the game (pointer_input.h) the devices ask nothing of
+// the car and presses shift no gear and tap no button; what is still held when it closes
+// drives again from the next fixed step.
 
 #include "engine/core/handle.h"
 #include "engine/input/device_state.h"
@@ -49,6 +53,7 @@ class DeviceInput {
 
   private:
     void shift(GearShift gear);
+    bool covered() const;
 
     Runtime& runtime_;
     KeyboardState keys_;

@@ -44,6 +44,24 @@ std::optional<GearShift> DriveBindings::shiftFor(PadButton button) const {
     return std::nullopt;
 }
 
+const ActionBinding* DriveBindings::actionFor(Key key) const {
+    for (const ActionBinding& a : actions)
+        if (contains(a.keys, key)) return &a;
+    return nullptr;
+}
+
+const ActionBinding* DriveBindings::actionFor(PadButton button) const {
+    for (const ActionBinding& a : actions)
+        if (contains(a.pad, button)) return &a;
+    return nullptr;
+}
+
+const ActionBinding* DriveBindings::action(std::string_view name) const {
+    for (const ActionBinding& a : actions)
+        if (a.action == name) return &a;
+    return nullptr;
+}
+
 DriveBindings defaultDriveBindings() {
     DriveBindings b;
     b.gas = {Key::W, Key::Up};
@@ -58,6 +76,16 @@ DriveBindings defaultDriveBindings() {
     b.padGearUp = {PadButton::RightShoulder};
     b.padGearDown = {PadButton::LeftShoulder};
     b.padGearReverse = {PadButton::Y};
+    b.actions = {
+        {"engine", {Key::I}, {PadButton::B}},
+        {"belt", {Key::B}, {PadButton::DpadDown}},
+        {"indicatorLeft", {Key::Z}, {PadButton::DpadLeft}},
+        {"indicatorRight", {Key::X}, {PadButton::DpadRight}},
+        {"hazard", {Key::V}, {PadButton::DpadUp}},
+        {"horn", {Key::H}, {PadButton::X}},
+        {"view", {Key::C}, {PadButton::Back}},
+        {"pause", {Key::Escape, Key::P}, {PadButton::Start}},
+    };
     return b;
 }
 

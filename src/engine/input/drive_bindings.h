@@ -8,8 +8,14 @@
 // stick resting off centre does not creep the car sideways) and rescaled, so that the
 // travel past it still covers 0 .. 1. Keyboard and pad together give the firmest pedal
 // and the harder steer of the two. The gear controls act once per press.
+//
+// Actions are the other controls a player reaches for while driving (the engine, the
+// belt, the indicators, the horn, the camera view, the pause): a key or pad button
+// bound to one presses the on-screen button that carries that action (input_action.h),
+// exactly as a tap on it would.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/input/device_state.h"
@@ -18,6 +24,17 @@
 namespace kerbside {
 
 enum class GearShift { Up, Down, Reverse };
+
+struct ActionBinding {
+    std::string action;  // "engine", "belt", ... (kActionNames)
+    std::vector<Key> keys;
+    std::vector<PadButton> pad;
+    friend bool operator==(const ActionBinding&, const ActionBinding&) = default;
+};
+
+// Every action a binding may name, in the order the pause window's help lists them.
+inline constexpr const char* kActionNames[] = {"engine", "belt", "indicatorLeft", "indicatorRight",
+                                               "hazard", "horn", "view",          "pause"};
 
 struct DriveBindings {
     std::vector<Key> gas;
@@ -39,14 +56,26 @@ struct DriveBindings {
     float stickDeadZone = 0.15f;  // of the stick's travel
     float triggerDeadZone = 0.05f;
 
+    std::vector<ActionBinding> actions;
+
     // The gear control a key or a button is bound to, if any.
     std::optional<GearShift> shiftFor(Key key) const;
     std::optional<GearShift> shiftFor(PadButton button) const;
+    // The action a key or a button is bound to, if any.
+    const ActionBinding* actionFor(Key key) const;
+    const ActionBinding* actionFor(PadButton button) const;
+    const ActionBinding* action(std::string_view name) const;
+
+    friend bool operator==(const DriveBindings&, const DriveBindings&) = default;
 };
 
 // Arrows or WASD, space for the hand brake, E / Q for gear up and down and R for
 // reverse; on a pad the left stick, the right trigger for gas and the left for the
 // brake, A for the hand brake, the shoulder buttons for gears and Y for reverse.
+// Actions: I the engine, B the belt, Z / X the indicators, V the hazard lights, H the
+// horn, C the camera view, Escape or P the pause; on a pad B the engine, the d-pad's
+// down the belt, left / right the indicators and up the hazard lights, X the horn,
+// Back the view and Start the pause.
 DriveBindings defaultDriveBindings();
 
 // What the keyboard and the pad ask of the car now, by `bindings`.

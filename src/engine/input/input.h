@@ -1,15 +1,25 @@
 #pragma once
-// input/: the keyboard and the gamepad. Their state is device-neutral (keys by where
-// they sit on the keyboard, a gamepad's sticks, triggers and buttons by their place on
-// the pad), held by a runtime service, DeviceInput, which turns it into the player's
-// car inputs through bindings held as data (arrows or WASD, space for the hand brake,
-// R and E / Q for the semi-automatic box's reverse and gears; the left stick, the
-// triggers and the shoulder buttons on a pad). The windowed program feeds it SDL's
-// events through feedSdlEvent; headless runs and scenario scripts set keys and pad
-// values directly.
+// input/: everything the player touches or presses, on one path. Fingers and the mouse
+// are pointers (PointerInput), each taken by what the UI's own hit test finds under it:
+// the on-screen pedals, buttons and steering wheel, sliders, buttons. The accelerometer
+// is tilt (TiltInput), calibrated to the way the device is held when a lesson starts.
+// The keyboard and the gamepad (DeviceInput) are device-neutral state (keys by where
+// they sit on the keyboard, a pad's sticks, triggers and buttons by their place) turned
+// into the player's car inputs through bindings held as data, saved as input.json
+// (bindings_file.h); bound actions tap the on-screen button carrying them (InputAction),
+// and BindingText tells the layout in force. ActiveInput knows whether the screen or a
+// device drives, so the on-screen controls step aside for a pad and come back at a touch.
+// The windowed program feeds SDL's events through feedSdlEvent and feedSdlPointer;
+// headless runs and scenario scripts call the same functions.
 
+#include "engine/input/active_input.h"
+#include "engine/input/binding_text.h"
+#include "engine/input/bindings_file.h"
 #include "engine/input/device_input.h"
 #include "engine/input/device_state.h"
 #include "engine/input/drive_bindings.h"
+#include "engine/input/input_action.h"
 #include "engine/input/input_names.h"
+#include "engine/input/pointer_input.h"
 #include "engine/input/sdl_input.h"
+#include "engine/input/tilt_input.h"

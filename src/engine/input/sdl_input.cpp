@@ -6,6 +6,8 @@
 #include <SDL2/SDL.h>
 
 #include "engine/input/device_input.h"
+#include "engine/input/pointer_input.h"
+#include "engine/input/tilt_input.h"
 
 namespace kerbside {
 
@@ -108,6 +110,81 @@ bool feedSdlEvent(const SDL_Event& event, DeviceInput& input) {
             return true;
         default:
             return false;
+    }
+}
+
+namespace {
+
+Vec2 mousePoint(int x, int y, const SdlScreen& screen) {
+    const float sx = screen.window.x > 0 ? screen.drawable.x / screen.window.x : 1;
+    const float sy = screen.window.y > 0 ? screen.drawable.y / screen.window.y : 1;
+    return {static_cast<float>(x) * sx, screen.drawable.y - static_cast<float>(y) * sy};
+}
+
+// Fingers come in fractions of the window, from its top-left corner.
+Vec2 fingerPoint(const SDL_TouchFingerEvent& finger, const SdlScreen& screen) {
+    return {finger.x * screen.drawable.x, (1 - finger.y) * screen.drawable.y};
+}
+
+bool feedMouse(const SDL_Event& event, PointerInput& pointers, const SdlScreen& screen) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                return false;
+            if (event.type == SDL_MOUSEBUTTONDOWN)
+                pointers.down(PointerInput::kMouse, mousePoint(event.button.x, event.button.y, screen));
+            else
+                pointers.up(PointerInput::kMouse, mousePoint(event.button.x, event.button.y, screen));
+            return true;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
+            pointers.move(PointerInput::kMouse, mousePoint(event.motion.x, event.motion.y, screen));
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+Vec3 screenAcceleration(const float d[3], int orientation) {
+    switch (orientation) {
+        case SDL_ORIENTATION_LANDSCAPE:  // the device's right side up
+            return {-d[1], d[0], d[2]};
+        case SDL_ORIENTATION_LANDSCAPE_FLIPPED:  // its left side up
+            return {d[1], -d[0], d[2]};
+        case SDL_ORIENTATION_PORTRAIT_FLIPPED:
+            return {-d[0], -d[1], d[2]};
+        default:
+            return {d[0], d[1], d[2]};
+    }
+}
+
+bool feedSdlPointer(const SDL_Event& event, PointerInput& pointers, TiltInput& tilt,
+                    const SdlScreen& screen) {
+    switch (event.type) {
+        case SDL_FINGERDOWN:
+            pointers.down(static_cast<PointerId>(event.tfinger.fingerId), fingerPoint(event.tfinger, screen));
+            return true;
+        case SDL_FINGERMOTION:
+            pointers.move(static_cast<PointerId>(event.tfinger.fingerId), fingerPoint(event.tfinger, screen));
+            return true;
+        case SDL_FINGERUP:
+            pointers.up(static_cast<PointerId>(event.tfinger.fingerId), fingerPoint(event.tfinger, screen));
+            return true;
+        case SDL_SENSORUPDATE: {
+            SDL_Sensor* sensor = SDL_SensorFromInstanceID(event.sensor.which);
+            if (!sensor || SDL_SensorGetType(sensor) != SDL_SENSOR_ACCEL) return false;
+            tilt.setReading(screenAcceleration(event.sensor.data, SDL_GetDisplayOrientation(0)));
+            return true;
+        }
+        case SDL_WINDOWEVENT:
+            if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
+            pointers.releaseAll();
+            return true;
+        default:
+            return feedMouse(event, pointers, screen);
     }
 }
 

@@ -1,19 +1,46 @@
 #pragma once
-// The windowed program's bridge from SDL2 to DeviceInput: it passes every event it
-// polls to feedSdlEvent. Keys are read by scancode (where the key sits, whatever the
-// layout prints on it) and a key's repeats are ignored; game-controller axes and
-// buttons go to the one gamepad state, whichever pad sent them. A pad unplugged lets go
-// of everything it held, and a window that loses the keyboard lets go of every key,
-// since it will never hear them come up. Opening a pad SDL reports as added is the
-// program's part (it needs SDL's game-controller system running), not this one's.
+// The windowed program's bridge from SDL2 to the game's input: it passes every event it
+// polls to feedSdlEvent (keyboard and gamepad, to DeviceInput) and to feedSdlPointer
+// (mouse, fingers and the accelerometer, to PointerInput and TiltInput).
+//
+// Keys are read by scancode (where the key sits, whatever the layout prints on it) and
+// a key's repeats are ignored; game-controller axes and buttons go to the one gamepad
+// state, whichever pad sent them. A pad unplugged lets go of everything it held, and a
+// window that loses the keyboard lets go of every key, since it will never hear them
+// come up. Opening a pad SDL reports as added is the program's part (it needs SDL's
+// game-controller system running), not this one's.
+//
+// The left mouse button is one pointer; each finger is a pointer of its own, so two
+// thumbs hold the gas and turn the wheel at once. The mouse events SDL makes up from
+// touches are skipped (the fingers already came). A window that loses focus lets go of
+// every pointer. Accelerometer readings are turned from the device's own axes to the
+// screen's as the display is rotated.
+
+#include "engine/core/math.h"
 
 union SDL_Event;
 
 namespace kerbside {
 
 class DeviceInput;
+class PointerInput;
+class TiltInput;
 
 // True when the event was one of the keyboard, game-controller or focus events used.
 bool feedSdlEvent(const SDL_Event& event, DeviceInput& input);
+
+// The window in SDL's window units and its drawable in pixels: mouse positions come in
+// the first (origin top-left), the UI works in the second (origin bottom-left).
+struct SdlScreen {
+    Vec2 window{1280, 720};
+    Vec2 drawable{1280, 720};
+};
+
+// True when the event was a mouse, touch, sensor or focus event used.
+bool feedSdlPointer(const SDL_Event& event, PointerInput& pointers, TiltInput& tilt, const SdlScreen& screen);
+
+// A reading in the device's own axes (SDL's data[0..2]) along the screen's axes, for
+// the display orientation SDL reports (SDL_DisplayOrientation).
+Vec3 screenAcceleration(const float device[3], int orientation);
 
 }  // namespace kerbside

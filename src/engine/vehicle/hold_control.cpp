@@ -5,6 +5,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 
 namespace kerbside {
@@ -27,6 +28,18 @@ void HoldControl::press() {
 
 void HoldControl::releasePress() {
     held_ = false;
+}
+
+void HoldControl::setShown(float amount) {
+    amount = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 1.0f;
+    if (amount == shown_) return;
+    const std::vector<Graphic*> graphics = gameObject().getComponents<Graphic>();
+    if (sceneAlpha_.size() != graphics.size()) {
+        sceneAlpha_.clear();
+        for (const Graphic* g : graphics) sceneAlpha_.push_back(shown_ > 0 ? g->color.a / shown_ : 1.0f);
+    }
+    for (std::size_t i = 0; i < graphics.size(); ++i) graphics[i]->color.a = sceneAlpha_[i] * amount;
+    shown_ = amount;
 }
 
 void SteeringWheelControl::reflect(TypeBuilder<SteeringWheelControl>& t) {

@@ -3,7 +3,9 @@
 // button), on the object of its image. The UI's event system, a test or a scenario
 // calls press() when a pointer goes down on the control and releasePress() when that
 // pointer lets go or slides off it; a control that is hidden or switched off lets go.
-// Operations "Press" and "Release" do the same from scripts and bindings.
+// Operations "Press" and "Release" do the same from scripts and bindings. setShown
+// fades the control's graphics (0 gone .. 1 as the scene drew them) while it still
+// takes touches, for the controls stepping aside while a keyboard or gamepad drives.
 //
 // SteeringWheelControl: the on-screen steering wheel, turned by dragging around its
 // centre. The pointer's angle about the centre of the wheel's screen rect turns the
@@ -12,6 +14,7 @@
 // the centre. Its object's rotation shows the wheel's angle.
 
 #include <optional>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -28,11 +31,14 @@ class HoldControl : public Component {
     void press();
     void releasePress();
     bool isHeld() const { return held_ && isActiveAndEnabled(); }
+    void setShown(float amount);
 
     void onDisable() override { releasePress(); }
 
   private:
     bool held_ = false;
+    float shown_ = 1;
+    std::vector<float> sceneAlpha_;  // each graphic's own alpha, kept while faded
 };
 
 class SteeringWheelControl : public HoldControl {

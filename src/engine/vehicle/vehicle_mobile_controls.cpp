@@ -5,6 +5,9 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/input/active_input.h"
+#include "engine/input/pointer_input.h"
+#include "engine/input/tilt_input.h"
 #include "engine/vehicle/hold_control.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_registry.h"
@@ -27,15 +30,7 @@ void VehicleMobileControls::reflect(TypeBuilder<VehicleMobileControls>& t) {
     t.field("right", &VehicleMobileControls::right);
     t.field("steeringWheel", &VehicleMobileControls::steeringWheel);
     t.field("vehicle", &VehicleMobileControls::vehicle);
-}
-
-void VehicleMobileControls::setDeviceTilt(float sideways) {
-    if (!std::isfinite(sideways)) {
-        runtime().log().error("VehicleMobileControls on " + gameObject().path() +
-                              ": a tilt that is not a number was ignored");
-        return;
-    }
-    tilt_ = sideways;
+    t.field("fadeSeconds", &VehicleMobileControls::fadeSeconds);
 }
 
 VehicleController* VehicleMobileControls::drivenCar() const {
@@ -53,7 +48,11 @@ bool VehicleMobileControls::held(const Handle<SceneObject>& control) const {
 float VehicleMobileControls::steering(float dt) {
     const VehicleSettings& settings = runtime().service<VehicleSettings>();
     if (settings.tilt() || settings.steeringWheel()) buttonSteer_ = 0;
-    if (settings.tilt()) return std::clamp(tilt_ * settings.tiltSensitivity() * kTiltGain, -1.0f, 1.0f);
+    if (settings.tilt()) {
+        if (runtime().service<ActiveInput>().deviceDriving()) return 0;
+        const float tilt = runtime().service<TiltInput>().sideways();
+        return std::clamp(tilt * settings.tiltSensitivity() * kTiltGain, -1.0f, 1.0f);
+    }
     if (settings.steeringWheel()) {
         const SceneObject* object = steeringWheel.get();
         const SteeringWheelControl* wheel =
@@ -66,19 +65,51 @@ float VehicleMobileControls::steering(float dt) {
     return buttonSteer_;
 }
 
-void VehicleMobileControls::fixedUpdate() {
+void VehicleMobileControls::give() {
     VehicleController* car = drivenCar();
     if (VehicleController* before = driving_.get(); before && before != car)
         before->setInput(InputSource::Touch, {});
     driving_ = car ? handleOf(*car) : Handle<VehicleController>();
+    if (car) car->setInput(InputSource::Touch, input_);
+}
+
+void VehicleMobileControls::start() {
+    // Tilt steers from the way the player holds the device as the lesson begins.
+    runtime().service<TiltInput>().calibrate();
+}
+
+void VehicleMobileControls::applyNow() {
+    input_.throttle = held(gas) ? 1.0f : 0.0f;
+    input_.brake = held(brake) ? 1.0f : 0.0f;
+    input_.steer = steering(0);
+    give();
+}
+
+void VehicleMobileControls::fixedUpdate() {
     const float dt = static_cast<float>(runtime().time().fixedDeltaTime());
     input_.throttle = held(gas) ? 1.0f : 0.0f;
     input_.brake = held(brake) ? 1.0f : 0.0f;
     input_.steer = steering(dt);
-    if (car) car->setInput(InputSource::Touch, input_);
+    give();
+}
+
+void VehicleMobileControls::update() {
+    // Real time, so the controls fade as fast behind a pause window as on the road.
+    const float target = runtime().service<ActiveInput>().deviceDriving() ? 0.0f : 1.0f;
+    const float speed = std::isfinite(fadeSeconds) && fadeSeconds > 0 ? 1 / fadeSeconds : 1e9f;
+    const float step = speed * static_cast<float>(runtime().time().unscaledDeltaTime());
+    shown_ += std::clamp(target - shown_, -step, step);
+    for (const Handle<SceneObject>* control : {&gas, &brake, &left, &right, &steeringWheel})
+        if (SceneObject* object = control->get())
+            if (HoldControl* hold = object->getComponent<HoldControl>()) hold->setShown(shown_);
+}
+
+void VehicleMobileControls::onEnable() {
+    runtime().service<PointerInput>().addDriver(*this);
 }
 
 void VehicleMobileControls::onDisable() {
+    runtime().service<PointerInput>().removeDriver(*this);
     input_ = {};
     buttonSteer_ = 0;
     if (VehicleController* car = driving_.get()) car->setInput(InputSource::Touch, {});

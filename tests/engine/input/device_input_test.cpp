@@ -3,6 +3,9 @@
 
 #include "engine/input/device_input.h"
 
+#include "engine/input/active_input.h"
+#include "engine/input/pointer_input.h"
+
 #include "engine/vehicle/vehicle_fixture.h"
 
 namespace kerbside::testing {
@@ -25,6 +28,41 @@ TEST_F(DeviceInputTest, HeldKeysAreTheNewestCarsDeviceSourceAndLeaveTheOthersAlo
     input().setKey(Key::W, false);
     input().setKey(Key::Left, false);
     EXPECT_EQ(car.input(InputSource::Device), VehicleInput{});
+}
+
+TEST_F(DeviceInputTest, DrivingWithTheKeysOrThePadSendsTheScreensControlsAside) {
+    hatchback();
+    steps(1);
+    ActiveInput& active = runtime.service<ActiveInput>();
+    input().setKey(Key::Escape, true);         // an action, not driving
+    input().setPadAxis(PadAxis::LeftX, 0.1f);  // a stick resting inside its dead zone
+    EXPECT_FALSE(active.deviceDriving());
+    input().setPadAxis(PadAxis::RightTrigger, 0.6f);
+    EXPECT_TRUE(active.deviceDriving());
+    active.used(ActiveInput::Source::Screen);  // a touch
+    input().setPadAxis(PadAxis::RightTrigger, 0);
+    EXPECT_FALSE(active.deviceDriving()) << "letting go is not driving";
+    input().setKey(Key::D, true);
+    EXPECT_TRUE(active.deviceDriving());
+}
+
+TEST_F(DeviceInputTest, UnderAnAdvertTheCarIsLetGoAndHeldKeysDriveAgainAfterIt) {
+    VehicleController& car = readyCar();
+    car.semiAutomatic = true;
+    const int gear = car.gear();
+    bool advert = false;
+    runtime.service<PointerInput>().setCover([&] { return advert; });
+    input().setKey(Key::W, true);
+    EXPECT_EQ(car.input(InputSource::Device).throttle, 1);
+    advert = true;
+    steps(1);
+    EXPECT_EQ(car.input(InputSource::Device), VehicleInput{});
+    input().setKey(Key::E, true);  // a gear press under the advert shifts nothing
+    steps(50);
+    EXPECT_EQ(car.gear(), gear);
+    advert = false;
+    steps(1);
+    EXPECT_EQ(car.input(InputSource::Device).throttle, 1) << "W is still held";
 }
 
 TEST_F(DeviceInputTest, DevicesAtRestDoNotOverwriteWhatABindingSet) {

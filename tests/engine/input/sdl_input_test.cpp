@@ -5,6 +5,10 @@
 #include <SDL2/SDL.h>
 
 #include "engine/input/device_input.h"
+#include "engine/input/pointer_input.h"
+#include "engine/input/tilt_input.h"
+#include "engine/ui/ui_fixture.h"
+#include "engine/vehicle/hold_control.h"
 #include "support/case_names.h"
 #include "support/headless.h"
 
@@ -122,6 +126,102 @@ TEST_F(SdlInputTest, EventsItHasNoUseForAreLeftToTheProgram) {
     EXPECT_FALSE(feed(shown));
     EXPECT_FALSE(input().keyboard().anyHeld());
 }
+
+SDL_Event fingerEvent(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.type = type;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event mouseEvent(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.which = which;
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.which = which;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
+
+// A pedal in each bottom corner of the default 1280 x 720 screen.
+class SdlPointerTest : public UiTest {
+  protected:
+    SdlPointerTest() {
+        for (auto [name, x] : {std::pair{"Left", 0.0f}, std::pair{"Right", 1080.0f}}) {
+            SceneObject& o = widget(name, {x, 0, 200, 200});
+            o.addComponent<Image>();
+            (x == 0 ? left : right) = &o.addComponent<HoldControl>();
+        }
+    }
+    bool feed(const SDL_Event& e, SdlScreen screen = {}) {
+        return feedSdlPointer(e, runtime.service<PointerInput>(), runtime.service<TiltInput>(), screen);
+    }
+    HoldControl* left = nullptr;
+    HoldControl* right = nullptr;
+};
+
+TEST_F(SdlPointerTest, EachFingerIsAPointerOfItsOwnFromTheWindowsTopLeft) {
+    EXPECT_TRUE(feed(fingerEvent(SDL_FINGERDOWN, 11, 0.05f, 0.95f)));
+    EXPECT_TRUE(feed(fingerEvent(SDL_FINGERDOWN, 12, 0.95f, 0.95f)));
+    EXPECT_TRUE(left->isHeld());
+    EXPECT_TRUE(right->isHeld());
+    // The mouse events SDL makes up from those touches are not a third pointer.
+    EXPECT_FALSE(feed(mouseEvent(SDL_MOUSEBUTTONDOWN, 640, 360, SDL_TOUCH_MOUSEID)));
+    EXPECT_EQ(runtime.service<PointerInput>().pointersDown(), 2u);
+    feed(fingerEvent(SDL_FINGERUP, 11, 0.05f, 0.95f));
+    EXPECT_FALSE(left->isHeld());
+    EXPECT_TRUE(right->isHeld());
+
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    EXPECT_TRUE(feed(focus));
+    EXPECT_FALSE(right->isHeld()) << "a window that lost focus hears no more releases";
+}
+
+TEST_F(SdlPointerTest, TheMouseIsScaledFromWindowUnitsToTheDrawablesPixels) {
+    // A window of 640 x 360 units drawn at 1280 x 720 pixels (a high-density display).
+    const SdlScreen hiDpi{{640, 360}, {1280, 720}};
+    EXPECT_TRUE(feed(mouseEvent(SDL_MOUSEBUTTONDOWN, 600, 340), hiDpi));
+    EXPECT_TRUE(right->isHeld());
+    EXPECT_TRUE(feed(mouseEvent(SDL_MOUSEMOTION, 40, 340), hiDpi));
+    EXPECT_FALSE(right->isHeld());
+    EXPECT_TRUE(left->isHeld()) << "the held mouse slid from one pedal to the other";
+    EXPECT_TRUE(feed(mouseEvent(SDL_MOUSEBUTTONUP, 40, 340), hiDpi));
+    EXPECT_FALSE(left->isHeld());
+}
+
+struct OrientationCase {
+    int orientation;
+    Vec3 screen;
+};
+
+class AccelerometerAxesTest : public ::testing::TestWithParam<OrientationCase> {};
+
+// A device tilted to its own right (-x in its axes) while upright (+y).
+TEST_P(AccelerometerAxesTest, AreTurnedToTheScreensAsTheDisplayIsRotated) {
+    const float device[3] = {-1, 9, 2};
+    const Vec3 screen = screenAcceleration(device, GetParam().orientation);
+    EXPECT_EQ(screen, GetParam().screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, AccelerometerAxesTest,
+                         ::testing::Values(OrientationCase{SDL_ORIENTATION_PORTRAIT, {-1, 9, 2}},
+                                           OrientationCase{SDL_ORIENTATION_UNKNOWN, {-1, 9, 2}},
+                                           OrientationCase{SDL_ORIENTATION_PORTRAIT_FLIPPED, {1, -9, 2}},
+                                           OrientationCase{SDL_ORIENTATION_LANDSCAPE, {-9, -1, 2}},
+                                           OrientationCase{SDL_ORIENTATION_LANDSCAPE_FLIPPED, {9, 1, 2}}),
+                         kerbside::testing::caseName);
 
 }  // namespace
 }  // namespace kerbside::testing

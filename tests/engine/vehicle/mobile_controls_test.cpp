@@ -3,7 +3,11 @@
 // the sensitivities for the whole run.
 
 #include "engine/engine.h"
+#include "engine/input/active_input.h"
+#include "engine/input/pointer_input.h"
+#include "engine/input/tilt_input.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "vehicle_fixture.h"
 
@@ -131,20 +135,69 @@ TEST_F(MobileControlsTest, AWheelOffAnyCanvasCannotBeDraggedAndSaysSoOnce) {
     EXPECT_EQ(runtime.log().count("SteeringWheelControl on /LooseWheel: it is not laid out on a canvas"), 1u);
 }
 
-TEST_F(MobileControlsTest, TiltSteersByTheDeviceTimesTheTiltSensitivity) {
+TEST_F(MobileControlsTest, TiltSteersFromTheRestPositionPastADeadZoneTimesTheSensitivity) {
     VehicleController& car = readyCar();
     settings().setSteeringWheel(false);
     settings().setTilt(true);
-    controls->setDeviceTilt(-0.25f);
+    TiltInput& tilt = runtime.service<TiltInput>();
+    const float g = TiltInput::kGravity;
+    // The controls started before the device said anything: its first reading, held
+    // leaning to the left, is where the player rests it.
+    tilt.setReading({0.3f * g, 0.95f * g, 0});
     steps(1);
-    EXPECT_NEAR(car.input(InputSource::Touch).steer, -0.5f, 1e-5);
+    EXPECT_EQ(car.input(InputSource::Touch).steer, 0) << "the rest position steers straight";
+    tilt.setReading({0.26f * g, 0.95f * g, 0});
+    steps(1);
+    EXPECT_EQ(car.input(InputSource::Touch).steer, 0) << "inside the dead zone";
+    tilt.setReading({0.05f * g, 0.95f * g, 0});  // a quarter g to the right of rest
+    steps(1);
+    EXPECT_NEAR(car.input(InputSource::Touch).steer, 2 * (0.25f - 0.05f) / 0.95f, 1e-4);
     settings().setTiltSensitivity(3);
     steps(1);
-    EXPECT_EQ(car.input(InputSource::Touch).steer, -1);
-    controls->setDeviceTilt(std::nanf(""));
-    EXPECT_TRUE(logged("a tilt that is not a number was ignored"));
+    EXPECT_EQ(car.input(InputSource::Touch).steer, 1);
+    tilt.setReading({std::nanf(""), 0, 0});
+    EXPECT_TRUE(logged("an accelerometer reading that is not a number was ignored"));
     steps(1);
-    EXPECT_EQ(car.input(InputSource::Touch).steer, -1);
+    EXPECT_EQ(car.input(InputSource::Touch).steer, 1) << "the last good reading stays";
+
+    // A keyboard or pad takes over: the device's lean no longer steers against it.
+    runtime.service<ActiveInput>().used(ActiveInput::Source::Device);
+    steps(1);
+    EXPECT_EQ(car.input(InputSource::Touch).steer, 0);
+
+    tilt.calibrate();  // a new lesson, held as it is now
+    runtime.service<ActiveInput>().used(ActiveInput::Source::Screen);
+    steps(1);
+    EXPECT_EQ(car.input(InputSource::Touch).steer, 0);
+}
+
+TEST_F(MobileControlsTest, WhileADeviceDrivesTheControlsFadeOutAndComeBackAtTheNextTouch) {
+    Image& gasImage = controls->gas->addComponent<Image>();
+    gasImage.color = {1, 1, 1, 0.4f};
+    runtime.service<ActiveInput>().used(ActiveInput::Source::Device);
+    frames(1);
+    EXPECT_LT(controls->shown(), 1);
+    EXPECT_GT(controls->shown(), 0) << "a fade, not a jump";
+    runtime.setTimeScale(0.01);  // behind a pause window: the fade runs in real time
+    frames(30);
+    EXPECT_EQ(controls->shown(), 0);
+    EXPECT_EQ(gasImage.color.a, 0);
+
+    // The next touch lands on the faded pedal: it is pressed, and the controls return.
+    EXPECT_TRUE(runtime.service<PointerInput>().down(1, {640, 360}));
+    EXPECT_TRUE(hold(controls->gas).isHeld());
+    frames(30);
+    EXPECT_EQ(controls->shown(), 1);
+    EXPECT_NEAR(gasImage.color.a, 0.4f, 1e-6) << "the scene's own alpha again";
+}
+
+TEST_F(MobileControlsTest, APressReachesTheCarInTheFrameItArrives) {
+    VehicleController& car = readyCar();
+    controls->gas->addComponent<Image>();  // the one control drawn, so the one a touch finds
+    runtime.service<PointerInput>().down(1, {640, 360});
+    EXPECT_EQ(car.input(InputSource::Touch).throttle, 1) << "before any fixed step";
+    runtime.service<PointerInput>().up(1);
+    EXPECT_EQ(car.input(InputSource::Touch).throttle, 0);
 }
 
 TEST_F(MobileControlsTest, WithNoCarNamedTheControlsDriveTheNewestCar) {

@@ -1,0 +1,222 @@
+#include "engine/input/pointer_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/input/active_input.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/hit_test.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
+#include "engine/vehicle/hold_control.h"
+#include "engine/vehicle/vehicle_mobile_controls.h"
+
+namespace kerbside {
+
+namespace {
+
+// The first switched-on component of type T on the object hit or one of its parents.
+template <class T>
+T* under(SceneObject* hit) {
+    for (SceneObject* o = hit; o; o = o->parent())
+        for (T* c : o->getComponents<T>())
+            if (c->enabled()) return c;
+    return nullptr;
+}
+
+SceneObject* holdAt(Runtime& runtime, Vec2 point) {
+    HoldControl* hold = under<HoldControl>(hitTest(runtime, point));
+    return hold ? &hold->gameObject() : nullptr;
+}
+
+SceneObject* selectableAt(Runtime& runtime, Vec2 point) {
+    Selectable* target = under<Selectable>(hitTest(runtime, point));
+    return target ? &target->gameObject() : nullptr;
+}
+
+bool finitePoint(Vec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+}  // namespace
+
+PointerInput::PointerInput(Runtime& runtime) : runtime_(runtime) {
+    // A cover or a load that comes while fingers are down lets go of what they hold.
+    runtime_.addEndOfFrameHook([this] {
+        if (!pointers_.empty() && blocked()) releaseAll();
+    });
+}
+
+bool PointerInput::blocked() const {
+    return runtime_.scenes().loading() || covered();
+}
+
+PointerInput::Pointer* PointerInput::find(PointerId id) {
+    const auto it =
+        std::find_if(pointers_.begin(), pointers_.end(), [&](const Pointer& p) { return p.id == id; });
+    return it == pointers_.end() ? nullptr : &*it;
+}
+
+const PointerInput::Pointer* PointerInput::find(PointerId id) const {
+    return const_cast<PointerInput*>(this)->find(id);
+}
+
+bool PointerInput::down(PointerId id, Vec2 screenPoint) {
+    if (find(id)) up(id, std::nullopt);
+    if (!finitePoint(screenPoint)) {
+        runtime_.log().error("PointerInput: pointer " + std::to_string(id) +
+                             " went down at a point that is not a number");
+        return false;
+    }
+    if (blocked()) {
+        releaseAll();
+        return false;
+    }
+    runtime_.service<ActiveInput>().used(ActiveInput::Source::Screen);
+    pointers_.push_back({id, screenPoint});
+    grab(pointers_.back());
+    return true;
+}
+
+// What the pointer takes where it went down: one hit test decides it.
+void PointerInput::grab(Pointer& p) {
+    SceneObject* hit = hitTest(runtime_, p.at);
+    if (HoldControl* hold = under<HoldControl>(hit)) {
+        SceneObject* control = &hold->gameObject();
+        p.object = control->handle();
+        if (auto* wheel = dynamic_cast<SteeringWheelControl*>(hold)) {
+            p.grip = Grip::Wheel;
+            wheel->pressAt(p.at);
+        } else {
+            p.grip = Grip::Hold;
+            hold->press();
+        }
+        if (control->getComponent<Button>()) runtime_.service<EventSystem>().click(p.at);
+        controlsChanged();
+        return;
+    }
+    Selectable* target = under<Selectable>(hit);
+    SceneObject* widget = target ? &target->gameObject() : nullptr;
+    if (dynamic_cast<Slider*>(target)) {
+        p.grip = Grip::Slider;
+        p.object = widget->handle();
+        runtime_.service<EventSystem>().click(p.at);
+        return;
+    }
+    p.grip = Grip::Tap;
+    p.object = widget ? widget->handle() : Handle<SceneObject>();
+}
+
+void PointerInput::move(PointerId id, Vec2 screenPoint) {
+    Pointer* p = find(id);
+    if (!p || !finitePoint(screenPoint)) return;
+    if (blocked()) {
+        releaseAll();
+        return;
+    }
+    p->at = screenPoint;
+    SceneObject* held = p->object.get();
+    switch (p->grip) {
+        case Grip::Wheel:
+            if (held) held->getComponent<SteeringWheelControl>()->dragTo(screenPoint);
+            controlsChanged();
+            break;
+        case Grip::Hold: {
+            // A finger slid from one pedal or button onto another, or off them all.
+            SceneObject* now = holdAt(runtime_, screenPoint);
+            if (now == held) break;
+            if (now && now->getComponent<SteeringWheelControl>()) now = nullptr;
+            if (held) held->getComponent<HoldControl>()->releasePress();
+            if (now) now->getComponent<HoldControl>()->press();
+            p->object = now ? now->handle() : Handle<SceneObject>();
+            if (!now) p->grip = Grip::Nothing;
+            controlsChanged();
+            break;
+        }
+        case Grip::Slider:
+            runtime_.service<EventSystem>().drag(screenPoint);
+            break;
+        case Grip::Tap:
+        case Grip::Nothing:
+            break;
+    }
+}
+
+void PointerInput::up(PointerId id, std::optional<Vec2> screenPoint) {
+    Pointer* p = find(id);
+    if (!p) return;
+    if (screenPoint && finitePoint(*screenPoint)) p->at = *screenPoint;
+    Pointer gone = *p;
+    pointers_.erase(pointers_.begin() + (p - pointers_.data()));
+    letGo(gone, !blocked());
+}
+
+void PointerInput::letGo(Pointer& p, bool click) {
+    SceneObject* object = p.object.get();
+    switch (p.grip) {
+        case Grip::Hold:
+        case Grip::Wheel:
+            if (object) object->getComponent<HoldControl>()->releasePress();
+            controlsChanged();
+            break;
+        case Grip::Tap:
+            // A tap lands where it went down: on the same widget, or on nothing again.
+            if (click && selectableAt(runtime_, p.at) == object) runtime_.service<EventSystem>().click(p.at);
+            break;
+        case Grip::Slider:
+        case Grip::Nothing:
+            break;
+    }
+}
+
+void PointerInput::releaseAll() {
+    std::vector<Pointer> gone;
+    gone.swap(pointers_);
+    for (Pointer& p : gone) letGo(p, false);
+}
+
+void PointerInput::addDriver(VehicleMobileControls& controls) {
+    drivers_.push_back(handleOf(controls));
+}
+
+void PointerInput::removeDriver(VehicleMobileControls& controls) {
+    std::erase_if(drivers_,
+                  [&](const Handle<VehicleMobileControls>& h) { return !h.get() || h.get() == &controls; });
+}
+
+SceneObject* PointerInput::capturedBy(PointerId id) const {
+    const Pointer* p = find(id);
+    return p ? p->object.get() : nullptr;
+}
+
+std::string PointerInput::describe(PointerId id) const {
+    const Pointer* p = find(id);
+    if (!p) return "up";
+    const SceneObject* object = p->object.get();
+    const std::string name = object ? object->name() : std::string("nothing");
+    switch (p->grip) {
+        case Grip::Hold:
+        case Grip::Wheel:
+            return "holding " + name;
+        case Grip::Slider:
+            return "dragging " + name;
+        case Grip::Tap:
+            return "pressing " + name;
+        case Grip::Nothing:
+            break;
+    }
+    return "on nothing";
+}
+
+// The on-screen controls give the car their input now, so a press moves the car in the
+// frame it arrives in.
+void PointerInput::controlsChanged() {
+    for (const Handle<VehicleMobileControls>& controls : drivers_)
+        if (VehicleMobileControls* c = controls.get()) c->applyNow();
+}
+
+}  // namespace kerbside
