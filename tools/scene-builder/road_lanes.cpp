@@ -179,6 +179,7 @@ class LaneBuilder {
     void deadEnd(const Node& node) {
         if (plan_.carPark && plan_.carPark->gate == node.name) return;
         const Arm& arm = node.arms.front();
+        if (!canArrive(plan_, arm) || !canLeave(plan_, arm)) return;  // a one-way road's end: no way back
         const Station a = arrival(plan_, node, arm, 0);
         const Road& road = plan_.roads[arm.road];
         const double r = road.profile.laneOffset(0);
