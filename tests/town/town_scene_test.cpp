@@ -117,6 +117,42 @@ TEST_F(TownSceneTest, TrafficDrivesWalkersCrossAndLightsCycle) {
     EXPECT_EQ(red, 3);
 }
 
+// The rush hour: every loop of the town busy, and no car driving a one-way street the
+// wrong way (Market Street runs west, Church Street east, both between x = 6 and 114).
+TEST_F(TownSceneTest, TheRushHourFillsTheLoopsAndKeepsToTheOneWayStreets) {
+    MyGameManager& m = load(kBuilds[1], 0);
+    SceneObject& rush = *m.AllTraffic;
+    rush.setActive(true);
+    std::vector<Vec3> start;
+    for (const auto& car : rush.children()) start.push_back(car->transform().position());
+    ASSERT_GE(start.size(), 30u);
+    std::vector<Vec3> last = start;
+    int oneWaySamples = 0;
+    for (int step = 0; step < 16; ++step) {
+        frames(30);
+        for (std::size_t i = 0; i < last.size(); ++i) {
+            const Vec3 now = rush.children()[i]->transform().position();
+            const bool inGridX = now.x > 10 && now.x < 110 && last[i].x > 10 && last[i].x < 110;
+            if (inGridX && std::abs(now.z) < 6 && std::abs(last[i].z) < 6) {
+                EXPECT_LT(now.x, last[i].x + 0.01f)
+                    << rush.children()[i]->name() << " drives east on Market Street";
+                ++oneWaySamples;
+            }
+            if (inGridX && std::abs(now.z - 240) < 6 && std::abs(last[i].z - 240) < 6) {
+                EXPECT_GT(now.x, last[i].x - 0.01f)
+                    << rush.children()[i]->name() << " drives west on Church Street";
+                ++oneWaySamples;
+            }
+            last[i] = now;
+        }
+    }
+    int moving = 0;
+    for (std::size_t i = 0; i < start.size(); ++i)
+        moving += std::hypot(last[i].x - start[i].x, last[i].z - start[i].z) > 10;
+    EXPECT_GE(moving, 30) << "cars in motion after 8 s";
+    EXPECT_GT(oneWaySamples, 0) << "some car drove a one-way street";
+}
+
 // The zone tags and names under a lesson's root.
 std::set<std::string> signalsOf(const SceneObject& root) {
     std::set<std::string> out;
