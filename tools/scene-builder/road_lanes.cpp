@@ -98,6 +98,7 @@ class LaneBuilder {
         for (const Loop& loop : plan_.loops) paths.push_back(loopPath(loop, loops));
         places["loops"] = loops;
         for (std::size_t i = 0; i < plan_.crossings.size(); ++i) paths.push_back(walkPath(i));
+        for (std::size_t i = 0; i < plan_.strolls.size(); ++i) paths.push_back(strollPath(i));
     }
 
   private:
@@ -338,6 +339,27 @@ class LaneBuilder {
         Json o{{"id", "walk" + std::to_string(i)}, {"name", "Walk" + std::to_string(i)}};
         o["children"] = Json::array({sceneObject("P0", mid.at - rightOf(mid.heading) * out + P3{0, 0.9, 0}),
                                      sceneObject("P1", mid.at + rightOf(mid.heading) * out + P3{0, 0.9, 0})});
+        return o;
+    }
+
+    // Round the block on the pavement's middle, cutting each corner square of the nodes.
+    Json strollPath(std::size_t i) {
+        const Stroll& stroll = plan_.strolls[i];
+        P3 centre;
+        for (const std::string& n : stroll.around)
+            centre = centre + plan_.node(n)->at * (1.0 / stroll.around.size());
+        Json o{{"id", "stroll" + std::to_string(i)}, {"name", stroll.name}};
+        o["children"] = Json::array();
+        int k = 0;
+        for (const std::string& n : stroll.around) {
+            const Node& node = *plan_.node(n);
+            double pavement = 0;
+            for (const Arm& a : node.arms)
+                pavement = std::max(pavement, plan_.roads[a.road].profile.pavement);
+            const double in = node.pad + pavement / 2;
+            const P3 towards{centre.x > node.at.x ? in : -in, 0.9, centre.z > node.at.z ? in : -in};
+            o["children"].push_back(sceneObject("P" + std::to_string(k++), node.at + towards));
+        }
         return o;
     }
 

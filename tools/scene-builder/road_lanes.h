@@ -1,6 +1,7 @@
 #pragma once
 // The lanes of the town (RoadLane objects linked by `next`) and the paths laid on them:
-// the AI traffic's loops (PathO) and the walkers' paths over the zebras, all from the road
+// the AI traffic's loops (PathO), the walkers' paths over the zebras (#walk<i>) and round
+// the blocks on the pavements (#stroll<i>, from the plan's `strolls`), all from the road
 // plan (road_plan.h), so that a loop keeps to its lane and never runs against a one-way
 // road (a plan whose loop would is refused, naming the loop and the leg).
 //
