@@ -23,6 +23,7 @@
 #include "state/saved_keys.h"
 #include "town/town_scene.h"
 #include "world/checkpoint_system.h"
+#include "world/road_lane.h"
 
 namespace kerbside::testing {
 namespace {
@@ -151,6 +152,38 @@ TEST_F(TownSceneTest, TheRushHourFillsTheLoopsAndKeepsToTheOneWayStreets) {
         moving += std::hypot(last[i].x - start[i].x, last[i].z - start[i].z) > 10;
     EXPECT_GE(moving, 30) << "cars in motion after 8 s";
     EXPECT_GT(oneWaySamples, 0) << "some car drove a one-way street";
+}
+
+// The car stands on the road wherever a lane runs: up the hill and over its crest,
+// round the Parkway's long bend and round the roundabout (colliders pitched and turned
+// with the road), and every lane but a dead end's or the car park's leads on.
+TEST_F(TownSceneTest, TheCarStandsOnTheRoadAlongTheHillTheBendsAndTheRoundabout) {
+    MyGameManager& m = load(kBuilds[0], 0);
+    Scene& town = *runtime.activeScene();
+    for (RoadLane* lane : town.findObjectsOfType<RoadLane>(true)) {
+        if (lane->kind == "end" || lane->kind == "bay") continue;
+        EXPECT_FALSE(lane->next.empty()) << lane->gameObject().name() << " leads nowhere";
+    }
+    SceneObject& car = *m.PlayerCar;
+    auto* body = car.getComponent<Rigidbody>();
+    ASSERT_TRUE(body);
+    for (const char* name : {"LaneHillStreetF0", "LaneHillStreetB0", "LaneParkwayBF1", "RingRB2"}) {
+        const SceneObject* laneObject = town.find(name, true);
+        ASSERT_TRUE(laneObject) << name;
+        const std::vector<Vec3> points = laneObject->getComponent<RoadLane>()->points();
+        ASSERT_GE(points.size(), 3u) << name;
+        for (std::size_t i = 0; i + 1 < points.size(); i += 3) {
+            SCOPED_TRACE(std::string(name) + " point " + std::to_string(i));
+            const Vec3 at = points[i], ahead = points[i + 1];
+            const float heading = std::atan2(ahead.x - at.x, ahead.z - at.z) * 57.29578f;
+            car.transform().setPositionAndRotation(at + Vec3{0, 0.6f, 0}, math::fromEuler({0, heading, 0}));
+            body->setVelocity({0, 0, 0});
+            body->setAngularVelocity({0, 0, 0});
+            simulate(1);
+            EXPECT_THAT(groundUnder(car), ::testing::StartsWith("Road"));
+            EXPECT_NEAR(car.transform().position().y, at.y, 1.0f) << "the car fell through or floats";
+        }
+    }
 }
 
 // The zone tags and names under a lesson's root.

@@ -8,7 +8,8 @@
 //   a road's lane          "Lane<road><F|B><i>", id lane<road><F|B><i>: F runs from the
 //                          road's `from` to its `to`, i = 0 the right-hand lane
 //   a turn in a junction   "Turn<node><from side><to side><i>"
-//   the roundabout         "Enter<node><side>", "Ring<node><k>" (anticlockwise), "Leave<node><side>"
+//   the roundabout         "Enter<node><side>" (and "...<side><i>" from lane i > 0),
+//                          "Ring<node><k>" (anticlockwise), "Leave<node><side>"
 //   a dead end             "UTurn<node>", round its turning circle
 //
 // The loops' waypoints also go to `places["loops"]`: {<loop>: {count, slots: [{at, heading,
