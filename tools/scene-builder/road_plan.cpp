@@ -479,7 +479,7 @@ std::optional<RoadPlan> readRoadPlan(const Json& p, const std::string& file, std
                          "layBys", "carPark", "loops", "strolls", "boundary"}))
             fail(
                 "a road plan has format, profiles, nodes, roads, crossings, bumps, works, layBys, carPark, "
-                "loops, boundary");
+                "loops, strolls, boundary");
         RoadPlan plan;
         plan.file = file;
         std::map<std::string, Profile> profiles;
