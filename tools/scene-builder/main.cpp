@@ -47,10 +47,11 @@ bool writeAtomically(const std::filesystem::path& out, const std::string& text, 
 
 int build(int argc, char** argv) {
     CLI::App app{"Builds a Kerbside scene file from the content folder"};
-    std::string content, recipeName, out;
+    std::string content, recipeName, out, places;
     app.add_option("--content", content, "the content folder")->required()->check(CLI::ExistingDirectory);
     app.add_option("--recipe", recipeName, "the recipe, relative to the content folder")->required();
     app.add_option("--out", out, "the scene file to write")->required();
+    app.add_option("--places", places, "also write the town's named places (the global `town`) to this file");
     CLI11_PARSE(app, argc, argv);
 
     using namespace kerbside;
@@ -84,6 +85,10 @@ int build(int argc, char** argv) {
     if (!parsed.document || !buildScene(runtime, *parsed.document, 0, error)) {
         std::cerr << "kerbside_scene_builder: the game's loader refuses the scene: "
                   << (parsed.document ? error : parsed.error) << "\n";
+        return 1;
+    }
+    if (!places.empty() && !writeAtomically(places, recipe->town.dump(1) + "\n", error)) {
+        std::cerr << "kerbside_scene_builder: " << error << "\n";
         return 1;
     }
     if (!writeAtomically(out, text, error)) {

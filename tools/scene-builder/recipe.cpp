@@ -3,6 +3,8 @@
 #include "expander.h"
 #include "json_member.h"
 #include "rect_sugar.h"
+#include "road_places.h"
+#include "road_plan.h"
 #include "text_table.h"
 
 namespace kerbside::builder {
@@ -45,6 +47,26 @@ bool checkRequiredTexts(const Json& rules, const TextTable& texts, const std::st
     return true;
 }
 
+// The road plan named by "network" is laid out once, and everything the town is built
+// from it (its places, the road objects) becomes the global `town` (road_places.h).
+bool addTown(ContentFiles& files, const Json& name, const std::string& where, Json& globals,
+             std::string& error) {
+    if (!name.is_string()) {
+        error = where + ": \"network\" must name the town's road plan";
+        return false;
+    }
+    if (globals.contains("town")) {
+        error = where + ": the global \"town\" is the road plan's, and may not be set by the recipe";
+        return false;
+    }
+    std::optional<Json> planFile = files.read(name.get<std::string>(), error);
+    if (!planFile) return false;
+    std::optional<RoadPlan> plan = readRoadPlan(*planFile, name.get<std::string>(), error);
+    if (!plan) return false;
+    globals["town"] = townPlaces(*plan);
+    return true;
+}
+
 }  // namespace
 
 std::optional<Recipe> assemble(ContentFiles& files, const std::string& recipeName, std::string& error) {
@@ -52,10 +74,10 @@ std::optional<Recipe> assemble(ContentFiles& files, const std::string& recipeNam
     if (!recipe) return std::nullopt;
     if (!recipe->is_object() ||
         !hasOnly(*recipe, {"format", "scene", "texts", "requiredTexts", "globals", "templates", "objects",
-                           "prefabs", "controllers", "about"})) {
+                           "prefabs", "controllers", "network", "about"})) {
         error = recipeName +
                 ": a recipe is an object of format, scene, texts, requiredTexts, globals, templates, "
-                "objects, prefabs, controllers";
+                "objects, prefabs, controllers, network";
         return std::nullopt;
     }
     if (member(*recipe, "format", "") != "kerbside-recipe/1") {
@@ -79,6 +101,8 @@ std::optional<Recipe> assemble(ContentFiles& files, const std::string& recipeNam
             .expand(member(*recipe, "globals", Json::object()), recipeName, "globals", error);
     if (!globals) return std::nullopt;
     (*globals)["languages"] = texts->languages();
+    if (recipe->contains("network") && !addTown(files, (*recipe)["network"], recipeName, *globals, error))
+        return std::nullopt;
     Expander expander(files, *texts, *globals);
     for (const std::string& t : strings(member(*recipe, "templates", Json::array())))
         if (!expander.addTemplates(t, error)) return std::nullopt;
@@ -102,6 +126,7 @@ std::optional<Recipe> assemble(ContentFiles& files, const std::string& recipeNam
         return std::nullopt;
     }
     out.controllers = strings(member(*recipe, "controllers", Json::array()));
+    if (globals->contains("town")) out.town = (*globals)["town"];
     return out;
 }
 

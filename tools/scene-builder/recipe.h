@@ -8,7 +8,9 @@
 //    "globals": {...},                             variables every template sees
 //    "templates": ["frontend/templates.json"],
 //    "objects": [...], "prefabs": [...],           the layout language of expander.h
-//    "controllers": ["MainMenu", "Tempgarage"]}    exactly one of each (scene_checks.h)
+//    "controllers": ["MainMenu", "Tempgarage"],    exactly one of each (scene_checks.h)
+//    "network": "town/network.json"}               the road plan (road_plan.h): its
+//                                                  places are the global `town`
 //
 // Names inside are relative to the content folder. The driving town is one more recipe
 // over the same texts and templates.
@@ -24,6 +26,7 @@ namespace kerbside::builder {
 struct Recipe {
     Json scene;                            // the scene file's JSON
     std::vector<std::string> controllers;  // component types the scene holds exactly one of
+    Json town;                             // the road plan's places (road_places.h), or null
 };
 
 std::optional<Recipe> assemble(ContentFiles& files, const std::string& recipeName, std::string& error);
