@@ -102,7 +102,7 @@ TEST_F(TownSceneTest, TrafficDrivesWalkersCrossAndLightsCycle) {
         10.0f);
     EXPECT_TRUE(boxNames.count("PYes") || boxNames.count("PYesYes")) << "somebody walked onto a crossing";
     // 8 s into the cycle approach 1 is green at every junction, the others red.
-    const SceneObject& junction = *town.find("Junction11");
+    const SceneObject& junction = *town.find("JunctionJ11");
     int lit = 0, red = 0;
     for (const auto& lamp : junction.children()) {
         if (!lamp->activeSelf()) continue;

@@ -3,6 +3,7 @@
 #include "expander.h"
 #include "json_member.h"
 #include "rect_sugar.h"
+#include "road_objects.h"
 #include "road_places.h"
 #include "road_plan.h"
 #include "text_table.h"
@@ -47,23 +48,32 @@ bool checkRequiredTexts(const Json& rules, const TextTable& texts, const std::st
     return true;
 }
 
-// The road plan named by "network" is laid out once, and everything the town is built
-// from it (its places, the road objects) becomes the global `town` (road_places.h).
+// The road plan named by "network" is laid out once: its places become the global `town`
+// (road_places.h) and its scene objects the global `townScene` (road_objects.h).
 bool addTown(ContentFiles& files, const Json& name, const std::string& where, Json& globals,
              std::string& error) {
     if (!name.is_string()) {
         error = where + ": \"network\" must name the town's road plan";
         return false;
     }
-    if (globals.contains("town")) {
-        error = where + ": the global \"town\" is the road plan's, and may not be set by the recipe";
+    if (globals.contains("town") || globals.contains("townScene")) {
+        error =
+            where +
+            ": the globals \"town\" and \"townScene\" are the road plan's, and may not be set by the recipe";
         return false;
     }
     std::optional<Json> planFile = files.read(name.get<std::string>(), error);
     if (!planFile) return false;
     std::optional<RoadPlan> plan = readRoadPlan(*planFile, name.get<std::string>(), error);
     if (!plan) return false;
-    globals["town"] = townPlaces(*plan);
+    Json places = townPlaces(*plan);
+    try {
+        globals["townScene"] = townObjects(*plan, places);
+    } catch (const std::exception& e) {
+        error = name.get<std::string>() + ": " + e.what();
+        return false;
+    }
+    globals["town"] = std::move(places);
     return true;
 }
 
