@@ -1,5 +1,7 @@
 #include "lesson_checks.h"
 
+#include <set>
+
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/colliders.h"
@@ -59,12 +61,23 @@ void collectSigns(const SceneObject& root, std::size_t from, bool ownOnly, std::
 }
 
 // Two different faces at one spot, reported once, for the first lesson that shows both.
-void checkSignSpots(const MyGameManager& m, std::vector<std::string>& faults) {
+// The town's own signs (everything outside the lessons' roots and sign groups) stand in
+// every lesson.
+void checkSignSpots(const Scene& scene, const MyGameManager& m, std::vector<std::string>& faults) {
     std::vector<Sign> signs;
+    std::set<const SceneObject*> lessonRoots;
     for (std::size_t i = 0; i < m.TrafficSigns.size(); ++i)
-        if (const SceneObject* g = m.TrafficSigns[i].get()) collectSigns(*g, i, false, signs);
+        if (const SceneObject* g = m.TrafficSigns[i].get()) {
+            collectSigns(*g, i, false, signs);
+            lessonRoots.insert(g);
+        }
     for (std::size_t i = 0; i < m.Levels.size(); ++i)
-        if (const SceneObject* l = m.Levels[i].get()) collectSigns(*l, i, true, signs);
+        if (const SceneObject* l = m.Levels[i].get()) {
+            collectSigns(*l, i, true, signs);
+            lessonRoots.insert(l);
+        }
+    for (const auto& root : scene.roots())
+        if (!lessonRoots.contains(root.get())) collectSigns(*root, 0, false, signs);
     for (std::size_t a = 0; a < signs.size(); ++a) {
         for (std::size_t b = a + 1; b < signs.size(); ++b) {
             const Sign& s = signs[a];
@@ -151,7 +164,7 @@ std::vector<std::string> checkLessons(const Scene& scene) {
             if (spawn && chain) lanes.checkRoute(lessonName(lesson), *spawn, *chain, faults);
         }
     }
-    checkSignSpots(m, faults);
+    checkSignSpots(scene, m, faults);
     return faults;
 }
 

@@ -43,6 +43,7 @@ LaneNetwork::LaneNetwork(const Scene& scene) {
     for (std::size_t i = 0; i < found.size(); ++i) {
         Lane& lane = lanes_[i];
         lane.width = found[i]->width;
+        lane.intoBay = found[i]->kind == "bay";
         waypointsOf(found[i]->gameObject(), true, lane.points);
         float along = 0;
         for (std::size_t k = 0; k < lane.points.size(); ++k) {
@@ -103,6 +104,18 @@ std::vector<LaneNetwork::Place> LaneNetwork::placesOfBox(const SceneObject& obje
     return out;
 }
 
+std::vector<LaneNetwork::Place> LaneNetwork::placesOfBay(const SceneObject& bay) const {
+    std::vector<Place> out = placesOfBox(bay, kBayReach);
+    if (!out.empty()) return out;
+    const Vec2 at = flat(bay.transform().position());
+    for (std::size_t i = 0; i < lanes_.size(); ++i) {
+        const Lane& lane = lanes_[i];
+        if (lane.intoBay && !lane.points.empty() && glm::length(lane.points.back() - at) <= kCarParkReach)
+            out.push_back({i, lane.along.back()});
+    }
+    return out;
+}
+
 std::vector<LaneNetwork::Place> LaneNetwork::reachable(const std::vector<Place>& from,
                                                        const std::vector<Place>& targets) const {
     std::vector<Place> out;
@@ -135,7 +148,7 @@ void LaneNetwork::checkRoute(const std::string& lesson, const SceneObject& spawn
         if (!goal) return;  // the field checks name an empty entry
         const bool bay = k + 1 == legs.size();
         const std::string what = bay ? "the parking bay" : "checkpoint " + std::to_string(k);
-        const std::vector<Place> places = placesOfBox(*goal, bay ? kBayReach : kCheckpointReach);
+        const std::vector<Place> places = bay ? placesOfBay(*goal) : placesOfBox(*goal, kCheckpointReach);
         if (places.empty()) {
             faults.push_back(lesson + ": " + describe(*goal) + ": " + what +
                              " lies on no lane of the road network");

@@ -3,7 +3,8 @@
 // drive from the spawn point through each checkpoint in order into the parking bay?
 // A place is on a lane where the lane's centre line passes through its trigger box (a
 // checkpoint across the road lies on both directions' lanes; a bay off the road on the
-// lane that leads into it), and the spawn point where it stands in a lane turned along
+// lane that passes beside it, or for a car park's bay the lane that ends at its gate), and
+// the spawn point where it stands in a lane turned along
 // it. From a place the car may go on along its lane, or into any lane that the lane's
 // `next` reaches, one junction after another.
 
@@ -21,8 +22,11 @@ class SceneObject;
 
 namespace kerbside::builder {
 
-// How far outside a bay's box the lane that serves it may end.
-inline constexpr float kBayReach = 2.5f;
+// How far outside a bay's box the lane that serves it may pass: a lay-by beside the lane.
+inline constexpr float kBayReach = 4.0f;
+// A car park's bays lie off the lanes: a lane whose kind is "bay" ends at the car park's
+// gate, and serves every bay within this distance of its end.
+inline constexpr float kCarParkReach = 50.0f;
 
 class LaneNetwork {
   public:
@@ -39,6 +43,7 @@ class LaneNetwork {
         std::vector<float> along;  // distance from the first point to each point
         std::vector<std::size_t> next;
         float width = 3.5f;
+        bool intoBay = false;  // its end leads into a car park
     };
     // A car on lane `lane`, `along` units from its start.
     struct Place {
@@ -48,6 +53,7 @@ class LaneNetwork {
 
     std::vector<Place> placesOfSpawn(const SceneObject& spawn) const;
     std::vector<Place> placesOfBox(const SceneObject& object, float margin) const;
+    std::vector<Place> placesOfBay(const SceneObject& bay) const;
     // The places of `targets` a car at one of `from` can drive to.
     std::vector<Place> reachable(const std::vector<Place>& from, const std::vector<Place>& targets) const;
 
