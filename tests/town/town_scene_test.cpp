@@ -23,6 +23,7 @@
 #include "state/saved_keys.h"
 #include "town/town_scene.h"
 #include "world/checkpoint_system.h"
+#include "world/road_lane.h"
 
 namespace kerbside::testing {
 namespace {
@@ -115,6 +116,74 @@ TEST_F(TownSceneTest, TrafficDrivesWalkersCrossAndLightsCycle) {
     }
     EXPECT_EQ(lit, 4) << "one lamp per approach";
     EXPECT_EQ(red, 3);
+}
+
+// The rush hour: every loop of the town busy, and no car driving a one-way street the
+// wrong way (Market Street runs west, Church Street east, both between x = 6 and 114).
+TEST_F(TownSceneTest, TheRushHourFillsTheLoopsAndKeepsToTheOneWayStreets) {
+    MyGameManager& m = load(kBuilds[1], 0);
+    SceneObject& rush = *m.AllTraffic;
+    rush.setActive(true);
+    std::vector<Vec3> start;
+    for (const auto& car : rush.children()) start.push_back(car->transform().position());
+    ASSERT_GE(start.size(), 30u);
+    std::vector<Vec3> last = start;
+    int oneWaySamples = 0;
+    for (int step = 0; step < 16; ++step) {
+        frames(30);
+        for (std::size_t i = 0; i < last.size(); ++i) {
+            const Vec3 now = rush.children()[i]->transform().position();
+            const bool inGridX = now.x > 10 && now.x < 110 && last[i].x > 10 && last[i].x < 110;
+            if (inGridX && std::abs(now.z) < 6 && std::abs(last[i].z) < 6) {
+                EXPECT_LT(now.x, last[i].x + 0.01f)
+                    << rush.children()[i]->name() << " drives east on Market Street";
+                ++oneWaySamples;
+            }
+            if (inGridX && std::abs(now.z - 240) < 6 && std::abs(last[i].z - 240) < 6) {
+                EXPECT_GT(now.x, last[i].x - 0.01f)
+                    << rush.children()[i]->name() << " drives west on Church Street";
+                ++oneWaySamples;
+            }
+            last[i] = now;
+        }
+    }
+    int moving = 0;
+    for (std::size_t i = 0; i < start.size(); ++i)
+        moving += std::hypot(last[i].x - start[i].x, last[i].z - start[i].z) > 10;
+    EXPECT_GE(moving, 30) << "cars in motion after 8 s";
+    EXPECT_GT(oneWaySamples, 0) << "some car drove a one-way street";
+}
+
+// The car stands on the road wherever a lane runs: up the hill and over its crest,
+// round the Parkway's long bend and round the roundabout (colliders pitched and turned
+// with the road), and every lane but a dead end's or the car park's leads on.
+TEST_F(TownSceneTest, TheCarStandsOnTheRoadAlongTheHillTheBendsAndTheRoundabout) {
+    MyGameManager& m = load(kBuilds[0], 0);
+    Scene& town = *runtime.activeScene();
+    for (RoadLane* lane : town.findObjectsOfType<RoadLane>(true)) {
+        if (lane->kind == "end" || lane->kind == "bay") continue;
+        EXPECT_FALSE(lane->next.empty()) << lane->gameObject().name() << " leads nowhere";
+    }
+    SceneObject& car = *m.PlayerCar;
+    auto* body = car.getComponent<Rigidbody>();
+    ASSERT_TRUE(body);
+    for (const char* name : {"LaneHillStreetF0", "LaneHillStreetB0", "LaneParkwayBF1", "RingRB2"}) {
+        const SceneObject* laneObject = town.find(name, true);
+        ASSERT_TRUE(laneObject) << name;
+        const std::vector<Vec3> points = laneObject->getComponent<RoadLane>()->points();
+        ASSERT_GE(points.size(), 3u) << name;
+        for (std::size_t i = 0; i + 1 < points.size(); i += 3) {
+            SCOPED_TRACE(std::string(name) + " point " + std::to_string(i));
+            const Vec3 at = points[i], ahead = points[i + 1];
+            const float heading = std::atan2(ahead.x - at.x, ahead.z - at.z) * 57.29578f;
+            car.transform().setPositionAndRotation(at + Vec3{0, 0.6f, 0}, math::fromEuler({0, heading, 0}));
+            body->setVelocity({0, 0, 0});
+            body->setAngularVelocity({0, 0, 0});
+            simulate(1);
+            EXPECT_THAT(groundUnder(car), ::testing::StartsWith("Road"));
+            EXPECT_NEAR(car.transform().position().y, at.y, 1.0f) << "the car fell through or floats";
+        }
+    }
 }
 
 // The zone tags and names under a lesson's root.

@@ -98,6 +98,7 @@ class LaneBuilder {
         for (const Loop& loop : plan_.loops) paths.push_back(loopPath(loop, loops));
         places["loops"] = loops;
         for (std::size_t i = 0; i < plan_.crossings.size(); ++i) paths.push_back(walkPath(i));
+        for (std::size_t i = 0; i < plan_.strolls.size(); ++i) paths.push_back(strollPath(i));
     }
 
   private:
@@ -191,7 +192,7 @@ class LaneBuilder {
         }
         const std::string id = "uturn" + node.name;
         add(id, "UTurn" + node.name, pts, road, "road");
-        link(arriving(arm, 0), id);
+        for (int lane = 0; lane < lanesOf(arm); ++lane) link(arriving(arm, lane), id);
         link(id, leaving(arm, 0));
     }
 
@@ -233,12 +234,16 @@ class LaneBuilder {
             const Arm& arm = *keys[k].arm;
             const std::string side = arm.side;
             if (keys[k].entry) {
-                const std::string id = "enter" + node.name + side;
-                const Station a = arrival(plan_, node, arm, 0);
-                add(id, "Enter" + node.name + side, {a.at, ringPoint(keys[k].angle)}, plan_.roads[arm.road],
-                    "roundabout");
-                link(arriving(arm, 0), id);
-                link(id, ringId(k));
+                // Every lane of the arm gives way and joins the ring at the same point.
+                for (int lane = 0; lane < lanesOf(arm); ++lane) {
+                    const std::string suffix = side + (lane == 0 ? "" : std::to_string(lane));
+                    const std::string id = "enter" + node.name + suffix;
+                    const Station a = arrival(plan_, node, arm, 0, lane);
+                    add(id, "Enter" + node.name + suffix, {a.at, ringPoint(keys[k].angle)},
+                        plan_.roads[arm.road], "roundabout");
+                    link(arriving(arm, lane), id);
+                    link(id, ringId(k));
+                }
             } else {
                 const std::string id = "leave" + node.name + side;
                 const Station b = departure(plan_, node, arm, 0);
@@ -339,6 +344,63 @@ class LaneBuilder {
         o["children"] = Json::array({sceneObject("P0", mid.at - rightOf(mid.heading) * out + P3{0, 0.9, 0}),
                                      sceneObject("P1", mid.at + rightOf(mid.heading) * out + P3{0, 0.9, 0})});
         return o;
+    }
+
+    // Round the block on the pavement's middle, cutting each corner square of the nodes,
+    // and round the back of any lay-by that takes the pavement's place on the way.
+    Json strollPath(std::size_t i) {
+        const Stroll& stroll = plan_.strolls[i];
+        P3 centre;
+        for (const std::string& n : stroll.around)
+            centre = centre + plan_.node(n)->at * (1.0 / stroll.around.size());
+        std::vector<P3> corners;
+        for (const std::string& n : stroll.around) {
+            const Node& node = *plan_.node(n);
+            double pavement = 0;
+            for (const Arm& a : node.arms)
+                pavement = std::max(pavement, plan_.roads[a.road].profile.pavement);
+            const double in = node.pad + pavement / 2;
+            corners.push_back(node.at +
+                              P3{centre.x > node.at.x ? in : -in, 0, centre.z > node.at.z ? in : -in});
+        }
+        std::vector<P3> points;
+        for (std::size_t k = 0; k < corners.size(); ++k) {
+            const P3 a = corners[k], b = corners[(k + 1) % corners.size()];
+            points.push_back(a);
+            for (const P3& p : layByDetour(a, b, centre)) points.push_back(p);
+        }
+        Json o{{"id", "stroll" + std::to_string(i)}, {"name", stroll.name}};
+        o["children"] = Json::array();
+        for (std::size_t k = 0; k < points.size(); ++k)
+            o["children"].push_back(sceneObject("P" + std::to_string(k), points[k] + P3{0, 0.9, 0}));
+        return o;
+    }
+
+    std::vector<P3> layByDetour(P3 a, P3 b, P3 centre) const {
+        const double length = planarLength(b - a);
+        const P3 along = (b - a) * (1 / length);
+        P3 inward{-along.z, 0, along.x};
+        if ((centre.x - a.x) * inward.x + (centre.z - a.z) * inward.z < 0) inward = inward * -1;
+        std::vector<std::pair<double, double>> spans;  // along the edge, from a
+        for (const LayBy& bay : plan_.layBys) {
+            const Road& road = plan_.roads[bay.road];
+            Station st = road.lanePoint(bay.forward, 0, bay.at);
+            const P3 c = st.at + rightOf(st.heading) * (road.profile.laneWidth() / 2 + 1.5);
+            const double t = (c.x - a.x) * along.x + (c.z - a.z) * along.z;
+            const double off = std::abs((c.x - a.x) * inward.x + (c.z - a.z) * inward.z);
+            if (off < 1.0 && t > 0 && t < length)
+                spans.push_back({t - bay.length / 2 - 1, t + bay.length / 2 + 1});
+        }
+        std::sort(spans.begin(), spans.end());
+        std::vector<P3> out;
+        for (const auto& [t0, t1] : spans) {
+            const P3 back = inward * 3;  // the pavement behind the bay
+            out.push_back(a + along * t0);
+            out.push_back(a + along * t0 + back);
+            out.push_back(a + along * t1 + back);
+            out.push_back(a + along * t1);
+        }
+        return out;
     }
 
     const RoadPlan& plan_;

@@ -139,8 +139,10 @@ class TownBuilder {
             const double after = i + 2 < road.line.size()
                                      ? std::abs(signedTurn(h, headingOf(road.line[i + 2] - road.line[i + 1])))
                                      : 0;
-            const double ext0 = a > road.startAt + 0.01 ? half * std::tan(before / 2 / 57.2958) : 0;
-            const double ext1 = b < road.endAt - 0.01 ? half * std::tan(after / 2 / 57.2958) : 0;
+            // At its ends a road reaches a little into what it meets, so that no ray and no
+            // wheel finds a seam between two colliders.
+            const double ext0 = a > road.startAt + 0.01 ? half * std::tan(before / 2 / 57.2958) : 0.1;
+            const double ext1 = b < road.endAt - 0.01 ? half * std::tan(after / 2 / 57.2958) : 0.1;
             for (std::size_t c = 0; c + 1 < cuts.size(); ++c)
                 root["children"].push_back(
                     run(road, cuts[c], cuts[c + 1], c == 0 ? ext0 : 0, c + 2 == cuts.size() ? ext1 : 0));

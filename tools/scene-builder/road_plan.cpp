@@ -428,6 +428,18 @@ void readFurniture(RoadPlan& plan, const Json& p) {
         if (loop.through.size() < 2) fail("loop \"" + loop.name + "\": it must pass two nodes or more");
         plan.loops.push_back(loop);
     }
+    for (const Json& w : member(p, "strolls", Json::array())) {
+        Stroll stroll;
+        stroll.name = text(w, "name", "stroll");
+        for (const Json& n : member(w, "around", Json::array())) {
+            if (!n.is_string() || !plan.node(n.get<std::string>()))
+                fail("stroll \"" + stroll.name + "\": \"around\" names no node: " + n.dump());
+            stroll.around.push_back(n.get<std::string>());
+        }
+        if (stroll.around.size() < 3)
+            fail("stroll \"" + stroll.name + "\": it must go round three nodes or more");
+        plan.strolls.push_back(stroll);
+    }
     if (p.contains("boundary")) {
         const Json& b = p.at("boundary");
         const Json lo = member(b, "min", Json::array()), hi = member(b, "max", Json::array());
@@ -452,7 +464,7 @@ std::optional<RoadPlan> readRoadPlan(const Json& p, const std::string& file, std
         if (!p.is_object() || member(p, "format", "") != "kerbside-town/1")
             fail("a road plan is an object with \"format\": \"kerbside-town/1\"");
         if (!hasOnly(p, {"format", "about", "profiles", "nodes", "roads", "crossings", "bumps", "works",
-                         "layBys", "carPark", "loops", "boundary"}))
+                         "layBys", "carPark", "loops", "strolls", "boundary"}))
             fail(
                 "a road plan has format, profiles, nodes, roads, crossings, bumps, works, layBys, carPark, "
                 "loops, boundary");

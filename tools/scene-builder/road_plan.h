@@ -123,6 +123,11 @@ struct Loop {
     std::string name;
     std::vector<std::string> through;
 };
+// A walk round a block on its pavements, turning at the corners of the nodes `around`.
+struct Stroll {
+    std::string name;
+    std::vector<std::string> around;
+};
 
 struct RoadPlan {
     std::string file;
@@ -134,6 +139,7 @@ struct RoadPlan {
     std::vector<LayBy> layBys;
     std::optional<CarPark> carPark;
     std::vector<Loop> loops;
+    std::vector<Stroll> strolls;
     double minX = -100, minZ = -100, maxX = 100, maxZ = 100, wallHeight = 2.4;
 
     const Node* node(const std::string& name) const;
