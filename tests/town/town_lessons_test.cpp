@@ -84,6 +84,38 @@ TEST_F(TownSceneTest, RushHourHasThirtyCarsOnTheMove) {
     EXPECT_GE(moving, 30);
 }
 
+// A learner who waits where the rules say to wait is never struck: standing in each
+// lesson's stop and give-way zones while the lesson's own traffic runs round it for half a
+// minute costs no damage.
+TEST_F(TownSceneTest, NobodyStrikesALearnerWaitingAtAStopOrGiveWayLine) {
+    for (int level = 0; level < keys::kLevelCount; ++level) {
+        struct Wait {
+            std::string path;
+            Vec3 at;
+            Quat facing;
+        };
+        std::vector<Wait> waits;
+        MyGameManager& first = load(kBuilds[1], level);
+        for (const auto& zones : first.Levels[level]->children())
+            if (zones->name() == "Zones")
+                for (const auto& zone : zones->children())
+                    if (zone->tag() == "Stop" || zone->tag() == "Yield")
+                        waits.push_back(
+                            {zone->path(), zone->transform().position(), zone->transform().rotation()});
+        for (const Wait& wait : waits) {
+            SCOPED_TRACE("lesson " + std::to_string(level) + ", " + wait.path);
+            MyGameManager& m = load(kBuilds[1], level);
+            m.PlayerCar->transform().setPositionAndRotation(Vec3{wait.at.x, wait.at.y - 1.2f, wait.at.z},
+                                                            wait.facing);
+            simulate(30);
+            EXPECT_EQ(m.damageValue, MyGameManager::damageValueConst);
+            const Vec3 now = m.PlayerCar->transform().position();
+            EXPECT_LT(std::hypot(now.x - wait.at.x, now.z - wait.at.z), 2.0f)
+                << "the car is still waiting there";
+        }
+    }
+}
+
 // The town's lanes as the autopilot follows them.
 class Lanes {
   public:
