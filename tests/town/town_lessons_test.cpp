@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/vehicle/vehicle_autopilot.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "rules/driving_rule_tables.h"
@@ -114,6 +115,22 @@ TEST_F(TownSceneTest, NobodyStrikesALearnerWaitingAtAStopOrGiveWayLine) {
                 << "the car is still waiting there";
         }
     }
+}
+
+// Lesson 28's queue is cars: within a minute and a half the Parkway's own traffic stands
+// behind the first lane stopper, and every stopper can be seen.
+TEST_F(TownSceneTest, TheQueueOfLesson28IsMadeOfCars) {
+    MyGameManager& m = load(kBuilds[1], 28);
+    simulate(90);
+    const Vec3 first = m.LaneStopper[0]->transform().position();
+    int queued = 0;
+    for (const AIMove* car : runtime.activeScene()->findObjectsOfType<AIMove>()) {
+        const Vec3 p = car->gameObject().transform().position();
+        queued += std::hypot(p.x - first.x, p.z - first.z) < 40.0f;
+    }
+    EXPECT_GE(queued, 2) << "cars wait at the first stopper";
+    for (const auto& stopper : m.LaneStopper)
+        EXPECT_TRUE(stopper->getComponentInChildren<MeshRenderer>()) << stopper->name() << " can be seen";
 }
 
 // The town's lanes as the autopilot follows them.
