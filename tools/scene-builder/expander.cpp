@@ -245,10 +245,10 @@ Json Expander::repeat(const Json& node, const Scope& scope) {
 }
 
 Json Expander::text(const std::string& s, const Scope& scope) {
-    const VariableLookup lookup = [&scope](std::string_view name) -> std::optional<Json> {
+    const VariableLookup lookup = [&scope](std::string_view name) -> const Json* {
         for (const Scope* sc = &scope; sc; sc = sc->parent)
-            if (sc->vars && sc->vars->contains(name)) return (*sc->vars)[std::string(name)];
-        return std::nullopt;
+            if (sc->vars && sc->vars->contains(name)) return &sc->vars->at(std::string(name));
+        return nullptr;
     };
     // A text that is one expression becomes the expression's value, of any type.
     if (s.size() > 3 && s.starts_with("${") && s.back() == '}' && s.find('}') == s.size() - 1) {

@@ -151,29 +151,7 @@ class Parser {
         if (take("!")) return !truth(unary());
         return postfix(primary());
     }
-    Json postfix(Json v) {
-        for (;;) {
-            skipBlanks();
-            if (take("[")) {
-                Json index = conditional();
-                if (!take("]")) fail("expected ']'");
-                if (!v.is_array()) fail("[...] needs an array, found " + describe(v));
-                const double i = number(index, "[]");
-                if (!isWhole(i) || i < 0 || i >= static_cast<double>(v.size()))
-                    fail("index " + textOf(index) + " is outside the array of " + std::to_string(v.size()));
-                v = Json(v[static_cast<std::size_t>(i)]);
-            } else if (pos_ < text_.size() && text_[pos_] == '.' && pos_ + 1 < text_.size() &&
-                       isNameStart(text_[pos_ + 1])) {
-                ++pos_;
-                const std::string member = name();
-                if (!v.is_object() || !v.contains(member))
-                    fail("no member '" + member + "' in " + describe(v));
-                v = Json(v[member]);
-            } else {
-                return v;
-            }
-        }
-    }
+    Json postfix(const Json& v) { return chain(&v); }
     static bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
     std::string name() {
         const std::size_t start = pos_;
@@ -181,6 +159,30 @@ class Parser {
                (isNameStart(text_[pos_]) || std::isdigit(static_cast<unsigned char>(text_[pos_]))))
             ++pos_;
         return std::string(text_.substr(start, pos_ - start));
+    }
+    // `.member` and `[index]` read in place; only what they end on is copied.
+    Json chain(const Json* v) {
+        for (;;) {
+            skipBlanks();
+            if (take("[")) {
+                Json index = conditional();
+                if (!take("]")) fail("expected ']'");
+                if (!v->is_array()) fail("[...] needs an array, found " + describe(*v));
+                const double i = number(index, "[]");
+                if (!isWhole(i) || i < 0 || i >= static_cast<double>(v->size()))
+                    fail("index " + textOf(index) + " is outside the array of " + std::to_string(v->size()));
+                v = &(*v)[static_cast<std::size_t>(i)];
+            } else if (pos_ < text_.size() && text_[pos_] == '.' && pos_ + 1 < text_.size() &&
+                       isNameStart(text_[pos_ + 1])) {
+                ++pos_;
+                const std::string member = name();
+                if (!v->is_object() || !v->contains(member))
+                    fail("no member '" + member + "' in " + describe(*v));
+                v = &v->at(member);
+            } else {
+                return *v;
+            }
+        }
     }
     Json primary() {
         skipBlanks();
@@ -219,9 +221,9 @@ class Parser {
             if (n == "true") return true;
             if (n == "false") return false;
             if (n == "null") return nullptr;
-            std::optional<Json> v = lookup_(n);
+            const Json* v = lookup_(n);
             if (!v) fail("unknown variable '" + n + "'");
-            return *v;
+            return chain(v);
         }
         fail("unexpected '" + std::string(1, c) + "'");
     }

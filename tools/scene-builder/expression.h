@@ -16,8 +16,10 @@ namespace kerbside::builder {
 
 using Json = nlohmann::ordered_json;
 
-// Finds a variable by name; nullopt when there is none.
-using VariableLookup = std::function<std::optional<Json>(std::string_view)>;
+// Finds a variable by name; null when there is none. The value is read in place (a
+// member or index of it is copied out, never the whole variable), so a large global such
+// as the town's places costs nothing to name.
+using VariableLookup = std::function<const Json*(std::string_view)>;
 
 struct ExpressionResult {
     Json value;

@@ -174,7 +174,19 @@ class TownBuilder {
             for (double x : offsets) {
                 Json surface = sceneObject("Surface", {x, 0.5, z});
                 surface["scale"] = pointJson({1, 1, piece / kPiece});
-                addComponent(surface, meshRenderer(meshOf(road, layBy != nullptr), kRoadMaterials));
+                if (layBy) {
+                    // Bare asphalt with its centre and far edge lines; the lay-by has its own.
+                    addComponent(surface, meshRenderer(meshOf(road, true), {"Asphalt"}));
+                    const double side = layBy->forward ? 1 : -1;
+                    Json centreLine = sceneObject("Centre", {0, 0.003, 0});
+                    addComponent(centreLine, meshRenderer("markings/centre-dashes", {"RoadMarking"}));
+                    addChild(surface, centreLine);
+                    Json edge = sceneObject("Edge", {-side * (road.profile.halfWidth() - 0.375), 0.003, 0});
+                    addComponent(edge, meshRenderer("markings/edge-line", {"RoadMarking"}));
+                    addChild(surface, edge);
+                } else {
+                    addComponent(surface, meshRenderer(meshOf(road), kRoadMaterials));
+                }
                 addChild(box, surface);
             }
         }

@@ -355,7 +355,7 @@ bool direction(const RoadPlan& plan, int road, const Json& entry, const std::str
     return dir == "fwd";
 }
 
-void readFurniture(RoadPlan& plan, const Json& p) {
+void readCrossingsAndBumps(RoadPlan& plan, const Json& p) {
     const Json crossings = member(p, "crossings", Json::array());
     for (std::size_t i = 0; i < crossings.size(); ++i) {
         const std::string where = "crossing " + member(crossings[i], "name", std::to_string(i));
@@ -369,6 +369,9 @@ void readFurniture(RoadPlan& plan, const Json& p) {
         const int road = roadOf(plan, bumps[i], where);
         plan.bumps.push_back({road, along(plan, road, bumps[i], "at", where)});
     }
+}
+
+void readWorksAndLayBys(RoadPlan& plan, const Json& p) {
     const Json works = member(p, "works", Json::array());
     for (std::size_t i = 0; i < works.size(); ++i) {
         const Json& w = works[i];
@@ -397,6 +400,9 @@ void readFurniture(RoadPlan& plan, const Json& p) {
         out.forward = direction(plan, out.road, b, where);
         plan.layBys.push_back(out);
     }
+}
+
+void readCarPark(RoadPlan& plan, const Json& p) {
     if (p.contains("carPark")) {
         const Json& c = p.at("carPark");
         const std::string where = "carPark";
@@ -417,6 +423,9 @@ void readFurniture(RoadPlan& plan, const Json& p) {
             fail(where + ": " + std::to_string(out.bays) + " bays do not fit along its width");
         plan.carPark = out;
     }
+}
+
+void readPaths(RoadPlan& plan, const Json& p) {
     for (const Json& l : member(p, "loops", Json::array())) {
         Loop loop;
         loop.name = text(l, "name", "loop");
@@ -440,6 +449,9 @@ void readFurniture(RoadPlan& plan, const Json& p) {
             fail("stroll \"" + stroll.name + "\": it must go round three nodes or more");
         plan.strolls.push_back(stroll);
     }
+}
+
+void readBoundary(RoadPlan& plan, const Json& p) {
     if (p.contains("boundary")) {
         const Json& b = p.at("boundary");
         const Json lo = member(b, "min", Json::array()), hi = member(b, "max", Json::array());
@@ -467,7 +479,7 @@ std::optional<RoadPlan> readRoadPlan(const Json& p, const std::string& file, std
                          "layBys", "carPark", "loops", "strolls", "boundary"}))
             fail(
                 "a road plan has format, profiles, nodes, roads, crossings, bumps, works, layBys, carPark, "
-                "loops, boundary");
+                "loops, strolls, boundary");
         RoadPlan plan;
         plan.file = file;
         std::map<std::string, Profile> profiles;
@@ -477,7 +489,11 @@ std::optional<RoadPlan> readRoadPlan(const Json& p, const std::string& file, std
         readNodes(plan, member(p, "nodes", Json()));
         readRoads(plan, member(p, "roads", Json()), profiles);
         connect(plan, p.at("nodes"));
-        readFurniture(plan, p);
+        readCrossingsAndBumps(plan, p);
+        readWorksAndLayBys(plan, p);
+        readCarPark(plan, p);
+        readPaths(plan, p);
+        readBoundary(plan, p);
         return plan;
     } catch (const Fault& f) {
         error = file + ": " + f.message;
