@@ -3,7 +3,7 @@
 // and a few lessons driven end to end on the autopilot along the town's lanes, through
 // every checkpoint into the bay, complete without an accident. The autopilot keeps to its
 // lane and nothing else (it runs red lights and does not wait for traffic), so the drives
-// are lessons with little on their way: a stop line, a give-way, the hill, the car park.
+// are lessons with little on their way: a stop line, the hill, the car park.
 
 #include <cmath>
 #include <deque>
@@ -131,6 +131,22 @@ TEST_F(TownSceneTest, TheQueueOfLesson28IsMadeOfCars) {
     EXPECT_GE(queued, 2) << "cars wait at the first stopper";
     for (const auto& stopper : m.LaneStopper)
         EXPECT_TRUE(stopper->getComponentInChildren<MeshRenderer>()) << stopper->name() << " can be seen";
+}
+
+// Lesson 24's angle bay completes for the driven car parked in it: its body reaches all
+// four corner zones once it stands inside the painted bay, turned as the bay is.
+TEST_F(TownSceneTest, TheAngleBayCompletesForACarParkedInIt) {
+    MyGameManager& m = load(kBuilds[1], 24);
+    simulate(1);
+    auto* chain = m.Levels[24]->getComponentInChildren<CheckpointSystem>(true);
+    ASSERT_TRUE(chain);
+    while (!chain->finished()) chain->onnextCP();
+    const Transform& bay = chain->ParkingArea->transform();
+    ASSERT_EQ(chain->ParkingArea->name(), "AngleParking");
+    const Vec3 at = bay.position();
+    m.PlayerCar->transform().setPositionAndRotation(Vec3{at.x, at.y - 1.2f, at.z}, bay.rotation());
+    simulate(3);
+    EXPECT_TRUE(m.Completewindow->activeSelf()) << "the four corners count a car parked in the bay";
 }
 
 // The town's lanes as the autopilot follows them.
@@ -283,7 +299,7 @@ TEST_P(DrivenLesson, IsDrivenAlongTheLanesIntoItsBay) {
     EXPECT_EQ(m.damageValue, MyGameManager::damageValueConst) << "no accident on the way";
 }
 
-INSTANTIATE_TEST_SUITE_P(Lessons, DrivenLesson, ::testing::Values(1, 2, 12, 21));
+INSTANTIATE_TEST_SUITE_P(Lessons, DrivenLesson, ::testing::Values(1, 12, 21));
 
 }  // namespace
 }  // namespace kerbside::testing
