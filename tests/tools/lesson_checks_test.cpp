@@ -231,6 +231,12 @@ TEST_F(LessonChecks, ARouteThatCannotBeDrivenIsNamedByItsLeg) {
         route["components"][0]["fields"]["CP"] = {"#cp0", "#cp1"};
     }
     {
+        SCOPED_TRACE("the bay stands in the street's lane");
+        object({"Level0", "ParkingBay"})["position"] = at(103, 80, 1.5f);
+        EXPECT_THAT(check(), ElementsAre("lesson 0: /Level0/ParkingBay: the parking bay stands in a running "
+                                         "lane; a bay lies beside the lanes"));
+    }
+    {
         SCOPED_TRACE("the bay lies in a field");
         object({"Level0", "ParkingBay"})["position"] = at(150, 80, 1.5f);
         EXPECT_THAT(

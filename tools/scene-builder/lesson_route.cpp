@@ -148,6 +148,11 @@ void LaneNetwork::checkRoute(const std::string& lesson, const SceneObject& spawn
         if (!goal) return;  // the field checks name an empty entry
         const bool bay = k + 1 == legs.size();
         const std::string what = bay ? "the parking bay" : "checkpoint " + std::to_string(k);
+        if (bay && !placesOfBox(*goal, 0).empty()) {
+            faults.push_back(lesson + ": " + describe(*goal) +
+                             ": the parking bay stands in a running lane; a bay lies beside the lanes");
+            return;
+        }
         const std::vector<Place> places = bay ? placesOfBay(*goal) : placesOfBox(*goal, kCheckpointReach);
         if (places.empty()) {
             faults.push_back(lesson + ": " + describe(*goal) + ": " + what +

@@ -1,6 +1,8 @@
 #pragma once
 // A lesson's route on the town's RoadLane network: can a car that keeps to the lanes
-// drive from the spawn point through each checkpoint in order into the parking bay?
+// drive from the spawn point through each checkpoint in order into the parking bay? The
+// bay itself lies beside the lanes, never across one: a car parked in it leaves the
+// running lane free.
 // A place is on a lane where the lane's centre line passes through its trigger box (a
 // checkpoint across the road lies on both directions' lanes; a bay off the road on the
 // lane that passes beside it, or for a car park's bay the lane that ends at its gate), and
