@@ -70,6 +70,37 @@ TEST_F(TownSceneTest, EveryInstructionPanelIsShownBySomeLesson) {
                 << "panel " << entry << ": no lesson has a \"" << word << "\" zone";
 }
 
+// The curriculum builds up: no lesson judges a rule before the lesson that teaches it.
+TEST_F(TownSceneTest, NoLessonJudgesARuleBeforeItIsTaught) {
+    struct Taught {
+        int lesson;
+        std::vector<std::string> zones;
+    };
+    const Taught taught[] = {
+        {1, {"Stop"}},
+        {2, {"Yield"}},
+        {4, {"30", "40", "50", "60", "70", "80", "100"}},
+        {7, {"Enter", "DoNotEnter"}},
+        {8, {"UTF", "UTNF"}},
+        {9, {"RT", "NRT", "RSNF"}},
+        {10, {"OW", "OWN"}},
+        {11, {"RO"}},
+        {12, {"DoubleLine"}},
+        {18, {"LO", "KRNF"}},
+        {24, {"1", "2", "3", "4"}},
+        {25, {"DNP"}},
+    };
+    MyGameManager& m = load(kBuilds[0], 0);
+    for (const Taught& t : taught)
+        for (int level = 0; level < t.lesson; ++level) {
+            std::set<std::string> words;
+            zoneWords(*m.Levels[level], words);
+            for (const std::string& zone : t.zones)
+                EXPECT_FALSE(words.contains(zone))
+                    << "lesson " << level << " judges \"" << zone << "\", taught only by lesson " << t.lesson;
+        }
+}
+
 // The rush-hour lesson: at least thirty AI cars on the move in the first seconds.
 TEST_F(TownSceneTest, RushHourHasThirtyCarsOnTheMove) {
     load(kBuilds[0], 30);
