@@ -192,6 +192,9 @@ TEST(RoadPlan, ABrokenPlanIsRefusedNamingWhereItIsWrong) {
          "crossing Far: \"at\" 500 is off the road (its paved length is 94)"},
         {R"({"roads": [{"name": "South", "from": "S", "to": "X", "profile": "wide"}]})",
          "road \"South\": \"profile\" names no profile of the plan"},
+        {R"({"nodes": {"X": {"at": [0, 0, 0], "control": "stop"}},
+            "loops": [{"name": "A", "through": ["S", "X", "N", "X"]}, {"name": "B", "through": ["W", "X", "N", "X"]}]})",
+         "loops \"A\" and \"B\" merge at X without lights: from S and from W into N"},
     };
     for (const Case& c : cases) {
         Json plan = smallPlan();

@@ -186,6 +186,19 @@ TEST_F(TownSceneTest, TheCarStandsOnTheRoadAlongTheHillTheBendsAndTheRoundabout)
     }
 }
 
+// The wall round the town holds a car driven straight at it.
+TEST_F(TownSceneTest, TheCarCannotLeaveTheTown) {
+    MyGameManager& m = load(kBuilds[1], 0);
+    SceneObject& car = *m.PlayerCar;
+    auto* body = car.getComponent<Rigidbody>();
+    ASSERT_TRUE(body);
+    car.transform().setPositionAndRotation({470, 0.6f, 200}, math::fromEuler({0, 90, 0}));
+    body->setVelocity({25, 0, 0});
+    body->setAngularVelocity({0, 0, 0});
+    simulate(3);
+    EXPECT_LT(car.transform().position().x, 490.0f) << "the car went through the east wall";
+}
+
 // The zone tags and names under a lesson's root.
 std::set<std::string> signalsOf(const SceneObject& root) {
     std::set<std::string> out;

@@ -96,6 +96,7 @@ class LaneBuilder {
         paths = Json::array();
         Json loops = Json::object();
         for (const Loop& loop : plan_.loops) paths.push_back(loopPath(loop, loops));
+        checkMerges();
         places["loops"] = loops;
         for (std::size_t i = 0; i < plan_.crossings.size(); ++i) paths.push_back(walkPath(i));
         for (std::size_t i = 0; i < plan_.strolls.size(); ++i) paths.push_back(strollPath(i));
@@ -255,6 +256,35 @@ class LaneBuilder {
         }
     }
 
+    struct Movement {
+        std::string loop, from, to;  // the sides it arrives from and leaves by
+    };
+    void noteMovement(const Loop& loop, const std::string& nodeName, int in, int out) {
+        const Node& node = *plan_.node(nodeName);
+        std::string from, to;
+        for (const Arm& arm : node.arms) {
+            if (arm.road == in) from = arm.side;
+            if (arm.road == out) to = arm.side;
+        }
+        movements_[nodeName].push_back({loop.name, from, to});
+    }
+    // AI cars stop for each other, so two loops that merge into one lane where no lights
+    // take turns could each wait for the other for good: refused. At the roundabout the
+    // ring takes them in turn.
+    void checkMerges() const {
+        for (const auto& [nodeName, moves] : movements_) {
+            const std::string& control = plan_.node(nodeName)->control;
+            if (control == "lights" || control == "roundabout" || control == "join" || control == "end")
+                continue;
+            for (const Movement& a : moves)
+                for (const Movement& b : moves)
+                    if (a.to == b.to && a.from < b.from)
+                        throw std::runtime_error("loops \"" + a.loop + "\" and \"" + b.loop + "\" merge at " +
+                                                 nodeName + " without lights: from " + a.from + " and from " +
+                                                 b.from + " into " + a.to);
+        }
+    }
+
     // Follows `next` from lane `from` to the nearest lane whose id starts with `to` (any
     // lane of that road and direction), through the connecting pieces of one node only.
     std::vector<std::string> route(const std::string& from, const std::string& to) const {
@@ -284,22 +314,31 @@ class LaneBuilder {
 
     Json loopPath(const Loop& loop, Json& loops) {
         std::vector<std::string> legs;  // the road lane of each leg
+        std::vector<int> legRoads;
         const std::size_t n = loop.through.size();
         for (std::size_t i = 0; i < n; ++i) {
             const std::string& a = loop.through[i];
             const std::string& b = loop.through[(i + 1) % n];
             std::string lane;  // the road's lanes that way, without the lane's number
-            for (const Road& road : plan_.roads) {
-                if (road.from == a && road.to == b)
+            int leg = -1;
+            for (std::size_t r = 0; r < plan_.roads.size(); ++r) {
+                const Road& road = plan_.roads[r];
+                if (road.from == a && road.to == b) {
                     lane = "lane" + road.name + "F";
-                else if (road.to == a && road.from == b && !road.profile.oneWay)
+                    leg = static_cast<int>(r);
+                } else if (road.to == a && road.from == b && !road.profile.oneWay) {
                     lane = "lane" + road.name + "B";
+                    leg = static_cast<int>(r);
+                }
             }
             if (lane.empty())
                 throw std::runtime_error("loop \"" + loop.name + "\": no road runs from " + a + " to " + b +
                                          " (or it is one-way the other way)");
             legs.push_back(lane);
+            legRoads.push_back(leg);
         }
+        for (std::size_t i = 0; i < n; ++i)
+            noteMovement(loop, loop.through[(i + 1) % n], legRoads[i], legRoads[(i + 1) % n]);
         std::vector<P3> points;
         std::string current = legs[0] + "0";
         for (std::size_t i = 0; i < n; ++i) {
@@ -407,6 +446,7 @@ class LaneBuilder {
     std::vector<std::pair<std::string, Json>> order_;
     std::map<std::string, std::vector<std::string>> next_;
     std::map<std::string, std::vector<P3>> points_;
+    std::map<std::string, std::vector<Movement>> movements_;
 };
 
 }  // namespace

@@ -311,12 +311,15 @@ class TownBuilder {
             const Arm& arm = node.arms[k];
             const Road& road = plan_.roads[arm.road];
             const Station wait = arrival(plan_, node, arm, kWaitBack);
-            const double across = road.profile.laneWidth() * (road.profile.oneWay ? 1 : road.profile.lanes);
+            // Across every lane that arrives, from the right-hand one leftwards.
+            const double lane = road.profile.laneWidth();
+            const double across = lane * road.profile.lanes;
+            const double shift = -(road.profile.lanes - 1) * lane / 2;
             for (Colour& c : colours) {
                 const std::string id = "lights" + node.name + c.tag[0] + std::to_string(k);
                 Json lamp = sceneObject(c.lamp + std::to_string(k), wait.at - node.at, wait.heading);
                 lamp["id"] = id;
-                Json zone = sceneObject(c.tag, {0, 1.5, 0});
+                Json zone = sceneObject(c.tag, {shift, 1.5, 0});
                 zone["tag"] = c.tag;
                 addComponent(zone, boxCollider({across, 3, 3}, true));
                 addChild(lamp, zone);

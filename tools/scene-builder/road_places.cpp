@@ -182,8 +182,14 @@ Json townPlaces(const RoadPlan& plan) {
         const double hw = plan.carPark->bayWidth / 2, hl = plan.carPark->bayLength / 2;
         for (const P3 c : {f * hl + r * -hw, f * hl + r * hw, f * -hl + r * hw, f * -hl + r * -hw})
             corners.push_back(pointJson(layout.angle.at + c));
+        // Where the corners of a car parked square in the middle of the bay stand: the
+        // angle-parking zones "1" to "4" go here, so a car parked in the bay reaches them.
+        Json carCorners = Json::array();
+        for (const P3 c : {f * 2.1 + r * -0.9, f * 2.1 + r * 0.9, f * -2.1 + r * 0.9, f * -2.1 + r * -0.9})
+            carCorners.push_back(pointJson(layout.angle.at + c));
         Json angle = pose(layout.angle);
         angle["corners"] = corners;
+        angle["carCorners"] = carCorners;
         town["carPark"] =
             Json{{"at", pointJson(layout.centre)},
                  {"gate", Json{{"at", pointJson(gate.at)}, {"heading", rounded(layout.heading)}}},

@@ -21,7 +21,8 @@
 //   town.works.<name>           {at, heading, kind, approach: {at, heading}}
 //   town.bumps                  [{at, heading}, ...]
 //   town.carPark                {at, gate: {at, heading}, bays: [{at, heading}], angle:
-//                               {at, heading, corners: [4 points]}}
+//                               {at, heading, corners: [the bay's 4 corners], carCorners:
+//                               [the 4 corners of a car parked square in its middle]}}
 //   town.signs                  [{at, kind}] every sign the town itself stands up
 //
 // Points are [x, y, z] on the road surface; headings are degrees (road_plan.h).
