@@ -127,7 +127,7 @@ bool AIMove::rayBlocked(const Vec3& origin, const Vec3& direction) const {
 }
 
 void AIMove::onTriggerEnter(Collider& other) {
-    if (DestroyMe && other.gameObject().name() == "Destroyer") runtime().destroy(gameObject());
+    if (DestroyMe && other.gameObject().name() == kDestroyerName) runtime().destroy(gameObject());
 }
 
 }  // namespace kerbside

@@ -40,6 +40,8 @@ class Transform;
 class AIMove : public Component {
   public:
     static constexpr const char* kTypeName = "AIMove";
+    // The name of the zones that take a car with `DestroyMe` away.
+    static constexpr const char* kDestroyerName = "Destroyer";
     static void reflect(TypeBuilder<AIMove>& t);
 
     static constexpr float kDrivingSpeed = 8;       // world units per second

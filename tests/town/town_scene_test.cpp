@@ -228,14 +228,14 @@ const Promise kPromises[] = {
     {"indicators", {"IndicatorI"}},
     {"U-turns", {"UTF"}},
     {"right turns", {"RT"}},
-    {"one-way", {"OW"}},
+    {"one-way", {"OW", "OWN"}},
     {"no-entry", {"DoNotEnter"}},
     {"double lines", {"DoubleLine"}},
     {"pedestrian crossings", {"PI"}},
     {"parking in reverse", {"ParkInReverse"}},
     {"angle parking", {"AngleParking"}},
     {"no-parking", {"DNP"}},
-    {"road signs", {"RO", "LO", "RSNF", "KRNF", "OW"}},
+    {"road signs", {"RO", "LO", "RSNF", "KRNF", "OW", "OWN", "DNP"}},
 };
 
 TEST_F(TownSceneTest, EveryLessonJudgesWhatItsRulePageSays) {

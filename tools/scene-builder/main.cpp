@@ -4,8 +4,10 @@
 //                          --out build/scenes/frontend.json
 //
 // The scene is assembled (recipe.h), checked against the game's field declarations
-// (scene_checks.h) and loaded through the game's own scene loader with every game type registered. Only a
-// scene that passes everything is written; otherwise every fault is printed and the exit status is 1.
+// (scene_checks.h), loaded through the game's own scene loader with every game type
+// registered, and its lessons are checked where the loader placed them
+// (lesson_checks.h). Only a scene that passes everything is written; otherwise every
+// fault is printed and the exit status is 1.
 
 #include <fstream>
 #include <iostream>
@@ -18,6 +20,7 @@
 #include "engine/core/core.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_loader.h"
+#include "lesson_checks.h"
 #include "recipe.h"
 #include "scene_checks.h"
 
@@ -82,11 +85,18 @@ int build(int argc, char** argv) {
 
     const std::string text = recipe->scene.dump(1) + "\n";
     ParseResult parsed = parseSceneText(text, sceneFile, runtime.types());
-    if (!parsed.document || !buildScene(runtime, *parsed.document, 0, error)) {
+    std::unique_ptr<Scene> built =
+        parsed.document ? buildScene(runtime, *parsed.document, 0, error) : nullptr;
+    if (!built) {
         std::cerr << "kerbside_scene_builder: the game's loader refuses the scene: "
                   << (parsed.document ? error : parsed.error) << "\n";
         return 1;
     }
+    // The lessons are checked where the loader put them: world places, resolved references.
+    const std::vector<std::string> lessonFaults = builder::checkLessons(*built);
+    for (const std::string& fault : lessonFaults)
+        std::cerr << "kerbside_scene_builder: " << sceneFile << ": " << fault << "\n";
+    if (!lessonFaults.empty()) return 1;
     if (!places.empty() && !writeAtomically(places, recipe->town.dump(1) + "\n", error)) {
         std::cerr << "kerbside_scene_builder: " << error << "\n";
         return 1;
