@@ -19,8 +19,8 @@
 namespace kerbside::testing {
 namespace {
 
-// Lesson 3 in the shipped town: belt on, engine on, then straight ahead through the
-// first lit junction.
+// Lesson 3 in the shipped town: belt on, engine on, then straight ahead along Market
+// Street and through the stop line at West Avenue without stopping.
 constexpr const char* kDrive = R"(key set int WhichCar 18
 key set int WhichLevel 3
 key set int Controls 1
@@ -36,8 +36,8 @@ drive gas 0.4
 seconds 4
 )";
 
-// Lesson 3 again, the car put on the road south of the lesson's stop line and rolled
-// through it at about 30 km/h, onto the zebra beyond where a walker is crossing.
+// Lesson 3 again, the car put on Market Street 31 m east of the lesson's stop line at
+// West Avenue and rolled through it at about 30 km/h.
 constexpr const char* kRollThroughTheStop = R"(key set int WhichCar 18
 key set int WhichLevel 3
 key set int Controls 1
@@ -45,7 +45,7 @@ load 1
 frames 10
 call #manager MyGameManager.EngineStartFunction
 press #beltButton
-teleport /Car18(Clone) 123 0.3 25 0 0 0
+teleport /Car18(Clone) 40 0.3 3 0 270 0
 seconds 1
 drive gas 0.6
 seconds 9
@@ -95,7 +95,7 @@ TEST_F(SheetProgram, ADriveLeavesItsSheetMapAndRecording) {
         if (e["kind"] == "verdict") names.push_back(e["name"]);
     ASSERT_GE(names.size(), 2u) << sheet.dump(2);
     EXPECT_EQ(names[0], "fastened the seat belt");
-    EXPECT_EQ(names[1], "passed the light correctly");
+    EXPECT_EQ(names[1], "did not stop at the stop line") << "the lesson starts towards its stop line";
     EXPECT_FALSE(sheet["track"].empty());
     EXPECT_NE(contents(folder / "one.svg").find("class=\"marker\""), std::string::npos);
 
@@ -125,7 +125,7 @@ TEST_F(SheetProgram, ARolledStopLineIsOnTheSheetWithItsEvidence) {
     EXPECT_EQ(evidence["stood"], 0) << "never stood at the line";
     EXPECT_GT(evidence["slowest"], 20) << "rolled through it";
     EXPECT_GT(evidence["in zone"], 0.2);
-    EXPECT_NEAR((*stop)["position"][2].get<double>(), 54, 3) << "at the line's far edge";
+    EXPECT_NEAR((*stop)["position"][0].get<double>(), 5, 3) << "at the line's far edge";
 }
 
 TEST_F(SheetProgram, TheSameDriveTwiceWritesTheSameBytes) {

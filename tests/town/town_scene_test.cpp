@@ -268,6 +268,7 @@ TEST_F(TownSceneTest, LessonZeroIsDrivenThroughItsFirstCheckpoint) {
     auto* chain = m.Levels[0]->getComponentInChildren<CheckpointSystem>(true);
     ASSERT_TRUE(chain);
     ASSERT_EQ(chain->currentCheckpoint(), 0);
+    ASSERT_GE(chain->CP.size(), 2u) << "the first lesson leads through more than one checkpoint";
     const Vec3 first = chain->CP[0]->transform().position();
     const Vec3 car = m.PlayerCar->transform().position();
     // Aim past the checkpoint, so that the car is still rolling when it drives through.
