@@ -12,6 +12,7 @@ void Canvas::reflect(TypeBuilder<Canvas>& t) {
     t.field("referenceResolution", &Canvas::referenceResolution);
     t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     t.field("sortingOrder", &Canvas::sortingOrder);
+    t.field("fitSafeArea", &Canvas::fitSafeArea);
 }
 
 float Canvas::scaleFactor() const {
@@ -27,8 +28,10 @@ float Canvas::scaleFactor() const {
 }
 
 Rect Canvas::canvasRect() const {
-    const Vec2 size = runtime().service<UiScreen>().size() / scaleFactor();
-    return {0, 0, size.x, size.y};
+    const UiScreen& screen = runtime().service<UiScreen>();
+    const Rect area = fitSafeArea ? screen.safeArea() : Rect{0, 0, screen.size().x, screen.size().y};
+    const float k = scaleFactor();
+    return {area.x / k, area.y / k, area.width / k, area.height / k};
 }
 
 }  // namespace kerbside

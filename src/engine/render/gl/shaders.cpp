@@ -144,10 +144,10 @@ void main() { fragColor = vColor; }
 const char* const kInterfaceVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec4 aColor;
-layout(location = 2) in vec2 aUv;
+layout(location = 2) in vec3 aUv;
 uniform vec2 uScreen;
 out vec4 vColor;
-out vec2 vUv;
+out vec3 vUv;
 void main() {
     vColor = aColor;
     vUv = aUv;
@@ -157,12 +157,15 @@ void main() {
 
 const char* const kInterfaceFragment = R"(
 in vec4 vColor;
-in vec2 vUv;
+in vec3 vUv;
 uniform sampler2D uAtlas;
+uniform sampler2D uSprites;
 out vec4 fragColor;
 void main() {
+    // z: 0 a flat quad, 1 a sprite tinted by the colour, 2 a glyph's coverage.
     vec4 c = vColor;
-    if (vUv.x >= 0.0) c.a *= texture(uAtlas, vUv).a;
+    if (vUv.z > 1.5) c.a *= texture(uAtlas, vUv.xy).a;
+    else if (vUv.z > 0.5) c *= texture(uSprites, vUv.xy);
     fragColor = c;
 }
 )";

@@ -1,7 +1,9 @@
 #include "engine/render/gl/ui_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <numbers>
 
 #include "engine/core/runtime.h"
 #include "engine/render/gl/shaders.h"
@@ -10,8 +12,10 @@
 #include "engine/text/text_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_order.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/ui_screen.h"
@@ -21,21 +25,38 @@
 namespace kerbside {
 
 namespace {
+
+constexpr float kFlat = 0, kSprite = 1, kGlyph = 2;
+// The frame around a selected widget: how far outside its rect, in canvas units.
+constexpr float kFrameOutset = 6;
+constexpr Color kFrameColor{1.0f, 0.84f, 0.2f, 1};
+
 std::uint8_t toByte(float v) {
     if (!(v > 0)) return 0;
     if (v >= 1) return 255;
     return static_cast<std::uint8_t>(v * 255.0f + 0.5f);
 }
+
+Color times(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// Where a value lies between two stops, mapped onto another pair of stops.
+float lerpStops(float value, float from0, float from1, float to0, float to1) {
+    if (!(std::abs(from1 - from0) > 0)) return to0;
+    return to0 + (to1 - to0) * (value - from0) / (from1 - from0);
+}
+
 }  // namespace
 
-UiRenderer::UiRenderer(gpu::Device& device) : device_(device) {
+UiRenderer::UiRenderer(gpu::Device& device) : device_(device), sprites_(spriteSet_) {
     using namespace gpu;
     shader_ = device_.makeShader(shaders::kInterfaceVertex, shaders::kInterfaceFragment, "interface");
     PipelineDesc desc;
     desc.shader = shader_;
     desc.layout.attrs = {{0, AttrFormat::Float2, offsetof(Vertex, x), 0},
                          {1, AttrFormat::UByte4Norm, offsetof(Vertex, color), 0},
-                         {2, AttrFormat::Float2, offsetof(Vertex, u), 0}};
+                         {2, AttrFormat::Float3, offsetof(Vertex, u), 0}};
     desc.layout.strides[0] = sizeof(Vertex);
     desc.blend = Blend::Alpha;
     desc.cull = Cull::None;
@@ -43,40 +64,177 @@ UiRenderer::UiRenderer(gpu::Device& device) : device_(device) {
     desc.depthWrite = false;
     pipeline_ = device_.makePipeline(desc, "interface");
     buffer_ = device_.makeBuffer(BufferKind::Vertex, Usage::Stream, {}, "interface");
-    // Bound while a run needs no atlas page, so the sampler always has a texture.
+    // Bound while a run needs no glyph page, so the sampler always has a texture.
     const std::uint8_t white[4] = {255, 255, 255, 255};
     blank_ = device_.makeTexture(1, 1, TextureFormat::Rgba8, Filter::Nearest, white, "interface blank");
+    spriteTexture_ = device_.makeTexture(sprites_.width(), sprites_.height(), TextureFormat::Rgba8,
+                                         Filter::Linear, sprites_.pixels().data(), "interface sprites");
 }
 
 UiRenderer::~UiRenderer() {
     for (const PageTexture& page : pages_) device_.destroy(page.texture);
+    device_.destroy(spriteTexture_);
     device_.destroy(blank_);
     device_.destroy(pipeline_);
     device_.destroy(shader_);
     device_.destroy(buffer_);
 }
 
-void UiRenderer::addVertices(const Rect& r, const Color& c, const Rect* uv, int page) {
+void UiRenderer::addVertices(const Rect& r, const Color& c, const Rect* uv, float kind, int page) {
     if (runs_.empty() || (page >= 0 && runs_.back().page >= 0 && runs_.back().page != page))
         runs_.push_back({static_cast<int>(vertices_.size()), page});
     else if (page >= 0)
         runs_.back().page = page;
-    // Corners from the bottom-left, counter-clockwise; a glyph's uv rows run from the top.
+    // Corners from the bottom-left, counter-clockwise; uv rows run from the top.
     const float xs[4] = {r.x, r.x + r.width, r.x + r.width, r.x};
     const float ys[4] = {r.y, r.y, r.y + r.height, r.y + r.height};
-    const float us[4] = {uv ? uv->x : -1, uv ? uv->x + uv->width : -1, uv ? uv->x + uv->width : -1,
-                         uv ? uv->x : -1};
-    const float vs[4] = {uv ? uv->y + uv->height : -1, uv ? uv->y + uv->height : -1, uv ? uv->y : -1,
-                         uv ? uv->y : -1};
-    for (int i : {0, 1, 2, 0, 2, 3}) {
-        Vertex out{xs[i], ys[i], {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}, us[i], vs[i]};
-        vertices_.push_back(out);
-    }
+    const float u0 = uv ? uv->x : 0, u1 = uv ? uv->x + uv->width : 0;
+    const float vTop = uv ? uv->y : 0, vBottom = uv ? uv->y + uv->height : 0;
+    const float us[4] = {u0, u1, u1, u0};
+    const float vs[4] = {vBottom, vBottom, vTop, vTop};
+    const std::uint8_t rgba[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+    for (int i : {0, 1, 2, 0, 2, 3})
+        vertices_.push_back({xs[i], ys[i], {rgba[0], rgba[1], rgba[2], rgba[3]}, us[i], vs[i], kind});
+}
+
+void UiRenderer::addTriangle(const Vec2 (&p)[3], const Vec2 (&uv)[3], const Color& c, float kind) {
+    if (runs_.empty()) runs_.push_back({static_cast<int>(vertices_.size()), -1});
+    const std::uint8_t rgba[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+    for (int i = 0; i < 3; ++i)
+        vertices_.push_back({p[i].x, p[i].y, {rgba[0], rgba[1], rgba[2], rgba[3]}, uv[i].x, uv[i].y, kind});
 }
 
 void UiRenderer::addQuad(const Rect& r, const Color& c) {
     if (!(r.width > 0) || !(r.height > 0) || !(c.a > 0)) return;
-    addVertices(r, c, nullptr, -1);
+    addVertices(r, c, nullptr, kFlat, -1);
+}
+
+// The sprite stretched over `rect`, drawn only where it lies inside `cut` (a fill that
+// cuts across). A sliced sprite keeps its border at its own size in canvas units
+// (`scale` pixels each), shrunk evenly when the rect is smaller than both margins; the
+// cut then lays the sprite out over the cut rect itself, so a part-filled bar keeps its
+// rounded ends.
+void UiRenderer::addSprite(const SpriteAtlas::Entry& sprite, const Rect& rect, const Color& color,
+                           float scale, bool sliced, const Rect& cut) {
+    const Rect& uv = sprite.uv;
+    if (!sliced) {
+        // The part of the sprite under the cut.
+        const float x0 = std::max(rect.x, cut.x), x1 = std::min(rect.x + rect.width, cut.x + cut.width);
+        const float y0 = std::max(rect.y, cut.y), y1 = std::min(rect.y + rect.height, cut.y + cut.height);
+        if (!(x1 > x0) || !(y1 > y0)) return;
+        const float u0 = lerpStops(x0, rect.x, rect.x + rect.width, uv.x, uv.x + uv.width);
+        const float u1 = lerpStops(x1, rect.x, rect.x + rect.width, uv.x, uv.x + uv.width);
+        // v runs from the top: the rect's top edge is the sprite's first row.
+        const float vTop = lerpStops(y1, rect.y + rect.height, rect.y, uv.y, uv.y + uv.height);
+        const float vBottom = lerpStops(y0, rect.y + rect.height, rect.y, uv.y, uv.y + uv.height);
+        const Rect part{u0, vTop, u1 - u0, vBottom - vTop};
+        addVertices({x0, y0, x1 - x0, y1 - y0}, color, &part, kSprite, -1);
+        return;
+    }
+    const Rect r = cut;
+    if (!(r.width > 0) || !(r.height > 0)) return;
+    const art::SpriteBorder& b = sprite.border;
+    float left = b.left * scale, right = b.right * scale, bottom = b.bottom * scale, top = b.top * scale;
+    if (left + right > r.width) {
+        const float k = r.width / (left + right);
+        left *= k;
+        right *= k;
+    }
+    if (bottom + top > r.height) {
+        const float k = r.height / (bottom + top);
+        bottom *= k;
+        top *= k;
+    }
+    const float xs[4] = {r.x, r.x + left, r.x + r.width - right, r.x + r.width};
+    const float ys[4] = {r.y, r.y + bottom, r.y + r.height - top, r.y + r.height};
+    const float du = uv.width / sprite.pixels.x, dv = uv.height / sprite.pixels.y;
+    const float us[4] = {uv.x, uv.x + b.left * du, uv.x + uv.width - b.right * du, uv.x + uv.width};
+    // From the top row down: the screen's top stop is the sprite's first row.
+    const float vs[4] = {uv.y + uv.height, uv.y + uv.height - b.bottom * dv, uv.y + b.top * dv, uv.y};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const Rect piece{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            if (!(piece.width > 0) || !(piece.height > 0)) continue;
+            const Rect part{us[col], vs[row + 1], us[col + 1] - us[col], vs[row] - vs[row + 1]};
+            addVertices(piece, color, &part, kSprite, -1);
+        }
+}
+
+// A fill swept clockwise from the top about the rect's centre, as a fan of triangles
+// reaching the rect's edge; the sprite (or flat colour) maps straight onto the rect.
+void UiRenderer::addRadial(const SpriteAtlas::Entry* sprite, const Rect& rect, const Color& color,
+                           float fill) {
+    if (!(fill > 0)) return;
+    const Vec2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
+    const Vec2 half{rect.width / 2, rect.height / 2};
+    auto edgePoint = [&](float angle) {
+        // Clockwise from the top: x = sin, y = cos; pushed out onto the square's edge.
+        const Vec2 d{std::sin(angle), std::cos(angle)};
+        const float reach = 1 / std::max(std::abs(d.x), std::abs(d.y));
+        return centre + d * reach * half;
+    };
+    auto uvOf = [&](Vec2 p) {
+        if (!sprite) return Vec2{0, 0};
+        const Rect& uv = sprite->uv;
+        return Vec2{lerpStops(p.x, rect.x, rect.x + rect.width, uv.x, uv.x + uv.width),
+                    lerpStops(p.y, rect.y + rect.height, rect.y, uv.y, uv.y + uv.height)};
+    };
+    const float full = 2 * std::numbers::pi_v<float> * std::min(fill, 1.0f);
+    // Steps of at most an eighth of a turn, breaking at every corner (odd eighths).
+    const float eighth = std::numbers::pi_v<float> / 4;
+    float from = 0;
+    while (from < full) {
+        const float next = std::min(full, (std::floor(from / eighth + 1e-4f) + 1) * eighth);
+        const Vec2 a = edgePoint(from), b = edgePoint(next);
+        addTriangle({centre, b, a}, {uvOf(centre), uvOf(b), uvOf(a)}, color, sprite ? kSprite : kFlat);
+        from = next;
+    }
+}
+
+void UiRenderer::noteSprite(const std::string& name) {
+    if (std::find(unknownSprites_.begin(), unknownSprites_.end(), name) != unknownSprites_.end()) return;
+    unknownSprites_.push_back(name);
+    if (runtime_)
+        runtime_->log().log("Interface: no drawing for sprite \"" + name +
+                            "\"; it is drawn as a plain panel");
+}
+
+void UiRenderer::addImage(const Image& image, const Rect& rect, float scale) {
+    Color color = image.color;
+    for (const Selectable* s : image.gameObject().getComponents<Selectable>())
+        if (s->enabled()) {
+            color = times(color, s->stateColor());
+            break;
+        }
+    if (!(color.a > 0)) return;
+    const SpriteAtlas::Entry* sprite = nullptr;
+    if (!image.sprite.empty()) {
+        bool known = false;
+        sprite = &sprites_.entry(image.sprite, known);
+        if (!known) noteSprite(image.sprite);
+    }
+    const float fill = image.fillAmount();
+    if (image.fillMethod == ImageFillMethod::Radial360) {
+        if (fill >= 1 && sprite)
+            addSprite(*sprite, rect, color, scale, sprite->border.any(), rect);
+        else
+            addRadial(sprite, rect, color, fill);
+        return;
+    }
+    Rect cut = rect;
+    const bool fromFar = image.fillOrigin == 1;
+    if (image.fillMethod == ImageFillMethod::Vertical) {
+        cut.height *= fill;
+        if (fromFar) cut.y = rect.y + rect.height - cut.height;
+    } else {
+        cut.width *= fill;
+        if (fromFar) cut.x = rect.x + rect.width - cut.width;
+    }
+    if (!sprite) {
+        addQuad(cut, color);
+        return;
+    }
+    addSprite(*sprite, rect, color, scale, sprite->border.any(), cut);
 }
 
 void UiRenderer::addTextWidget(const Text& widget, float scale, text::TextEngine& engine,
@@ -92,36 +250,51 @@ void UiRenderer::addTextWidget(const Text& widget, float scale, text::TextEngine
     for (const text::GlyphQuad& quad : layout->quads) {
         const Rect& p = quad.position;
         addVertices({p.x * scale, p.y * scale, p.width * scale, p.height * scale}, quad.color, &quad.uv,
-                    quad.page);
+                    kGlyph, quad.page);
     }
 }
 
-void UiRenderer::addObject(const SceneObject& object, text::TextEngine* engine, const std::string& language) {
+void UiRenderer::addObject(const SceneObject& object, text::TextEngine* engine, const std::string& language,
+                           const SceneObject* framed) {
     if (!object.activeSelf()) return;
     // A canvas switched off hides everything on it, as it stops its clicks.
     const auto* layout = object.getComponent<RectTransform>();
     const Canvas* canvas = layout ? layout->canvas() : nullptr;
     if (canvas && canvas->isActiveAndEnabled()) {
+        const float scale = canvas->scaleFactor();
         for (const auto& component : object.components()) {
             if (!component->isActiveAndEnabled()) continue;
             if (const auto* image = dynamic_cast<const Image*>(component.get())) {
                 if (std::optional<Rect> rect = image->screenRect()) {
-                    rect->width *= image->fillAmount();
-                    addQuad(*rect, image->color);
+                    drawn_.push_back({&object, *rect});
+                    addImage(*image, *rect, scale);
                 }
             } else if (const auto* label = dynamic_cast<const Text*>(component.get()); label && engine) {
-                addTextWidget(*label, canvas->scaleFactor(), *engine, language);
+                addTextWidget(*label, scale, *engine, language);
+            }
+        }
+        if (&object == framed) {
+            if (const std::optional<Rect> rect = layout->screenRect()) {
+                const float out = kFrameOutset * scale;
+                bool known = false;
+                const Rect around{rect->x - out, rect->y - out, rect->width + 2 * out,
+                                  rect->height + 2 * out};
+                addSprite(sprites_.entry("ui/selection", known), around, kFrameColor, scale, true, around);
             }
         }
     }
-    for (const auto& child : object.children()) addObject(*child, engine, language);
+    for (const auto& child : object.children()) addObject(*child, engine, language, framed);
 }
 
 void UiRenderer::addCanvases(Runtime& runtime) {
+    runtime_ = &runtime;
+    drawn_.clear();
     TextSystem& texts = runtime.service<TextSystem>();
     text::TextEngine* engine = texts.engine();
+    const EventSystem& events = runtime.service<EventSystem>();
+    const SceneObject* framed = events.selectionShown() ? events.currentSelectedGameObject().get() : nullptr;
     for (SceneObject* canvas : canvasesInDrawOrder(runtime))
-        if (canvas->activeInHierarchy()) addObject(*canvas, engine, texts.language());
+        if (canvas->activeInHierarchy()) addObject(*canvas, engine, texts.language(), framed);
 }
 
 gpu::Texture UiRenderer::pageTexture(int page) {
@@ -171,11 +344,13 @@ void UiRenderer::flush(int width, int height) {
     device_.applyPipeline(pipeline_);
     device_.setUniform("uScreen", Vec2(static_cast<float>(width), static_cast<float>(height)));
     device_.setUniform("uAtlas", 0);
+    device_.setUniform("uSprites", 1);
     for (std::size_t i = 0; i < runs_.size(); ++i) {
         const int end = i + 1 < runs_.size() ? runs_[i + 1].firstVertex : static_cast<int>(vertices_.size());
         gpu::Bindings b;
         b.vertex[0] = buffer_;
         b.textures[0] = pageTexture(runs_[i].page);
+        b.textures[1] = spriteTexture_;
         device_.applyBindings(b);
         device_.drawArrays(runs_[i].firstVertex, end - runs_[i].firstVertex);
     }
