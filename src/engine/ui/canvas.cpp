@@ -13,6 +13,7 @@ void Canvas::reflect(TypeBuilder<Canvas>& t) {
     t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     t.field("sortingOrder", &Canvas::sortingOrder);
     t.field("fitSafeArea", &Canvas::fitSafeArea);
+    t.field("blocksInput", &Canvas::blocksInput);
 }
 
 float Canvas::scaleFactor() const {

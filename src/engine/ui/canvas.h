@@ -28,6 +28,9 @@ class Canvas : public Component {
     // (canvas_order.h); equal orders keep their hierarchy order.
     int sortingOrder = 0;
     bool fitSafeArea = true;
+    // While this canvas is up, the game under it hears no pointer, key or pad: a
+    // full-screen advert (input_overlay.h).
+    bool blocksInput = false;
 
     // Screen pixels per canvas unit.
     float scaleFactor() const;
