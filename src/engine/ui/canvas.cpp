@@ -36,3 +36,12 @@ Rect Canvas::canvasRect() const {
 }
 
 }  // namespace kerbside
+
+namespace kerbside {
+
+Rect Canvas::screenArea() const {
+    const Vec2 size = runtime().service<UiScreen>().size() / scaleFactor();
+    return {0, 0, size.x, size.y};
+}
+
+}  // namespace kerbside

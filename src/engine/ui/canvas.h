@@ -5,7 +5,10 @@
 // so that a screen twice as wide and half as high as the reference scales by 1 at 0.5.
 // Its children are laid out inside the screen's safe area (ui_screen.h), so nothing the
 // player must read or touch sits under a notch; a canvas that must cover every pixel
-// (a full-screen advert) turns fitSafeArea off. The scale factor is the whole screen's.
+// (a full-screen advert) turns fitSafeArea off. A widget that fills its parent all the
+// way up from the canvas (a window's dimmer, a backdrop) still covers the whole screen,
+// drawn and hit alike, while what sits inside it keeps to the safe area. The scale
+// factor is the whole screen's.
 // The canvas's own RectTransform, if any, is ignored.
 
 #include "engine/core/component.h"
@@ -37,6 +40,8 @@ class Canvas : public Component {
     // The area its children are laid out in, in canvas units: origin at the screen's
     // bottom-left, y up (the safe area, or the whole screen without fitSafeArea).
     Rect canvasRect() const;
+    // The whole screen in canvas units, notch and all.
+    Rect screenArea() const;
 };
 
 }  // namespace kerbside
