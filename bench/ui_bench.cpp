@@ -6,7 +6,10 @@
 //   BM_InterfaceBuild  the CPU's part: walking the canvases, laying out and batching
 //                      every sprite, quad and glyph
 //   BM_InterfaceDraw   the whole of it: built, uploaded, drawn, and waited for (a
-//                      one-pixel read makes the frame's drawing finish inside the timing)
+//                      one-pixel read makes the frame's drawing finish inside the timing);
+//                      /all_threads counts the rasteriser's threads' CPU time too, the
+//                      work a frame costs whatever else the machine is doing
+//   BM_FillReference   plain fill on the same picture, to compare machines by
 // Goal: the whole under 2 ms a frame.
 
 #include <benchmark/benchmark.h>
@@ -51,7 +54,8 @@ struct PausedTown {
         ParseResult parsed = parseSceneFile(defaultSceneDir("ui_bench") / "town-high.json", runtime.types());
         error = parsed.error;
         if (!parsed.document || !runtime.scenes().loadDocument(*parsed.document, 1, error)) return false;
-        runtime.simulate(1, 1.0 / 60);
+        // Past the black cover of the lesson's start, as a player pausing would be.
+        runtime.simulate(2.2, 1.0 / 60);
         SceneObject* pause = runtime.activeScene()->find("PauseButton");
         if (!pause || !pause->getComponent<Button>()->press()) {
             error = "no pause button to press";
@@ -110,6 +114,36 @@ void BM_InterfaceDraw(benchmark::State& state) {
     state.counters["draw_calls"] = draws;
 }
 BENCHMARK(BM_InterfaceDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InterfaceDraw)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->Name("BM_InterfaceDraw/all_threads");
+
+}  // namespace
+}  // namespace kerbside
+namespace kerbside {
+namespace {
+
+// What the machine's rasteriser does with plain fill, to read the figures above against:
+// 0 clears the picture, N draws N blended quads over all of it.
+void BM_FillReference(benchmark::State& state) {
+    PausedTown town;
+    if (!town.open()) {
+        state.SkipWithError(town.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        town.ui->begin(kHeight);
+        if (state.range(0) == 0) {
+            const Color black{0, 0, 0, 1};
+            town.device->beginPass({}, kWidth, kHeight, &black, false);
+        }
+        for (int i = 0; i < state.range(0); ++i) town.ui->addQuad({0, 0, kWidth, kHeight}, {0, 0, 0, 0.5f});
+        town.ui->flush(kWidth, kHeight);
+        benchmark::DoNotOptimize(town.device->readWindow(1, 1));
+    }
+}
+BENCHMARK(BM_FillReference)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace kerbside

@@ -132,8 +132,7 @@ TEST(SpriteAtlas, HoldsEverySpriteWhereItsEntrySays) {
         EXPECT_TRUE(known) << sprite.name;
         // The sprite's middle pixel is the atlas's pixel at the middle of its uv rect.
         const int sx = sprite.image.width / 2, sy = sprite.image.height / 2;
-        const int ax = static_cast<int>(e.uv.x * atlas.width()) + sx,
-                  ay = static_cast<int>(e.uv.y * atlas.height()) + sy;
+        const int ax = static_cast<int>(e.uv.x) + sx, ay = static_cast<int>(e.uv.y) + sy;
         for (int c = 0; c < 4; ++c)
             EXPECT_EQ(atlas.pixels()[(static_cast<std::size_t>(ay) * atlas.width() + ax) * 4 + c],
                       sprite.image.rgba[(static_cast<std::size_t>(sy) * sprite.image.width + sx) * 4 + c])

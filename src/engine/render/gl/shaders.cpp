@@ -144,29 +144,27 @@ void main() { fragColor = vColor; }
 const char* const kInterfaceVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec4 aColor;
-layout(location = 2) in vec3 aUv;
+layout(location = 2) in vec2 aUv;
 uniform vec2 uScreen;
+uniform vec2 uAtlasSize;
 out vec4 vColor;
-out vec3 vUv;
+out vec2 vUv;
 void main() {
     vColor = aColor;
-    vUv = aUv;
+    vUv = aUv / uAtlasSize;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 const char* const kInterfaceFragment = R"(
 in vec4 vColor;
-in vec3 vUv;
+in vec2 vUv;
 uniform sampler2D uAtlas;
-uniform sampler2D uSprites;
 out vec4 fragColor;
 void main() {
-    // z: 0 a flat quad, 1 a sprite tinted by the colour, 2 a glyph's coverage.
-    vec4 c = vColor;
-    if (vUv.z > 1.5) c.a *= texture(uAtlas, vUv.xy).a;
-    else if (vUv.z > 0.5) c *= texture(uSprites, vUv.xy);
-    fragColor = c;
+    // Sprites tinted by the colour; glyphs are white with their coverage in alpha, flat
+    // quads sample white.
+    fragColor = vColor * texture(uAtlas, vUv);
 }
 )";
 

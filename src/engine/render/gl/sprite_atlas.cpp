@@ -7,7 +7,8 @@ namespace kerbside {
 
 namespace {
 constexpr int kPad = 2;
-constexpr int kWidth = 512;
+constexpr int kWidth = 1024;
+constexpr int kWhite = 8;  // the white block's side
 }  // namespace
 
 SpriteAtlas::SpriteAtlas(const art::UiSpriteSet& sprites) : sprites_(sprites) {
@@ -22,7 +23,8 @@ SpriteAtlas::SpriteAtlas(const art::UiSpriteSet& sprites) : sprites_(sprites) {
         int x, y;
     };
     std::vector<Place> places(all.size());
-    int x = 0, y = 0, shelf = 0;
+    // The white block first, at the top-left.
+    int x = kWhite, y = 0, shelf = kWhite;
     for (std::size_t i : order) {
         const int w = all[i].image.width + 2 * kPad, h = all[i].image.height + 2 * kPad;
         if (x + w > kWidth) {
@@ -38,6 +40,10 @@ SpriteAtlas::SpriteAtlas(const art::UiSpriteSet& sprites) : sprites_(sprites) {
     height_ = 1;
     while (height_ < y + shelf) height_ *= 2;
     rgba_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+    for (int py = 0; py < kWhite; ++py)
+        std::fill_n(rgba_.begin() + static_cast<std::ptrdiff_t>(py) * width_ * 4, kWhite * 4,
+                    std::uint8_t{255});
+    white_ = {kWhite / 2.0f, kWhite / 2.0f};
 
     entries_.resize(all.size());
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -57,9 +63,8 @@ SpriteAtlas::SpriteAtlas(const art::UiSpriteSet& sprites) : sprites_(sprites) {
                 std::copy_n(image.rgba.begin() + static_cast<std::ptrdiff_t>(from), 4,
                             rgba_.begin() + static_cast<std::ptrdiff_t>(to));
             }
-        const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-        entries_[i].uv = {static_cast<float>(places[i].x) / w, static_cast<float>(places[i].y) / h,
-                          static_cast<float>(image.width) / w, static_cast<float>(image.height) / h};
+        entries_[i].uv = {static_cast<float>(places[i].x), static_cast<float>(places[i].y),
+                          static_cast<float>(image.width), static_cast<float>(image.height)};
         entries_[i].pixels = {static_cast<float>(image.width), static_cast<float>(image.height)};
         entries_[i].border = all[i].border;
     }

@@ -26,7 +26,6 @@ namespace kerbside {
 
 namespace {
 
-constexpr float kFlat = 0, kSprite = 1, kGlyph = 2;
 // The frame around a selected widget: how far outside its rect, in canvas units.
 constexpr float kFrameOutset = 6;
 constexpr Color kFrameColor{1.0f, 0.84f, 0.2f, 1};
@@ -56,7 +55,7 @@ UiRenderer::UiRenderer(gpu::Device& device) : device_(device), sprites_(spriteSe
     desc.shader = shader_;
     desc.layout.attrs = {{0, AttrFormat::Float2, offsetof(Vertex, x), 0},
                          {1, AttrFormat::UByte4Norm, offsetof(Vertex, color), 0},
-                         {2, AttrFormat::Float3, offsetof(Vertex, u), 0}};
+                         {2, AttrFormat::Float2, offsetof(Vertex, u), 0}};
     desc.layout.strides[0] = sizeof(Vertex);
     desc.blend = Blend::Alpha;
     desc.cull = Cull::None;
@@ -64,49 +63,50 @@ UiRenderer::UiRenderer(gpu::Device& device) : device_(device), sprites_(spriteSe
     desc.depthWrite = false;
     pipeline_ = device_.makePipeline(desc, "interface");
     buffer_ = device_.makeBuffer(BufferKind::Vertex, Usage::Stream, {}, "interface");
-    // Bound while a run needs no glyph page, so the sampler always has a texture.
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    blank_ = device_.makeTexture(1, 1, TextureFormat::Rgba8, Filter::Nearest, white, "interface blank");
-    spriteTexture_ = device_.makeTexture(sprites_.width(), sprites_.height(), TextureFormat::Rgba8,
-                                         Filter::Linear, sprites_.pixels().data(), "interface sprites");
+    // Bound while a run needs no glyph page.
+    sprites_only_.texture =
+        device_.makeTexture(sprites_.width(), sprites_.height(), TextureFormat::Rgba8, Filter::Linear,
+                            sprites_.pixels().data(), "interface sprites");
+    sprites_only_.size = {static_cast<float>(sprites_.width()), static_cast<float>(sprites_.height())};
 }
 
 UiRenderer::~UiRenderer() {
     for (const PageTexture& page : pages_) device_.destroy(page.texture);
-    device_.destroy(spriteTexture_);
-    device_.destroy(blank_);
+    device_.destroy(sprites_only_.texture);
     device_.destroy(pipeline_);
     device_.destroy(shader_);
     device_.destroy(buffer_);
 }
 
-void UiRenderer::addVertices(const Rect& r, const Color& c, const Rect* uv, float kind, int page) {
+void UiRenderer::addVertices(const Rect& r, const Color& c, const Rect* uv, int page) {
     if (runs_.empty() || (page >= 0 && runs_.back().page >= 0 && runs_.back().page != page))
         runs_.push_back({static_cast<int>(vertices_.size()), page});
     else if (page >= 0)
         runs_.back().page = page;
-    // Corners from the bottom-left, counter-clockwise; uv rows run from the top.
+    // Corners from the bottom-left, counter-clockwise; uv rows run from the top. A flat
+    // quad samples the atlas's white block.
     const float xs[4] = {r.x, r.x + r.width, r.x + r.width, r.x};
     const float ys[4] = {r.y, r.y, r.y + r.height, r.y + r.height};
-    const float u0 = uv ? uv->x : 0, u1 = uv ? uv->x + uv->width : 0;
-    const float vTop = uv ? uv->y : 0, vBottom = uv ? uv->y + uv->height : 0;
+    const Vec2 white = sprites_.white();
+    const float u0 = uv ? uv->x : white.x, u1 = uv ? uv->x + uv->width : white.x;
+    const float vTop = uv ? uv->y : white.y, vBottom = uv ? uv->y + uv->height : white.y;
     const float us[4] = {u0, u1, u1, u0};
     const float vs[4] = {vBottom, vBottom, vTop, vTop};
     const std::uint8_t rgba[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
     for (int i : {0, 1, 2, 0, 2, 3})
-        vertices_.push_back({xs[i], ys[i], {rgba[0], rgba[1], rgba[2], rgba[3]}, us[i], vs[i], kind});
+        vertices_.push_back({xs[i], ys[i], {rgba[0], rgba[1], rgba[2], rgba[3]}, us[i], vs[i]});
 }
 
-void UiRenderer::addTriangle(const Vec2 (&p)[3], const Vec2 (&uv)[3], const Color& c, float kind) {
+void UiRenderer::addTriangle(const Vec2 (&p)[3], const Vec2 (&uv)[3], const Color& c) {
     if (runs_.empty()) runs_.push_back({static_cast<int>(vertices_.size()), -1});
     const std::uint8_t rgba[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
     for (int i = 0; i < 3; ++i)
-        vertices_.push_back({p[i].x, p[i].y, {rgba[0], rgba[1], rgba[2], rgba[3]}, uv[i].x, uv[i].y, kind});
+        vertices_.push_back({p[i].x, p[i].y, {rgba[0], rgba[1], rgba[2], rgba[3]}, uv[i].x, uv[i].y});
 }
 
 void UiRenderer::addQuad(const Rect& r, const Color& c) {
     if (!(r.width > 0) || !(r.height > 0) || !(c.a > 0)) return;
-    addVertices(r, c, nullptr, kFlat, -1);
+    addVertices(r, c, nullptr, -1);
 }
 
 // The sprite stretched over `rect`, drawn only where it lies inside `cut` (a fill that
@@ -128,7 +128,7 @@ void UiRenderer::addSprite(const SpriteAtlas::Entry& sprite, const Rect& rect, c
         const float vTop = lerpStops(y1, rect.y + rect.height, rect.y, uv.y, uv.y + uv.height);
         const float vBottom = lerpStops(y0, rect.y + rect.height, rect.y, uv.y, uv.y + uv.height);
         const Rect part{u0, vTop, u1 - u0, vBottom - vTop};
-        addVertices({x0, y0, x1 - x0, y1 - y0}, color, &part, kSprite, -1);
+        addVertices({x0, y0, x1 - x0, y1 - y0}, color, &part, -1);
         return;
     }
     const Rect r = cut;
@@ -156,7 +156,7 @@ void UiRenderer::addSprite(const SpriteAtlas::Entry& sprite, const Rect& rect, c
             const Rect piece{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
             if (!(piece.width > 0) || !(piece.height > 0)) continue;
             const Rect part{us[col], vs[row + 1], us[col + 1] - us[col], vs[row] - vs[row + 1]};
-            addVertices(piece, color, &part, kSprite, -1);
+            addVertices(piece, color, &part, -1);
         }
 }
 
@@ -174,7 +174,7 @@ void UiRenderer::addRadial(const SpriteAtlas::Entry* sprite, const Rect& rect, c
         return centre + d * reach * half;
     };
     auto uvOf = [&](Vec2 p) {
-        if (!sprite) return Vec2{0, 0};
+        if (!sprite) return sprites_.white();
         const Rect& uv = sprite->uv;
         return Vec2{lerpStops(p.x, rect.x, rect.x + rect.width, uv.x, uv.x + uv.width),
                     lerpStops(p.y, rect.y + rect.height, rect.y, uv.y, uv.y + uv.height)};
@@ -186,7 +186,7 @@ void UiRenderer::addRadial(const SpriteAtlas::Entry* sprite, const Rect& rect, c
     while (from < full) {
         const float next = std::min(full, (std::floor(from / eighth + 1e-4f) + 1) * eighth);
         const Vec2 a = edgePoint(from), b = edgePoint(next);
-        addTriangle({centre, b, a}, {uvOf(centre), uvOf(b), uvOf(a)}, color, sprite ? kSprite : kFlat);
+        addTriangle({centre, b, a}, {uvOf(centre), uvOf(b), uvOf(a)}, color);
         from = next;
     }
 }
@@ -247,10 +247,18 @@ void UiRenderer::addTextWidget(const Text& widget, float scale, text::TextEngine
         pages_.clear();
         pagesOf_ = &engine;
     }
+    // A glyph's uv is a fraction of its page; the page sits below the sprites in the
+    // texture its run draws from (pageTexture).
+    const auto& pages = engine.atlas().pages();
+    const float below = static_cast<float>(sprites_.height());
     for (const text::GlyphQuad& quad : layout->quads) {
+        if (quad.page < 0 || static_cast<std::size_t>(quad.page) >= pages.size()) continue;
+        const art::TextureData& page = pages[static_cast<std::size_t>(quad.page)].texture;
+        const float w = static_cast<float>(page.width), h = static_cast<float>(page.height);
         const Rect& p = quad.position;
-        addVertices({p.x * scale, p.y * scale, p.width * scale, p.height * scale}, quad.color, &quad.uv,
-                    kGlyph, quad.page);
+        const Rect uv{quad.uv.x * w, below + quad.uv.y * h, quad.uv.width * w, quad.uv.height * h};
+        addVertices({p.x * scale, p.y * scale, p.width * scale, p.height * scale}, quad.color, &uv,
+                    quad.page);
     }
 }
 
@@ -297,22 +305,34 @@ void UiRenderer::addCanvases(Runtime& runtime) {
         if (canvas->activeInHierarchy()) addObject(*canvas, engine, texts.language(), framed);
 }
 
-gpu::Texture UiRenderer::pageTexture(int page) {
-    if (page < 0 || !pagesOf_) return blank_;
+// The sprites with glyph page `page` below them, one texture, so that a run of sprites,
+// flat quads and text draws from one sampler; remade whenever the page gained glyphs.
+const UiRenderer::PageTexture& UiRenderer::pageTexture(int page) {
+    if (page < 0 || !pagesOf_) return sprites_only_;
     const auto& atlasPages = pagesOf_->atlas().pages();
-    if (static_cast<std::size_t>(page) >= atlasPages.size()) return blank_;
+    if (static_cast<std::size_t>(page) >= atlasPages.size()) return sprites_only_;
     if (pages_.size() <= static_cast<std::size_t>(page)) pages_.resize(static_cast<std::size_t>(page) + 1);
     PageTexture& made = pages_[static_cast<std::size_t>(page)];
     const text::AtlasPage& source = atlasPages[static_cast<std::size_t>(page)];
-    // A page only gains glyphs; it is sent again whenever it did.
     if (made.texture == gpu::Texture{} || made.version != source.version) {
         device_.destroy(made.texture);
-        made.texture =
-            device_.makeTexture(source.texture.width, source.texture.height, gpu::TextureFormat::Rgba8,
-                                gpu::Filter::Linear, source.texture.rgba.data(), "glyph atlas");
+        const int width = std::max(sprites_.width(), source.texture.width);
+        const int height = sprites_.height() + source.texture.height;
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4,
+                                       0);
+        auto copyRows = [&](const std::vector<std::uint8_t>& from, int fromWidth, int rows, int top) {
+            for (int y = 0; y < rows; ++y)
+                std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(y) * fromWidth * 4, fromWidth * 4,
+                            rgba.begin() + static_cast<std::ptrdiff_t>(top + y) * width * 4);
+        };
+        copyRows(sprites_.pixels(), sprites_.width(), sprites_.height(), 0);
+        copyRows(source.texture.rgba, source.texture.width, source.texture.height, sprites_.height());
+        made.texture = device_.makeTexture(width, height, gpu::TextureFormat::Rgba8, gpu::Filter::Linear,
+                                           rgba.data(), "interface atlas");
         made.version = source.version;
+        made.size = {static_cast<float>(width), static_cast<float>(height)};
     }
-    return made.texture;
+    return made;
 }
 
 void UiRenderer::addText(float x, float y, const std::string& text, const Color& color, float scale) {
@@ -344,14 +364,14 @@ void UiRenderer::flush(int width, int height) {
     device_.applyPipeline(pipeline_);
     device_.setUniform("uScreen", Vec2(static_cast<float>(width), static_cast<float>(height)));
     device_.setUniform("uAtlas", 0);
-    device_.setUniform("uSprites", 1);
     for (std::size_t i = 0; i < runs_.size(); ++i) {
         const int end = i + 1 < runs_.size() ? runs_[i + 1].firstVertex : static_cast<int>(vertices_.size());
+        const PageTexture& texture = pageTexture(runs_[i].page);
         gpu::Bindings b;
         b.vertex[0] = buffer_;
-        b.textures[0] = pageTexture(runs_[i].page);
-        b.textures[1] = spriteTexture_;
+        b.textures[0] = texture.texture;
         device_.applyBindings(b);
+        device_.setUniform("uAtlasSize", texture.size);
         device_.drawArrays(runs_[i].firstVertex, end - runs_[i].firstVertex);
     }
     vertices_.clear();

@@ -13,9 +13,10 @@
 // Without fonts on the machine texts are left out and the log says so once. The overlay
 // adds quads and small text of its own (stb's built-in bitmap font).
 //
-// Everything goes to the GPU in one buffer with the sprite atlas bound beside the glyph
-// page: one draw call per run of quads on the same glyph page, whatever mix of sprites,
-// flat quads and text the run holds.
+// Everything goes to the GPU in one buffer, drawn from one texture: the sprite atlas with
+// the glyph page below it (flat quads sample the atlas's white), so the fragment shader
+// is one fetch and one multiply, and there is one draw call per run of quads on the same
+// glyph page, whatever mix of sprites, flat quads and text the run holds.
 
 #include <cstdint>
 #include <string>
@@ -69,8 +70,7 @@ class UiRenderer {
     struct Vertex {
         float x, y;
         std::uint8_t color[4];
-        float u = 0, v = 0;
-        float kind = 0;  // 0 flat, 1 sprite atlas, 2 glyph page
+        float u = 0, v = 0;  // in the run's texture's pixels, rows from the top
     };
     // A run of vertices drawn with one glyph page (-1: none needed yet).
     struct Run {
@@ -80,6 +80,7 @@ class UiRenderer {
     struct PageTexture {
         gpu::Texture texture;
         std::uint64_t version = 0;
+        Vec2 size{1, 1};
     };
 
     void addObject(const SceneObject& object, text::TextEngine* engine, const std::string& language,
@@ -90,10 +91,10 @@ class UiRenderer {
     void addRadial(const SpriteAtlas::Entry* sprite, const Rect& rect, const Color& color, float fill);
     void addTextWidget(const Text& widget, float scale, text::TextEngine& engine,
                        const std::string& language);
-    void addVertices(const Rect& r, const Color& c, const Rect* uv, float kind, int page);
-    void addTriangle(const Vec2 (&p)[3], const Vec2 (&uv)[3], const Color& c, float kind);
+    void addVertices(const Rect& r, const Color& c, const Rect* uv, int page);
+    void addTriangle(const Vec2 (&p)[3], const Vec2 (&uv)[3], const Color& c);
     void noteSprite(const std::string& name);
-    gpu::Texture pageTexture(int page);
+    const PageTexture& pageTexture(int page);
 
     gpu::Device& device_;
     art::UiSpriteSet spriteSet_;
@@ -101,8 +102,7 @@ class UiRenderer {
     gpu::Shader shader_;
     gpu::Pipeline pipeline_;
     gpu::Buffer buffer_;
-    gpu::Texture blank_;
-    gpu::Texture spriteTexture_;
+    PageTexture sprites_only_;
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
     std::vector<PageTexture> pages_;
