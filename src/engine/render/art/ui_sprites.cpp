@@ -189,6 +189,15 @@ TextureData spinner(int size) {
     return c.finish();
 }
 
+// A slider's handle: a raised disc.
+TextureData knob(int size) {
+    Canvas c(size, size, kClear);
+    const float s = static_cast<float>(size);
+    c.circle({s / 2, s / 2}, s * 0.48f, kDark);
+    c.circle({s / 2, s / 2}, s * 0.43f, kWhite);
+    return c.finish();
+}
+
 struct Recipe {
     const char* name;
     std::function<TextureData()> paint;
@@ -221,6 +230,7 @@ UiSpriteSet::UiSpriteSet() {
         {"ui/cash", [] { return banknote(64); }, {}},
         {"ui/engine_button", [] { return powerButton(128); }, {}},
         {"ui/loading", [] { return spinner(96); }, {}},
+        {"ui/knob", [] { return knob(64); }, {}},
     };
     for (const Recipe& r : recipes) sprites_.push_back({r.name, r.paint(), r.border});
 }

@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/ui_screen.h"
@@ -237,6 +238,25 @@ void UiRenderer::addImage(const Image& image, const Rect& rect, float scale) {
     addSprite(*sprite, rect, color, scale, sprite->border.any(), cut);
 }
 
+// A slider drawn on its track (the Image on its object): the filled part up to its value
+// and the handle there, kept inside the track so that what is drawn is what takes a tap.
+void UiRenderer::addSliderParts(const Slider& slider, const Rect& track, float scale) {
+    const float value = slider.normalizedValue();
+    const Color tint = slider.stateColor();
+    const float inset = std::min(track.height * 0.2f, 6 * scale);
+    const Rect inner{track.x + inset, track.y + inset, track.width - 2 * inset, track.height - 2 * inset};
+    bool known = false;
+    Rect filled = inner;
+    filled.width *= value;
+    addSprite(sprites_.entry("ui/bar_fill", known), inner, times({0.95f, 0.77f, 0.35f, 1}, tint), scale, true,
+              filled);
+    const float side = track.height;
+    const float centre =
+        std::clamp(inner.x + inner.width * value, track.x + side / 2, track.x + track.width - side / 2);
+    const Rect handle{centre - side / 2, track.y, side, side};
+    addSprite(sprites_.entry("ui/knob", known), handle, tint, scale, false, handle);
+}
+
 void UiRenderer::addTextWidget(const Text& widget, float scale, text::TextEngine& engine,
                                const std::string& language) {
     if (widget.text.empty() || !(widget.color.a > 0)) return;
@@ -276,6 +296,8 @@ void UiRenderer::addObject(const SceneObject& object, text::TextEngine* engine, 
                 if (std::optional<Rect> rect = image->screenRect()) {
                     drawn_.push_back({&object, *rect});
                     addImage(*image, *rect, scale);
+                    if (const auto* slider = object.getComponent<Slider>(); slider && slider->enabled())
+                        addSliderParts(*slider, *rect, scale);
                 }
             } else if (const auto* label = dynamic_cast<const Text*>(component.get()); label && engine) {
                 addTextWidget(*label, scale, *engine, language);

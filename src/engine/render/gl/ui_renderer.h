@@ -9,6 +9,7 @@
 //    disabled), cut or swept by its fill; an Image with no sprite is a flat quad;
 //  - each active Text as glyph quads laid out by the text engine (best fit, alignment,
 //    line breaks in any of the game's scripts) over the engine's atlas pages;
+//  - a Slider's filled part and handle over its track (the Image on its object);
 //  - the selected widget framed when the selection was made by keys, a gamepad or code.
 // Without fonts on the machine texts are left out and the log says so once. The overlay
 // adds quads and small text of its own (stb's built-in bitmap font).
@@ -32,6 +33,7 @@ namespace kerbside {
 class Image;
 class Runtime;
 class SceneObject;
+class Slider;
 class Text;
 namespace text {
 class TextEngine;
@@ -88,6 +90,7 @@ class UiRenderer {
     void addImage(const Image& image, const Rect& rect, float scale);
     void addSprite(const SpriteAtlas::Entry& sprite, const Rect& rect, const Color& color, float scale,
                    bool sliced, const Rect& cut);
+    void addSliderParts(const Slider& slider, const Rect& track, float scale);
     void addRadial(const SpriteAtlas::Entry* sprite, const Rect& rect, const Color& color, float fill);
     void addTextWidget(const Text& widget, float scale, text::TextEngine& engine,
                        const std::string& language);
