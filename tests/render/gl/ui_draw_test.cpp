@@ -11,6 +11,7 @@
 #include "engine/render/art/ui_sprites.h"
 #include "engine/render/gl/renderer.h"
 #include "engine/render/gl/sprite_atlas.h"
+#include "engine/text/text_system.h"
 #include "engine/ui/ui.h"
 #include "support/fake_ads.h"
 #include "support/headless.h"
@@ -121,6 +122,28 @@ TEST_F(UiDrawTest, ASpriteTheGameDoesNotPaintIsDrawnAsThePanelAndLoggedOnce) {
     for (const auto& e : runtime.log().captured())
         if (e.text.find("no drawing for sprite \"intro/no-such-picture\"") != std::string::npos) ++lines;
     EXPECT_EQ(lines, 1);
+}
+
+TEST_F(UiDrawTest, AnInputFieldShowsWhatWasTypedAndACaretWhileSelected) {
+    if (!runtime.service<TextSystem>().engine()) GTEST_SKIP() << "no fonts on this machine";
+    Image& field = image("ui/field", {10, 50, 300, 60});
+    field.color = {1, 1, 1, 1};
+    auto& input = field.gameObject().addComponent<InputField>();
+    auto darkIn = [&](int x0, int x1) {
+        int dark = 0;
+        for (int x = x0; x < x1; ++x)
+            for (int y = 60; y < 100; ++y) dark += picture.at(x, y)[0] < 90;
+        return dark;
+    };
+    picture.draw(runtime);
+    EXPECT_EQ(darkIn(30, 300), 0) << "an empty field, not selected";
+    input.setText("MMMM");
+    picture.draw(runtime);
+    EXPECT_GT(darkIn(20, 120), 200) << "the typed text from the left";
+    const int typed = darkIn(20, 300);
+    runtime.service<EventSystem>().setSelectedGameObject(&field.gameObject());
+    picture.draw(runtime);
+    EXPECT_GT(darkIn(20, 300), typed) << "the caret after it";
 }
 
 TEST(SpriteAtlas, HoldsEverySpriteWhereItsEntrySays) {

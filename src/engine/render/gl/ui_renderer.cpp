@@ -14,6 +14,7 @@
 #include "engine/ui/canvas_order.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
@@ -262,6 +263,10 @@ void UiRenderer::addTextWidget(const Text& widget, float scale, text::TextEngine
     if (widget.text.empty() || !(widget.color.a > 0)) return;
     const std::optional<text::TextLayout> layout = layoutText(widget, engine, language, scale);
     if (!layout) return;
+    addGlyphs(*layout, scale, engine);
+}
+
+void UiRenderer::addGlyphs(const text::TextLayout& layout, float scale, text::TextEngine& engine) {
     if (pagesOf_ != &engine) {
         for (const PageTexture& page : pages_) device_.destroy(page.texture);
         pages_.clear();
@@ -271,7 +276,7 @@ void UiRenderer::addTextWidget(const Text& widget, float scale, text::TextEngine
     // texture its run draws from (pageTexture).
     const auto& pages = engine.atlas().pages();
     const float below = static_cast<float>(sprites_.height());
-    for (const text::GlyphQuad& quad : layout->quads) {
+    for (const text::GlyphQuad& quad : layout.quads) {
         if (quad.page < 0 || static_cast<std::size_t>(quad.page) >= pages.size()) continue;
         const art::TextureData& page = pages[static_cast<std::size_t>(quad.page)].texture;
         const float w = static_cast<float>(page.width), h = static_cast<float>(page.height);
@@ -282,8 +287,41 @@ void UiRenderer::addTextWidget(const Text& widget, float scale, text::TextEngine
     }
 }
 
+// What the player typed into an input field, on the field's own Image: one line from the
+// left, in dark ink, with a caret after it while the field is selected.
+void UiRenderer::addFieldText(const InputField& field, float scale, text::TextEngine& engine,
+                              const std::string& language, bool selected) {
+    const auto* rt = field.gameObject().getComponent<RectTransform>();
+    const std::optional<Rect> rect = rt ? rt->canvasRect() : std::nullopt;
+    if (!rect) return;
+    const float pad = std::min(16.0f, rect->height * 0.25f);
+    const Rect box{rect->x + pad, rect->y, std::max(rect->width - 2 * pad, 1.0f), rect->height};
+    text::TextStyle style;
+    style.maxSize = std::max(1, static_cast<int>(rect->height * 0.6f));
+    style.fontSize = style.maxSize;
+    style.minSize = std::min(10, style.maxSize);
+    style.bestFit = true;
+    style.horizontal = text::HAlign::Left;
+    style.vertical = text::VAlign::Middle;
+    style.color = {0.1f, 0.1f, 0.12f, 1};
+    style.language = language;
+    const std::string typed = field.text();
+    float end = box.x;
+    if (!typed.empty()) {
+        const text::TextLayout layout = engine.layout(typed, style, box, scale);
+        addGlyphs(layout, scale, engine);
+        for (const text::GlyphQuad& quad : layout.quads)
+            end = std::max(end, quad.position.x + quad.position.width);
+    }
+    if (selected) {
+        const float h = rect->height * 0.6f;
+        addQuad({(end + 2) * scale, (rect->y + (rect->height - h) / 2) * scale, 2 * scale, h * scale},
+                style.color);
+    }
+}
+
 void UiRenderer::addObject(const SceneObject& object, text::TextEngine* engine, const std::string& language,
-                           const SceneObject* framed) {
+                           const SceneObject* framed, const SceneObject* selected) {
     if (!object.activeSelf()) return;
     // A canvas switched off hides everything on it, as it stops its clicks.
     const auto* layout = object.getComponent<RectTransform>();
@@ -298,6 +336,9 @@ void UiRenderer::addObject(const SceneObject& object, text::TextEngine* engine, 
                     addImage(*image, *rect, scale);
                     if (const auto* slider = object.getComponent<Slider>(); slider && slider->enabled())
                         addSliderParts(*slider, *rect, scale);
+                    if (const auto* field = object.getComponent<InputField>();
+                        field && field->enabled() && engine)
+                        addFieldText(*field, scale, *engine, language, &object == selected);
                 }
             } else if (const auto* label = dynamic_cast<const Text*>(component.get()); label && engine) {
                 addTextWidget(*label, scale, *engine, language);
@@ -313,7 +354,7 @@ void UiRenderer::addObject(const SceneObject& object, text::TextEngine* engine, 
             }
         }
     }
-    for (const auto& child : object.children()) addObject(*child, engine, language, framed);
+    for (const auto& child : object.children()) addObject(*child, engine, language, framed, selected);
 }
 
 void UiRenderer::addCanvases(Runtime& runtime) {
@@ -322,9 +363,10 @@ void UiRenderer::addCanvases(Runtime& runtime) {
     TextSystem& texts = runtime.service<TextSystem>();
     text::TextEngine* engine = texts.engine();
     const EventSystem& events = runtime.service<EventSystem>();
-    const SceneObject* framed = events.selectionShown() ? events.currentSelectedGameObject().get() : nullptr;
+    const SceneObject* selected = events.currentSelectedGameObject().get();
+    const SceneObject* framed = events.selectionShown() ? selected : nullptr;
     for (SceneObject* canvas : canvasesInDrawOrder(runtime))
-        if (canvas->activeInHierarchy()) addObject(*canvas, engine, texts.language(), framed);
+        if (canvas->activeInHierarchy()) addObject(*canvas, engine, texts.language(), framed, selected);
 }
 
 // The sprites with glyph page `page` below them, one texture, so that a run of sprites,

@@ -9,7 +9,8 @@
 //    disabled), cut or swept by its fill; an Image with no sprite is a flat quad;
 //  - each active Text as glyph quads laid out by the text engine (best fit, alignment,
 //    line breaks in any of the game's scripts) over the engine's atlas pages;
-//  - a Slider's filled part and handle over its track (the Image on its object);
+//  - a Slider's filled part and handle over its track (the Image on its object), an
+//    InputField's typed text on its Image, with a caret while it is selected;
 //  - the selected widget framed when the selection was made by keys, a gamepad or code.
 // Without fonts on the machine texts are left out and the log says so once. The overlay
 // adds quads and small text of its own (stb's built-in bitmap font).
@@ -31,13 +32,15 @@
 namespace kerbside {
 
 class Image;
+class InputField;
 class Runtime;
 class SceneObject;
 class Slider;
 class Text;
 namespace text {
 class TextEngine;
-}
+struct TextLayout;
+}  // namespace text
 
 class UiRenderer {
   public:
@@ -86,7 +89,7 @@ class UiRenderer {
     };
 
     void addObject(const SceneObject& object, text::TextEngine* engine, const std::string& language,
-                   const SceneObject* framed);
+                   const SceneObject* framed, const SceneObject* selected);
     void addImage(const Image& image, const Rect& rect, float scale);
     void addSprite(const SpriteAtlas::Entry& sprite, const Rect& rect, const Color& color, float scale,
                    bool sliced, const Rect& cut);
@@ -94,6 +97,9 @@ class UiRenderer {
     void addRadial(const SpriteAtlas::Entry* sprite, const Rect& rect, const Color& color, float fill);
     void addTextWidget(const Text& widget, float scale, text::TextEngine& engine,
                        const std::string& language);
+    void addGlyphs(const text::TextLayout& layout, float scale, text::TextEngine& engine);
+    void addFieldText(const InputField& field, float scale, text::TextEngine& engine,
+                      const std::string& language, bool selected);
     void addVertices(const Rect& r, const Color& c, const Rect* uv, int page);
     void addTriangle(const Vec2 (&p)[3], const Vec2 (&uv)[3], const Color& c);
     void noteSprite(const std::string& name);
