@@ -23,9 +23,9 @@ bool HouseAdvert::open(Runtime& runtime, const std::shared_ptr<AdUnit>& unit, co
     auto& canvas = root.addComponent<Canvas>();
     canvas.referenceResolution = {1280, 720};
     canvas.matchWidthOrHeight = 0.5f;
-    // Over every window, every pixel of the screen, and nothing under it takes input.
+    // Over every window, and nothing under it takes input. Its backdrop covers the whole
+    // screen; the creative and the close button keep out of a notch.
     canvas.sortingOrder = adui::kAdvertSortingOrder;
-    canvas.fitSafeArea = false;
     canvas.blocksInput = true;
     auto& advert = root.addComponent<HouseAdvert>();
     advert.unit_ = unit;

@@ -4,8 +4,8 @@
 // width (matchWidthOrHeight 0), its height (1) or a blend between them, on a log scale
 // so that a screen twice as wide and half as high as the reference scales by 1 at 0.5.
 // Its children are laid out inside the screen's safe area (ui_screen.h), so nothing the
-// player must read or touch sits under a notch; a canvas that must cover every pixel
-// (a full-screen advert) turns fitSafeArea off. A widget that fills its parent all the
+// player must read or touch sits under a notch; a canvas whose every widget may sit
+// anywhere turns fitSafeArea off. A widget that fills its parent all the
 // way up from the canvas (a window's dimmer, a backdrop) still covers the whole screen,
 // drawn and hit alike, while what sits inside it keeps to the safe area. The scale
 // factor is the whole screen's.
