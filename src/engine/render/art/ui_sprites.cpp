@@ -189,6 +189,112 @@ TextureData spinner(int size) {
     return c.finish();
 }
 
+// A car seen from the side in `body` colour: the daily reward's cars and the mode cards.
+void drawCar(Canvas& c, float x, float y, float w, Color body) {
+    const float h = w * 0.42f;
+    const Color glass{0.75f, 0.88f, 0.97f, 1}, tyre{0.12f, 0.12f, 0.14f, 1};
+    c.polygon(roundedRect(x, y + h * 0.35f, x + w, y + h * 0.8f, h * 0.12f), body);
+    c.polygon({{x + w * 0.22f, y + h * 0.38f},
+               {x + w * 0.32f, y},
+               {x + w * 0.7f, y},
+               {x + w * 0.82f, y + h * 0.38f}},
+              body);
+    c.polygon({{x + w * 0.29f, y + h * 0.36f},
+               {x + w * 0.36f, y + h * 0.08f},
+               {x + w * 0.5f, y + h * 0.08f},
+               {x + w * 0.5f, y + h * 0.36f}},
+              glass);
+    c.polygon({{x + w * 0.53f, y + h * 0.36f},
+               {x + w * 0.53f, y + h * 0.08f},
+               {x + w * 0.67f, y + h * 0.08f},
+               {x + w * 0.76f, y + h * 0.36f}},
+              glass);
+    for (float cx : {x + w * 0.24f, x + w * 0.78f}) {
+        c.circle({cx, y + h * 0.8f}, h * 0.2f, tyre);
+        c.circle({cx, y + h * 0.8f}, h * 0.09f, kShade);
+    }
+}
+
+TextureData carPicture(int size, Color body) {
+    Canvas c(size, size, kClear);
+    const float s = static_cast<float>(size);
+    drawCar(c, s * 0.06f, s * 0.32f, s * 0.88f, body);
+    return c.finish();
+}
+
+// Notes or coins, one or a pile.
+TextureData moneyPicture(int size, bool gold, int count) {
+    Canvas c(size, size, kClear);
+    const float s = static_cast<float>(size);
+    for (int i = 0; i < count; ++i) {
+        const float dx = (static_cast<float>(i % 3) - 1) * s * 0.2f,
+                    dy = -static_cast<float>(i / 3) * s * 0.16f;
+        const Vec2 o{s / 2 + dx, s * 0.62f + dy};
+        if (gold) {
+            c.circle(o, s * 0.2f, Color{0.75f, 0.52f, 0.08f, 1});
+            c.circle(o, s * 0.17f, Color{1.0f, 0.8f, 0.2f, 1});
+        } else {
+            c.polygon(
+                roundedRect(o.x - s * 0.3f, o.y - s * 0.14f, o.x + s * 0.3f, o.y + s * 0.14f, s * 0.03f),
+                Color{0.18f, 0.55f, 0.25f, 1});
+            c.polygon(
+                roundedRect(o.x - s * 0.27f, o.y - s * 0.11f, o.x + s * 0.27f, o.y + s * 0.11f, s * 0.02f),
+                Color{0.45f, 0.8f, 0.45f, 1});
+            c.circle(o, s * 0.06f, Color{0.18f, 0.55f, 0.25f, 1});
+        }
+    }
+    return c.finish();
+}
+
+// A road running to the horizon under a sky: the splash screen and the free drive card.
+TextureData roadPicture(int width, int height, bool withCar) {
+    Canvas c(width, height, Color{0.45f, 0.7f, 0.95f, 1});
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    c.rect(0, h * 0.55f, w, h, Color{0.35f, 0.62f, 0.3f, 1});
+    c.polygon({{w * 0.47f, h * 0.55f}, {w * 0.53f, h * 0.55f}, {w * 0.95f, h}, {w * 0.05f, h}},
+              Color{0.3f, 0.3f, 0.33f, 1});
+    for (int i = 0; i < 5; ++i) {
+        const float t0 = 0.58f + static_cast<float>(i) * 0.09f, t1 = t0 + 0.045f;
+        c.polygon({{w * (0.5f - 0.006f - (t0 - 0.55f) * 0.02f), h * t0},
+                   {w * (0.5f + 0.006f + (t0 - 0.55f) * 0.02f), h * t0},
+                   {w * (0.5f + 0.008f + (t1 - 0.55f) * 0.03f), h * t1},
+                   {w * (0.5f - 0.008f - (t1 - 0.55f) * 0.03f), h * t1}},
+                  kWhite);
+    }
+    if (withCar) drawCar(c, w * 0.36f, h * 0.62f, w * 0.28f, Color{0.85f, 0.2f, 0.2f, 1});
+    return c.finish();
+}
+
+// A learner's plate: a red L on white, for the lessons card.
+TextureData learnerPlate(int size) {
+    Canvas c(size, size, kClear);
+    const float s = static_cast<float>(size);
+    c.polygon(roundedRect(s * 0.1f, s * 0.1f, s * 0.9f, s * 0.9f, s * 0.08f), kWhite);
+    const Color red{0.85f, 0.1f, 0.1f, 1};
+    c.rect(s * 0.32f, s * 0.22f, s * 0.46f, s * 0.78f, red);
+    c.rect(s * 0.32f, s * 0.64f, s * 0.7f, s * 0.78f, red);
+    return c.finish();
+}
+
+TextureData twoCars(int size) {
+    Canvas c(size, size, kClear);
+    const float s = static_cast<float>(size);
+    drawCar(c, s * 0.02f, s * 0.18f, s * 0.6f, Color{0.2f, 0.45f, 0.85f, 1});
+    drawCar(c, s * 0.38f, s * 0.5f, s * 0.6f, Color{0.9f, 0.55f, 0.15f, 1});
+    return c.finish();
+}
+
+// The studio's badge: a K in a ring.
+TextureData badge(int size) {
+    Canvas c(size, size, kClear);
+    const float s = static_cast<float>(size);
+    const Vec2 o{s / 2, s / 2};
+    c.circle(o, s * 0.48f, Color{0.91f, 0.77f, 0.42f, 1});
+    c.circle(o, s * 0.42f, Color{0.1f, 0.15f, 0.22f, 1});
+    c.text("K", o, s * 0.45f, s * 0.5f, Color{0.91f, 0.77f, 0.42f, 1});
+    return c.finish();
+}
+
 // A slider's handle: a raised disc.
 TextureData knob(int size) {
     Canvas c(size, size, kClear);
@@ -231,6 +337,30 @@ UiSpriteSet::UiSpriteSet() {
         {"ui/engine_button", [] { return powerButton(128); }, {}},
         {"ui/loading", [] { return spinner(96); }, {}},
         {"ui/knob", [] { return knob(64); }, {}},
+        {"daily/car3",
+         [] {
+             return carPicture(128, Color{0.2f, 0.45f, 0.85f, 1});
+         },
+         {}},
+        {"daily/car6",
+         [] {
+             return carPicture(128, Color{0.2f, 0.65f, 0.35f, 1});
+         },
+         {}},
+        {"daily/car12",
+         [] {
+             return carPicture(128, Color{0.55f, 0.25f, 0.7f, 1});
+         },
+         {}},
+        {"daily/cash", [] { return moneyPicture(128, false, 1); }, {}},
+        {"daily/cash_big", [] { return moneyPicture(128, false, 6); }, {}},
+        {"daily/gold", [] { return moneyPicture(128, true, 1); }, {}},
+        {"daily/gold_big", [] { return moneyPicture(128, true, 6); }, {}},
+        {"mode/lessons", [] { return learnerPlate(128); }, {}},
+        {"mode/freeDrive", [] { return roadPicture(160, 128, false); }, {}},
+        {"mode/multiplayer", [] { return twoCars(128); }, {}},
+        {"intro/splash", [] { return roadPicture(320, 180, true); }, {}},
+        {"intro/company_logo", [] { return badge(128); }, {}},
     };
     for (const Recipe& r : recipes) sprites_.push_back({r.name, r.paint(), r.border});
 }

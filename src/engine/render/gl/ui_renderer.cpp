@@ -42,6 +42,14 @@ Color times(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+// The largest rect of `aspect`'s shape inside `box`, centred in it.
+Rect fitted(const Rect& box, Vec2 aspect) {
+    if (!(aspect.x > 0) || !(aspect.y > 0) || !(box.width > 0) || !(box.height > 0)) return box;
+    const float k = std::min(box.width / aspect.x, box.height / aspect.y);
+    const float w = aspect.x * k, h = aspect.y * k;
+    return {box.x + (box.width - w) / 2, box.y + (box.height - h) / 2, w, h};
+}
+
 // Where a value lies between two stops, mapped onto another pair of stops.
 float lerpStops(float value, float from0, float from1, float to0, float to1) {
     if (!(std::abs(from1 - from0) > 0)) return to0;
@@ -201,7 +209,7 @@ void UiRenderer::noteSprite(const std::string& name) {
                             "\"; it is drawn as a plain panel");
 }
 
-void UiRenderer::addImage(const Image& image, const Rect& rect, float scale) {
+void UiRenderer::addImage(const Image& image, const Rect& whole, float scale) {
     Color color = image.color;
     for (const Selectable* s : image.gameObject().getComponents<Selectable>())
         if (s->enabled()) {
@@ -215,6 +223,9 @@ void UiRenderer::addImage(const Image& image, const Rect& rect, float scale) {
         sprite = &sprites_.entry(image.sprite, known);
         if (!known) noteSprite(image.sprite);
     }
+    // A picture drawn whole keeps its shape, as large as fits and centred; a sprite made
+    // to stretch (a border) and a flat quad fill the rect.
+    const Rect rect = sprite && !sprite->border.any() ? fitted(whole, sprite->pixels) : whole;
     const float fill = image.fillAmount();
     if (image.fillMethod == ImageFillMethod::Radial360) {
         if (fill >= 1 && sprite)
