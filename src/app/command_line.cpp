@@ -5,6 +5,7 @@
 #include <limits>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -23,6 +24,7 @@ namespace {
 struct RawOptions {
     std::string scenario, dataDir, sceneDir, memoryMB, platform, language, frameTime, adsConfig, analyticsUrl;
     std::string screenshot, frameLog, quitAfter, scene, after, recordAudio, report, reportSvg, record;
+    std::string screenshotSize, safeArea;
     bool headless = false, fresh = false, adsTest = false, signedIn = false, resizeSoak = false,
          overlay = false, uncapped = false;
 };
@@ -60,6 +62,30 @@ double seconds(const std::string& flag, const std::string& text) {
         throw BadValue{range.str()};
     }
     return value;
+}
+
+// Whole numbers split by `separator`, each in low..high: "1080x2400", "0,80,0,40".
+std::vector<int> numberList(const std::string& flag, const std::string& text, char separator,
+                            std::size_t count, int low, int high, const char* form) {
+    std::vector<int> values;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(separator, start);
+        const std::string part =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        try {
+            values.push_back(wholeNumber(flag, part, low, high));
+        } catch (const BadValue&) {
+            throw BadValue{flag + " \"" + text + "\": must be " + form + ", each " + std::to_string(low) +
+                           " to " + std::to_string(high)};
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (values.size() != count)
+        throw BadValue{flag + " \"" + text + "\": must be " + form + ", each " + std::to_string(low) +
+                       " to " + std::to_string(high)};
+    return values;
 }
 
 std::string nonEmpty(const std::string& flag, const std::string& text) {
@@ -136,6 +162,19 @@ AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) 
             throw BadValue{"--after \"" + raw.after + "\": must be 0 to 3600 seconds"};
         options.screenshotAfter = value;
     }
+    if (given("--screenshot-size")) {
+        if (!given("--screenshot"))
+            throw BadValue{"--screenshot-size sizes the picture of --screenshot FILE.png"};
+        const std::vector<int> size =
+            numberList("--screenshot-size", raw.screenshotSize, 'x', 2, 160, 4096, "WIDTHxHEIGHT");
+        options.screenshotWidth = size[0];
+        options.screenshotHeight = size[1];
+    }
+    if (given("--safe-area")) {
+        const std::vector<int> insets =
+            numberList("--safe-area", raw.safeArea, ',', 4, 0, 4096, "LEFT,TOP,RIGHT,BOTTOM");
+        options.safeArea = std::array<int, 4>{insets[0], insets[1], insets[2], insets[3]};
+    }
     if (given("--frame-log")) options.frameLog = nonEmpty("--frame-log", raw.frameLog);
     if (given("--quit-after")) {
         double value = 0;
@@ -150,11 +189,11 @@ AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) 
     options.resizeSoak = raw.resizeSoak;
     options.overlay = raw.overlay;
     options.uncapped = raw.uncapped;
-    if (options.headless &&
-        (options.frameLog || options.quitAfter || options.resizeSoak || options.overlay || options.uncapped))
+    if (options.headless && (options.frameLog || options.quitAfter || options.resizeSoak || options.overlay ||
+                             options.uncapped || options.safeArea))
         throw BadValue{
-            "--frame-log, --quit-after, --resize-soak, --overlay and --uncapped are for the windowed "
-            "program, not --headless"};
+            "--frame-log, --quit-after, --resize-soak, --overlay, --uncapped and --safe-area are for the "
+            "windowed program, not --headless"};
     if (options.adsTest && options.scenario)
         throw BadValue{"--ads-test runs its own script; give either it or --scenario"};
     return options;
@@ -213,6 +252,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
         ->type_name("N");
     app.add_option("--after", raw.after, "With --screenshot: run SECONDS of the scene first")
         ->type_name("SECONDS");
+    app.add_option("--screenshot-size", raw.screenshotSize,
+                   "With --screenshot: the picture's size (default 1280x720)")
+        ->type_name("WxH");
+    app.add_option("--safe-area", raw.safeArea,
+                   "Keep the interface out of PIXELS at the left, top, right and bottom edges (a notch)")
+        ->type_name("L,T,R,B");
     app.add_option("--frame-log", raw.frameLog, "Windowed: write every frame's time to FILE (CSV)")
         ->type_name("FILE");
     app.add_option("--quit-after", raw.quitAfter, "Windowed: close after SECONDS")->type_name("SECONDS");

@@ -3,6 +3,7 @@
 // anything starts. A bad flag or value is refused with a message naming it (exit 2);
 // --help and --version print and exit 0.
 
+#include <array>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -46,6 +47,13 @@ struct AppOptions {
     bool overlay = false;
     // Draw as fast as the machine can, not at the display's rate (measurements).
     bool uncapped = false;
+    // The picture's size in pixels (1280 x 720 unless asked): a phone's or a tablet's
+    // aspect, to see the interface as it scales.
+    int screenshotWidth = 1280;
+    int screenshotHeight = 720;
+    // Pixels of the window a notch or a system bar covers, left, top, right and bottom:
+    // the interface keeps inside the rest (a desktop's way to try a phone's safe area).
+    std::optional<std::array<int, 4>> safeArea;
     // Render the run's sound into this WAV file (at most ten minutes of it).
     std::optional<std::filesystem::path> recordAudio;
     // Headless: the examiner's sheet of the last drive as JSON and as an SVG map, and the

@@ -4,6 +4,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/reflect/type_registry.h"
 #include "engine/core/runtime.h"
+#include "engine/ui/input_overlay.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "frontend/local_clock.h"
 
@@ -37,6 +38,7 @@ const RunWide kRunWide[] = {
          const MobileAdsSDKManager* ads = r.findService<MobileAdsSDKManager>();
          return ads && ads->isAdOnScreen();
      }},
+    {"ui.inputBlocked", [](Runtime& r) -> nlohmann::json { return overlayBlocksInput(r); }},
     {"clock.local",
      [](Runtime& r) -> nlohmann::json {
          const LocalClock* clock = r.findService<LocalClock>();

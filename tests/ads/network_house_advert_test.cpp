@@ -128,3 +128,41 @@ TEST_F(HouseAdvertTest, ABannerIsOnScreenWhileLoadedAndVisible) {
 
 }  // namespace
 }  // namespace kerbside::testing
+
+namespace kerbside::testing {
+namespace {
+
+// A tap under an advert reaches the advert, never the game's window below it, even one
+// that sorts above everything else the game has; once it closes, the game takes taps again.
+TEST_F(HouseAdvertTest, ATapUnderTheAdvertGoesToTheAdvertNotTheGame) {
+    SceneObject& window = scene.createObject("GameWindow");
+    window.addComponent<Canvas>().sortingOrder = 100;
+    SceneObject& pause = scene.createObject("PauseButton", &window);
+    auto& rect = pause.addComponent<RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    pause.addComponent<Image>();
+    pause.addComponent<Button>();
+    EventSystem& input = runtime.service<EventSystem>();
+
+    auto unit = loadedUnit(AdFormat::Interstitial);
+    ASSERT_TRUE(unit->show());
+    EXPECT_TRUE(overlayBlocksInput(runtime));
+    const Vec2 middle{640, 360};
+    SceneObject* hit = input.click(middle);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == advert() || hit->parent() == advert()) << "the tap hit " << hit->path();
+    EXPECT_EQ(input.currentSelectedGameObject().get(), nullptr) << "nothing of the game was pressed";
+    EXPECT_NE(advert(), nullptr) << "the advert is still up";
+
+    simulate(5.1);
+    press("CloseButton");
+    frames(1);
+    EXPECT_FALSE(overlayBlocksInput(runtime));
+    EXPECT_EQ(input.click(middle), &pause);
+    EXPECT_EQ(input.currentSelectedGameObject().get(), &pause);
+}
+
+}  // namespace
+}  // namespace kerbside::testing

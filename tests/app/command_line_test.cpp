@@ -62,6 +62,15 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.analyticsUrl, "https://a.example/e");
 }
 
+TEST(CommandLineTest, ReadsThePicturesSizeAndTheSafeArea) {
+    const Parsed p =
+        parse({"--screenshot", "a.png", "--screenshot-size", "1080x2400", "--safe-area", "0,90,0,40"});
+    ASSERT_TRUE(p.result.options) << p.err;
+    EXPECT_EQ(p.result.options->screenshotWidth, 1080);
+    EXPECT_EQ(p.result.options->screenshotHeight, 2400);
+    EXPECT_EQ(p.result.options->safeArea, (std::array<int, 4>{0, 90, 0, 40}));
+}
+
 TEST(CommandLineTest, DefaultsToTheDemonstrationAtSixtyFrames) {
     const Parsed p = parse({});
     ASSERT_TRUE(p.result.options) << p.err;
@@ -120,6 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--ads-config", "http://localhost/settings"}, "--ads-config http://localhost/settings"},
         BadArgs{{"--ads-test", "--scenario", "x.ksc"}, "--ads-test runs its own script"},
         BadArgs{{"--analytics-url", ""}, "--analytics-url: the value must not be empty"},
+        BadArgs{{"--screenshot-size", "800x600"}, "--screenshot-size sizes the picture of --screenshot"},
+        BadArgs{{"--screenshot", "a.png", "--screenshot-size", "800"},
+                "must be WIDTHxHEIGHT, each 160 to 4096"},
+        BadArgs{{"--screenshot", "a.png", "--screenshot-size", "100x600"}, "--screenshot-size \"100x600\""},
+        BadArgs{{"--safe-area", "1,2,3"}, "--safe-area \"1,2,3\": must be LEFT,TOP,RIGHT,BOTTOM"},
+        BadArgs{{"--safe-area", "0,-4,0,0"}, "--safe-area \"0,-4,0,0\""},
+        BadArgs{{"--headless", "--safe-area", "0,0,0,0"}, "are for the windowed program"},
         BadArgs{{"stray"}, "stray"}),
     kerbside::testing::caseName);
 

@@ -13,7 +13,9 @@ namespace {
 SceneObject& makeStrip(Runtime& runtime, const AdUnit& unit) {
     Scene& scene = runtime.scenes().persistent();
     SceneObject& root = scene.createObject("Banner(" + unit.networkName() + ")");
-    root.addComponent<Canvas>().referenceResolution = {1280, 720};
+    auto& canvas = root.addComponent<Canvas>();
+    canvas.referenceResolution = {1280, 720};
+    canvas.sortingOrder = adui::kBannerSortingOrder;
     const BannerLayout& layout = unit.layout();
     SceneObject& strip = scene.createObject("Strip", &root);
     auto& rect = strip.addComponent<RectTransform>();
@@ -24,8 +26,10 @@ SceneObject& makeStrip(Runtime& runtime, const AdUnit& unit) {
     rect.sizeDelta = {layout.adaptive ? 0.0f : 320.0f, static_cast<float>(layout.heightPixels)};
     strip.addComponent<Image>().color =
         layout.blackBackground ? Color{0, 0, 0, 1} : Color{0.95f, 0.8f, 0.2f, 1};
-    adui::label(strip, "Label", {0, 0}, {1, 1}, unit.networkName() + " banner: Kerbside Driving School", 24)
-        .color = layout.blackBackground ? Color{1, 1, 1, 1} : Color{0.1f, 0.1f, 0.1f, 1};
+    const Color ink = layout.blackBackground ? Color{1, 1, 1, 1} : Color{0.1f, 0.1f, 0.1f, 1};
+    adui::label(strip, "Label", {0.02f, 0.42f}, {0.98f, 0.98f}, "Kerbside Driving School", 24).color = ink;
+    adui::label(strip, "Network", {0.02f, 0.04f}, {0.98f, 0.42f}, "Ad by " + unit.networkName(), 16).color =
+        ink;
     return root;
 }
 

@@ -18,10 +18,12 @@ SceneObject& child(SceneObject& parent, const std::string& name, Vec2 anchorMin,
 
 }  // namespace
 
-SceneObject& panel(SceneObject& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax,
-                   Color color) {
+SceneObject& panel(SceneObject& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Color color,
+                   const std::string& sprite) {
     SceneObject& object = child(parent, name, anchorMin, anchorMax);
-    object.addComponent<Image>().color = color;
+    auto& image = object.addComponent<Image>();
+    image.color = color;
+    image.sprite = sprite;
     return object;
 }
 
@@ -40,8 +42,8 @@ Text& label(SceneObject& parent, const std::string& name, Vec2 anchorMin, Vec2 a
 
 Button& button(SceneObject& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax,
                const std::string& text, SceneObject& target, const std::string& component,
-               const std::string& operation) {
-    SceneObject& object = panel(parent, name, anchorMin, anchorMax, Color{0.92f, 0.92f, 0.92f, 1});
+               const std::string& operation, Color color) {
+    SceneObject& object = panel(parent, name, anchorMin, anchorMax, color, "ui/button");
     auto& widget = object.addComponent<Button>();
     widget.onClick.push_back(UiBinding::call(target.handle(), component, operation));
     label(object, "Label", {0, 0}, {1, 1}, text, 28).color = Color{0.1f, 0.1f, 0.1f, 1};

@@ -125,6 +125,16 @@ int startRun(GameRun& run, const AppOptions& options, std::ostream& err) {
     return 0;
 }
 
+// The interface's screen: the window's drawable size, less the insets --safe-area asked
+// for (SDL 2 reports no notch of its own, so a phone's safe area is tried this way).
+void setScreen(Runtime& runtime, const AppOptions& options, int width, int height) {
+    UiScreen& screen = runtime.service<UiScreen>();
+    screen.setSize({static_cast<float>(width), static_cast<float>(height)});
+    if (const auto& a = options.safeArea)
+        screen.setInsets({static_cast<float>((*a)[0]), static_cast<float>((*a)[1]),
+                          static_cast<float>((*a)[2]), static_cast<float>((*a)[3])});
+}
+
 }  // namespace
 
 int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::ostream& err,
@@ -153,7 +163,7 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
 
     int width = 0, height = 0;
     window.drawableSize(width, height);
-    runtime.service<UiScreen>().setSize({static_cast<float>(width), static_cast<float>(height)});
+    setScreen(runtime, options, width, height);
     if (scenario) ScenarioRunner(runtime, out, {options.frameSeconds}).run(*scenario);
     // From here on warnings and errors (a name the art lacks, a refused load) go to the
     // console; the scenario printed its own.
@@ -248,7 +258,7 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
         times.gameMs = msSince(gameStart);
 
         window.drawableSize(width, height);
-        runtime.service<UiScreen>().setSize({static_cast<float>(width), static_cast<float>(height)});
+        setScreen(runtime, options, width, height);
         const Clock::time_point drawStart = Clock::now();
         OverlayFrame extra;
         if (overlay) extra = buildOverlay(runtime, times, renderer.lastCounts(), window.description());
@@ -287,10 +297,10 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
 }
 
 int runScreenshot(const AppOptions& options, const char*, std::ostream& out, std::ostream& err) {
-    constexpr int kWidth = 1280, kHeight = 720;
+    const int width = options.screenshotWidth, height = options.screenshotHeight;
     GlWindow window;
     std::string why;
-    if (!window.open({kWidth, kHeight, false, true, false}, why)) {
+    if (!window.open({width, height, false, true, false}, why)) {
         err << "kerbside: --screenshot: " << why << '\n';
         return kUsageError;
     }
@@ -300,11 +310,11 @@ int runScreenshot(const AppOptions& options, const char*, std::ostream& out, std
     std::optional<Scenario>& scenario = run.scenario;
     const std::unique_ptr<art::ArtSource>& art = run.art;
     Renderer renderer(runtime.log(), *art, window.es());
-    if (!renderer.drawOffscreen(kWidth, kHeight)) {
+    if (!renderer.drawOffscreen(width, height)) {
         err << "kerbside: --screenshot: the picture's framebuffer could not be made\n";
         return kUsageError;
     }
-    runtime.service<UiScreen>().setSize({kWidth, kHeight});
+    setScreen(runtime, options, width, height);
     bool passed = true;
     if (scenario) {
         // A script's own pictures go beside the run's, named after it ("walk-en.png"
@@ -314,8 +324,8 @@ int runScreenshot(const AppOptions& options, const char*, std::ostream& out, std
             const std::filesystem::path file = options.screenshot->parent_path() /
                                                (options.screenshot->stem().string() + "-" + name + ".png");
             ArtNameWatch().afterFrame(runtime.scenes(), *art, runtime.log());
-            renderer.renderFrame(runtime, kWidth, kHeight, nullptr);
-            if (!writePng(file, kWidth, kHeight, renderer.readPixels(kWidth, kHeight), said)) return false;
+            renderer.renderFrame(runtime, width, height, nullptr);
+            if (!writePng(file, width, height, renderer.readPixels(width, height), said)) return false;
             said = "wrote " + file.string();
             return true;
         };
@@ -328,14 +338,14 @@ int runScreenshot(const AppOptions& options, const char*, std::ostream& out, std
 
     ArtNameWatch().afterFrame(runtime.scenes(), *art, runtime.log());
     // A first frame merges the scene and gives the overlay its counts.
-    renderer.renderFrame(runtime, kWidth, kHeight, nullptr);
+    renderer.renderFrame(runtime, width, height, nullptr);
     if (options.overlay) {
         const OverlayFrame extra = buildOverlay(runtime, {}, renderer.lastCounts(), window.description());
-        renderer.renderFrame(runtime, kWidth, kHeight, &extra);
+        renderer.renderFrame(runtime, width, height, &extra);
     }
     const RenderCounts& counts = renderer.lastCounts();
     std::string error;
-    if (!writePng(*options.screenshot, kWidth, kHeight, renderer.readPixels(kWidth, kHeight), error)) {
+    if (!writePng(*options.screenshot, width, height, renderer.readPixels(width, height), error)) {
         err << "kerbside: --screenshot: " << error << '\n';
         return 1;
     }

@@ -3,7 +3,7 @@
 namespace kerbside {
 
 void Button::reflect(TypeBuilder<Button>& t) {
-    t.field("interactable", &Button::interactable);
+    reflectSelectable(t);
     // A built scene's button must do something when pressed.
     t.field("onClick", &Button::onClick).required();
     t.op("press", &Button::pressOperation);

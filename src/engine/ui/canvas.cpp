@@ -12,6 +12,8 @@ void Canvas::reflect(TypeBuilder<Canvas>& t) {
     t.field("referenceResolution", &Canvas::referenceResolution);
     t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     t.field("sortingOrder", &Canvas::sortingOrder);
+    t.field("fitSafeArea", &Canvas::fitSafeArea);
+    t.field("blocksInput", &Canvas::blocksInput);
 }
 
 float Canvas::scaleFactor() const {
@@ -27,6 +29,17 @@ float Canvas::scaleFactor() const {
 }
 
 Rect Canvas::canvasRect() const {
+    const UiScreen& screen = runtime().service<UiScreen>();
+    const Rect area = fitSafeArea ? screen.safeArea() : Rect{0, 0, screen.size().x, screen.size().y};
+    const float k = scaleFactor();
+    return {area.x / k, area.y / k, area.width / k, area.height / k};
+}
+
+}  // namespace kerbside
+
+namespace kerbside {
+
+Rect Canvas::screenArea() const {
     const Vec2 size = runtime().service<UiScreen>().size() / scaleFactor();
     return {0, 0, size.x, size.y};
 }

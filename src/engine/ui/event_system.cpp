@@ -31,6 +31,15 @@ void slideTo(Slider& slider, Vec2 screenPoint) {
 
 void EventSystem::setSelectedGameObject(SceneObject* object) {
     selected_ = object ? object->handle() : nullptr;
+    selectedByPointer_ = false;
+}
+
+void EventSystem::setPressedGameObject(SceneObject* object) {
+    pressed_ = object ? object->handle() : nullptr;
+}
+
+void EventSystem::setPointedGameObject(SceneObject* object) {
+    pointed_ = object ? object->handle() : nullptr;
 }
 
 SceneObject* EventSystem::click(Vec2 screenPoint) {
@@ -42,9 +51,11 @@ SceneObject* EventSystem::click(Vec2 screenPoint) {
     }
     if (auto* button = dynamic_cast<Button*>(target)) {
         button->press();
+        selectedByPointer_ = true;
         return hit;
     }
     setSelectedGameObject(&target->gameObject());
+    selectedByPointer_ = true;
     if (auto* slider = dynamic_cast<Slider*>(target)) slideTo(*slider, screenPoint);
     return hit;
 }

@@ -6,6 +6,11 @@
 //
 // The windowed program feeds it pointer presses and drags in screen pixels (origin
 // bottom-left, y up); headless runs and scenario scripts call the same functions.
+//
+// For the look of the widgets it also holds the object under a held pointer (pressed)
+// and under a hovering one (pointed at), which the input path sets, and whether the
+// selection should be shown: a selection made by a tap or a click is not framed on
+// screen, one made any other way (keys, a gamepad, game code, a script) is.
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -23,6 +28,13 @@ class EventSystem {
     Handle<SceneObject> currentSelectedGameObject() const { return selected_; }
     // Null clears the selection.
     void setSelectedGameObject(SceneObject* object);
+    // The selection is framed on screen: it was not made by a pointer.
+    bool selectionShown() const { return selected_.get() && !selectedByPointer_; }
+
+    Handle<SceneObject> pressedGameObject() const { return pressed_; }
+    void setPressedGameObject(SceneObject* object);
+    Handle<SceneObject> pointedGameObject() const { return pointed_; }
+    void setPointedGameObject(SceneObject* object);
 
     // A press and release at `screenPoint`. The topmost widget there (hit_test.h) hands
     // the press to the first switched-on Button, Slider or InputField on its object or
@@ -36,6 +48,9 @@ class EventSystem {
   private:
     Runtime& runtime_;
     Handle<SceneObject> selected_;
+    Handle<SceneObject> pressed_;
+    Handle<SceneObject> pointed_;
+    bool selectedByPointer_ = false;
 };
 
 }  // namespace kerbside

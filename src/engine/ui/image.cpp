@@ -11,6 +11,8 @@ void Image::reflect(TypeBuilder<Image>& t) {
     reflectGraphic(t);
     t.field("sprite", &Image::sprite);
     t.field("fillAmount", &Image::fillAmount, &Image::setFillAmount).range(0, 1);
+    t.field("fillMethod", &Image::fillMethod);
+    t.field("fillOrigin", &Image::fillOrigin).range(0, 1);
 }
 
 void Image::setFillAmount(float amount) {

@@ -7,7 +7,7 @@ namespace kerbside {
 void InputField::reflect(TypeBuilder<InputField>& t) {
     t.field("text", &InputField::text_);
     t.field("characterLimit", &InputField::characterLimit);
-    t.field("interactable", &InputField::interactable);
+    reflectSelectable(t);
     t.field("onEndEdit", &InputField::onEndEdit);
     t.op("setText", &InputField::setText);
     t.op("endEdit", &InputField::endEdit);

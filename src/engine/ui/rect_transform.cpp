@@ -41,6 +41,13 @@ struct Frame {
     }
 };
 
+// Spans its parent exactly: stretched corner to corner, no offsets, no scale.
+bool fillsParent(const RectTransform& rt) {
+    const Vec3 s = rt.gameObject().transform().localScale();
+    return rt.anchorMin == Vec2(0, 0) && rt.anchorMax == Vec2(1, 1) && rt.sizeDelta == Vec2(0, 0) &&
+           rt.anchoredPosition == Vec2(0, 0) && s.x == 1 && s.y == 1;
+}
+
 Frame childFrame(const Frame& parent, const RectTransform& rt) {
     const Rect& p = parent.local;
     const Vec2 anchorLo = p.min() + rt.anchorMin * p.size();
@@ -69,8 +76,15 @@ std::optional<Rect> RectTransform::canvasRect() const {
     for (const SceneObject* o = &gameObject(); o != root; o = o->parent()) chain.push_back(o);
     std::reverse(chain.begin(), chain.end());
 
+    // A backdrop filling the canvas all the way down covers the whole screen.
+    const Canvas& canvas = *root->getComponent<Canvas>();
+    bool backdrop = canvas.fitSafeArea;
+    for (const SceneObject* o : chain)
+        if (const auto* rt = o->getComponent<RectTransform>(); rt && !fillsParent(*rt)) backdrop = false;
+    if (backdrop) return canvas.screenArea();
+
     Frame frame;
-    frame.local = root->getComponent<Canvas>()->canvasRect();
+    frame.local = canvas.canvasRect();
     for (const SceneObject* o : chain)
         if (const auto* rt = o->getComponent<RectTransform>()) frame = childFrame(frame, *rt);
     return frame.onCanvas();

@@ -13,7 +13,7 @@ void Slider::reflect(TypeBuilder<Slider>& t) {
     t.field("maxValue", &Slider::maxValue);
     t.field("value", &Slider::value_);
     t.field("wholeNumbers", &Slider::wholeNumbers);
-    t.field("interactable", &Slider::interactable);
+    reflectSelectable(t);
     t.field("onValueChanged", &Slider::onValueChanged).required();
     t.op("setValue", &Slider::setValue);
 }

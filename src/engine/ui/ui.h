@@ -13,6 +13,7 @@
 #include "engine/ui/hit_test.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/input_overlay.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"

@@ -393,8 +393,14 @@ void Device::applyPipeline(Pipeline pipeline) {
         glFrontFace(GL_CW);
         glCullFace(d.cull == Cull::Back ? GL_BACK : GL_FRONT);
     }
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(compareFunc(d.depthCompare));
+    // A pass that neither tests nor writes depth (the interface) turns the test off, so a
+    // software rasteriser never touches the depth buffer for it.
+    if (d.depthCompare == Compare::Always && !d.depthWrite) {
+        glDisable(GL_DEPTH_TEST);
+    } else {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(compareFunc(d.depthCompare));
+    }
     glDepthMask(d.depthWrite ? GL_TRUE : GL_FALSE);
     if (d.depthBiasSlope != 0 || d.depthBiasConstant != 0) {
         glEnable(GL_POLYGON_OFFSET_FILL);

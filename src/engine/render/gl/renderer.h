@@ -44,6 +44,7 @@ class Renderer {
     // taken with no visible window, whose own pixels may not be kept).
     bool drawOffscreen(int width, int height);
     const RenderCounts& lastCounts() const { return counts_; }
+    const UiRenderer& ui() const { return ui_; }
     // The window as drawn, RGBA rows from the top.
     std::vector<std::uint8_t> readPixels(int width, int height) { return device_.readWindow(width, height); }
     const glm::mat4& lastViewProj() const { return scene_.lastViewProj(); }

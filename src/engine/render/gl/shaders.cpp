@@ -146,11 +146,12 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUv;
 uniform vec2 uScreen;
+uniform vec2 uAtlasSize;
 out vec4 vColor;
 out vec2 vUv;
 void main() {
     vColor = aColor;
-    vUv = aUv;
+    vUv = aUv / uAtlasSize;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -161,9 +162,9 @@ in vec2 vUv;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
-    vec4 c = vColor;
-    if (vUv.x >= 0.0) c.a *= texture(uAtlas, vUv).a;
-    fragColor = c;
+    // Sprites tinted by the colour; glyphs are white with their coverage in alpha, flat
+    // quads sample white.
+    fragColor = vColor * texture(uAtlas, vUv);
 }
 )";
 

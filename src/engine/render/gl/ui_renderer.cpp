@@ -1,7 +1,9 @@
 #include "engine/render/gl/ui_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <numbers>
 
 #include "engine/core/runtime.h"
 #include "engine/render/gl/shaders.h"
@@ -10,8 +12,12 @@
 #include "engine/text/text_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_order.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/ui_screen.h"
@@ -21,14 +27,38 @@
 namespace kerbside {
 
 namespace {
+
+// The frame around a selected widget: how far outside its rect, in canvas units.
+constexpr float kFrameOutset = 6;
+constexpr Color kFrameColor{1.0f, 0.84f, 0.2f, 1};
+
 std::uint8_t toByte(float v) {
     if (!(v > 0)) return 0;
     if (v >= 1) return 255;
     return static_cast<std::uint8_t>(v * 255.0f + 0.5f);
 }
+
+Color times(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// The largest rect of `aspect`'s shape inside `box`, centred in it.
+Rect fitted(const Rect& box, Vec2 aspect) {
+    if (!(aspect.x > 0) || !(aspect.y > 0) || !(box.width > 0) || !(box.height > 0)) return box;
+    const float k = std::min(box.width / aspect.x, box.height / aspect.y);
+    const float w = aspect.x * k, h = aspect.y * k;
+    return {box.x + (box.width - w) / 2, box.y + (box.height - h) / 2, w, h};
+}
+
+// Where a value lies between two stops, mapped onto another pair of stops.
+float lerpStops(float value, float from0, float from1, float to0, float to1) {
+    if (!(std::abs(from1 - from0) > 0)) return to0;
+    return to0 + (to1 - to0) * (value - from0) / (from1 - from0);
+}
+
 }  // namespace
 
-UiRenderer::UiRenderer(gpu::Device& device) : device_(device) {
+UiRenderer::UiRenderer(gpu::Device& device) : device_(device), sprites_(spriteSet_) {
     using namespace gpu;
     shader_ = device_.makeShader(shaders::kInterfaceVertex, shaders::kInterfaceFragment, "interface");
     PipelineDesc desc;
@@ -43,14 +73,16 @@ UiRenderer::UiRenderer(gpu::Device& device) : device_(device) {
     desc.depthWrite = false;
     pipeline_ = device_.makePipeline(desc, "interface");
     buffer_ = device_.makeBuffer(BufferKind::Vertex, Usage::Stream, {}, "interface");
-    // Bound while a run needs no atlas page, so the sampler always has a texture.
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    blank_ = device_.makeTexture(1, 1, TextureFormat::Rgba8, Filter::Nearest, white, "interface blank");
+    // Bound while a run needs no glyph page.
+    sprites_only_.texture =
+        device_.makeTexture(sprites_.width(), sprites_.height(), TextureFormat::Rgba8, Filter::Linear,
+                            sprites_.pixels().data(), "interface sprites");
+    sprites_only_.size = {static_cast<float>(sprites_.width()), static_cast<float>(sprites_.height())};
 }
 
 UiRenderer::~UiRenderer() {
     for (const PageTexture& page : pages_) device_.destroy(page.texture);
-    device_.destroy(blank_);
+    device_.destroy(sprites_only_.texture);
     device_.destroy(pipeline_);
     device_.destroy(shader_);
     device_.destroy(buffer_);
@@ -61,17 +93,25 @@ void UiRenderer::addVertices(const Rect& r, const Color& c, const Rect* uv, int 
         runs_.push_back({static_cast<int>(vertices_.size()), page});
     else if (page >= 0)
         runs_.back().page = page;
-    // Corners from the bottom-left, counter-clockwise; a glyph's uv rows run from the top.
+    // Corners from the bottom-left, counter-clockwise; uv rows run from the top. A flat
+    // quad samples the atlas's white block.
     const float xs[4] = {r.x, r.x + r.width, r.x + r.width, r.x};
     const float ys[4] = {r.y, r.y, r.y + r.height, r.y + r.height};
-    const float us[4] = {uv ? uv->x : -1, uv ? uv->x + uv->width : -1, uv ? uv->x + uv->width : -1,
-                         uv ? uv->x : -1};
-    const float vs[4] = {uv ? uv->y + uv->height : -1, uv ? uv->y + uv->height : -1, uv ? uv->y : -1,
-                         uv ? uv->y : -1};
-    for (int i : {0, 1, 2, 0, 2, 3}) {
-        Vertex out{xs[i], ys[i], {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}, us[i], vs[i]};
-        vertices_.push_back(out);
-    }
+    const Vec2 white = sprites_.white();
+    const float u0 = uv ? uv->x : white.x, u1 = uv ? uv->x + uv->width : white.x;
+    const float vTop = uv ? uv->y : white.y, vBottom = uv ? uv->y + uv->height : white.y;
+    const float us[4] = {u0, u1, u1, u0};
+    const float vs[4] = {vBottom, vBottom, vTop, vTop};
+    const std::uint8_t rgba[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+    for (int i : {0, 1, 2, 0, 2, 3})
+        vertices_.push_back({xs[i], ys[i], {rgba[0], rgba[1], rgba[2], rgba[3]}, us[i], vs[i]});
+}
+
+void UiRenderer::addTriangle(const Vec2 (&p)[3], const Vec2 (&uv)[3], const Color& c) {
+    if (runs_.empty()) runs_.push_back({static_cast<int>(vertices_.size()), -1});
+    const std::uint8_t rgba[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+    for (int i = 0; i < 3; ++i)
+        vertices_.push_back({p[i].x, p[i].y, {rgba[0], rgba[1], rgba[2], rgba[3]}, uv[i].x, uv[i].y});
 }
 
 void UiRenderer::addQuad(const Rect& r, const Color& c) {
@@ -79,67 +119,295 @@ void UiRenderer::addQuad(const Rect& r, const Color& c) {
     addVertices(r, c, nullptr, -1);
 }
 
+// The sprite stretched over `rect`, drawn only where it lies inside `cut` (a fill that
+// cuts across). A sliced sprite keeps its border at its own size in canvas units
+// (`scale` pixels each), shrunk evenly when the rect is smaller than both margins; the
+// cut then lays the sprite out over the cut rect itself, so a part-filled bar keeps its
+// rounded ends.
+void UiRenderer::addSprite(const SpriteAtlas::Entry& sprite, const Rect& rect, const Color& color,
+                           float scale, bool sliced, const Rect& cut) {
+    const Rect& uv = sprite.uv;
+    if (!sliced) {
+        // The part of the sprite under the cut.
+        const float x0 = std::max(rect.x, cut.x), x1 = std::min(rect.x + rect.width, cut.x + cut.width);
+        const float y0 = std::max(rect.y, cut.y), y1 = std::min(rect.y + rect.height, cut.y + cut.height);
+        if (!(x1 > x0) || !(y1 > y0)) return;
+        const float u0 = lerpStops(x0, rect.x, rect.x + rect.width, uv.x, uv.x + uv.width);
+        const float u1 = lerpStops(x1, rect.x, rect.x + rect.width, uv.x, uv.x + uv.width);
+        // v runs from the top: the rect's top edge is the sprite's first row.
+        const float vTop = lerpStops(y1, rect.y + rect.height, rect.y, uv.y, uv.y + uv.height);
+        const float vBottom = lerpStops(y0, rect.y + rect.height, rect.y, uv.y, uv.y + uv.height);
+        const Rect part{u0, vTop, u1 - u0, vBottom - vTop};
+        addVertices({x0, y0, x1 - x0, y1 - y0}, color, &part, -1);
+        return;
+    }
+    const Rect r = cut;
+    if (!(r.width > 0) || !(r.height > 0)) return;
+    const art::SpriteBorder& b = sprite.border;
+    float left = b.left * scale, right = b.right * scale, bottom = b.bottom * scale, top = b.top * scale;
+    if (left + right > r.width) {
+        const float k = r.width / (left + right);
+        left *= k;
+        right *= k;
+    }
+    if (bottom + top > r.height) {
+        const float k = r.height / (bottom + top);
+        bottom *= k;
+        top *= k;
+    }
+    const float xs[4] = {r.x, r.x + left, r.x + r.width - right, r.x + r.width};
+    const float ys[4] = {r.y, r.y + bottom, r.y + r.height - top, r.y + r.height};
+    const float du = uv.width / sprite.pixels.x, dv = uv.height / sprite.pixels.y;
+    const float us[4] = {uv.x, uv.x + b.left * du, uv.x + uv.width - b.right * du, uv.x + uv.width};
+    // From the top row down: the screen's top stop is the sprite's first row.
+    const float vs[4] = {uv.y + uv.height, uv.y + uv.height - b.bottom * dv, uv.y + b.top * dv, uv.y};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const Rect piece{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            if (!(piece.width > 0) || !(piece.height > 0)) continue;
+            const Rect part{us[col], vs[row + 1], us[col + 1] - us[col], vs[row] - vs[row + 1]};
+            addVertices(piece, color, &part, -1);
+        }
+}
+
+// A fill swept clockwise from the top about the rect's centre, as a fan of triangles
+// reaching the rect's edge; the sprite (or flat colour) maps straight onto the rect.
+void UiRenderer::addRadial(const SpriteAtlas::Entry* sprite, const Rect& rect, const Color& color,
+                           float fill) {
+    if (!(fill > 0)) return;
+    const Vec2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
+    const Vec2 half{rect.width / 2, rect.height / 2};
+    auto edgePoint = [&](float angle) {
+        // Clockwise from the top: x = sin, y = cos; pushed out onto the square's edge.
+        const Vec2 d{std::sin(angle), std::cos(angle)};
+        const float reach = 1 / std::max(std::abs(d.x), std::abs(d.y));
+        return centre + d * reach * half;
+    };
+    auto uvOf = [&](Vec2 p) {
+        if (!sprite) return sprites_.white();
+        const Rect& uv = sprite->uv;
+        return Vec2{lerpStops(p.x, rect.x, rect.x + rect.width, uv.x, uv.x + uv.width),
+                    lerpStops(p.y, rect.y + rect.height, rect.y, uv.y, uv.y + uv.height)};
+    };
+    const float full = 2 * std::numbers::pi_v<float> * std::min(fill, 1.0f);
+    // Steps of at most an eighth of a turn, breaking at every corner (odd eighths).
+    const float eighth = std::numbers::pi_v<float> / 4;
+    float from = 0;
+    while (from < full) {
+        const float next = std::min(full, (std::floor(from / eighth + 1e-4f) + 1) * eighth);
+        const Vec2 a = edgePoint(from), b = edgePoint(next);
+        addTriangle({centre, b, a}, {uvOf(centre), uvOf(b), uvOf(a)}, color);
+        from = next;
+    }
+}
+
+void UiRenderer::noteSprite(const std::string& name) {
+    if (std::find(unknownSprites_.begin(), unknownSprites_.end(), name) != unknownSprites_.end()) return;
+    unknownSprites_.push_back(name);
+    if (runtime_)
+        runtime_->log().log("Interface: no drawing for sprite \"" + name +
+                            "\"; it is drawn as a plain panel");
+}
+
+void UiRenderer::addImage(const Image& image, const Rect& whole, float scale) {
+    Color color = image.color;
+    for (const Selectable* s : image.gameObject().getComponents<Selectable>())
+        if (s->enabled()) {
+            color = times(color, s->stateColor());
+            break;
+        }
+    if (!(color.a > 0)) return;
+    const SpriteAtlas::Entry* sprite = nullptr;
+    if (!image.sprite.empty()) {
+        bool known = false;
+        sprite = &sprites_.entry(image.sprite, known);
+        if (!known) noteSprite(image.sprite);
+    }
+    // A picture drawn whole keeps its shape, as large as fits and centred; a sprite made
+    // to stretch (a border) and a flat quad fill the rect.
+    const Rect rect = sprite && !sprite->border.any() ? fitted(whole, sprite->pixels) : whole;
+    const float fill = image.fillAmount();
+    if (image.fillMethod == ImageFillMethod::Radial360) {
+        if (fill >= 1 && sprite)
+            addSprite(*sprite, rect, color, scale, sprite->border.any(), rect);
+        else
+            addRadial(sprite, rect, color, fill);
+        return;
+    }
+    Rect cut = rect;
+    const bool fromFar = image.fillOrigin == 1;
+    if (image.fillMethod == ImageFillMethod::Vertical) {
+        cut.height *= fill;
+        if (fromFar) cut.y = rect.y + rect.height - cut.height;
+    } else {
+        cut.width *= fill;
+        if (fromFar) cut.x = rect.x + rect.width - cut.width;
+    }
+    if (!sprite) {
+        addQuad(cut, color);
+        return;
+    }
+    addSprite(*sprite, rect, color, scale, sprite->border.any(), cut);
+}
+
+// A slider drawn on its track (the Image on its object): the filled part up to its value
+// and the handle there, kept inside the track so that what is drawn is what takes a tap.
+void UiRenderer::addSliderParts(const Slider& slider, const Rect& track, float scale) {
+    const float value = slider.normalizedValue();
+    const Color tint = slider.stateColor();
+    const float inset = std::min(track.height * 0.2f, 6 * scale);
+    const Rect inner{track.x + inset, track.y + inset, track.width - 2 * inset, track.height - 2 * inset};
+    bool known = false;
+    Rect filled = inner;
+    filled.width *= value;
+    addSprite(sprites_.entry("ui/bar_fill", known), inner, times({0.95f, 0.77f, 0.35f, 1}, tint), scale, true,
+              filled);
+    const float side = track.height;
+    const float centre =
+        std::clamp(inner.x + inner.width * value, track.x + side / 2, track.x + track.width - side / 2);
+    const Rect handle{centre - side / 2, track.y, side, side};
+    addSprite(sprites_.entry("ui/knob", known), handle, tint, scale, false, handle);
+}
+
 void UiRenderer::addTextWidget(const Text& widget, float scale, text::TextEngine& engine,
                                const std::string& language) {
     if (widget.text.empty() || !(widget.color.a > 0)) return;
     const std::optional<text::TextLayout> layout = layoutText(widget, engine, language, scale);
     if (!layout) return;
+    addGlyphs(*layout, scale, engine);
+}
+
+void UiRenderer::addGlyphs(const text::TextLayout& layout, float scale, text::TextEngine& engine) {
     if (pagesOf_ != &engine) {
         for (const PageTexture& page : pages_) device_.destroy(page.texture);
         pages_.clear();
         pagesOf_ = &engine;
     }
-    for (const text::GlyphQuad& quad : layout->quads) {
+    // A glyph's uv is a fraction of its page; the page sits below the sprites in the
+    // texture its run draws from (pageTexture).
+    const auto& pages = engine.atlas().pages();
+    const float below = static_cast<float>(sprites_.height());
+    for (const text::GlyphQuad& quad : layout.quads) {
+        if (quad.page < 0 || static_cast<std::size_t>(quad.page) >= pages.size()) continue;
+        const art::TextureData& page = pages[static_cast<std::size_t>(quad.page)].texture;
+        const float w = static_cast<float>(page.width), h = static_cast<float>(page.height);
         const Rect& p = quad.position;
-        addVertices({p.x * scale, p.y * scale, p.width * scale, p.height * scale}, quad.color, &quad.uv,
+        const Rect uv{quad.uv.x * w, below + quad.uv.y * h, quad.uv.width * w, quad.uv.height * h};
+        addVertices({p.x * scale, p.y * scale, p.width * scale, p.height * scale}, quad.color, &uv,
                     quad.page);
     }
 }
 
-void UiRenderer::addObject(const SceneObject& object, text::TextEngine* engine, const std::string& language) {
+// What the player typed into an input field, on the field's own Image: one line from the
+// left, in dark ink, with a caret after it while the field is selected.
+void UiRenderer::addFieldText(const InputField& field, float scale, text::TextEngine& engine,
+                              const std::string& language, bool selected) {
+    const auto* rt = field.gameObject().getComponent<RectTransform>();
+    const std::optional<Rect> rect = rt ? rt->canvasRect() : std::nullopt;
+    if (!rect) return;
+    const float pad = std::min(16.0f, rect->height * 0.25f);
+    const Rect box{rect->x + pad, rect->y, std::max(rect->width - 2 * pad, 1.0f), rect->height};
+    text::TextStyle style;
+    style.maxSize = std::max(1, static_cast<int>(rect->height * 0.6f));
+    style.fontSize = style.maxSize;
+    style.minSize = std::min(10, style.maxSize);
+    style.bestFit = true;
+    style.horizontal = text::HAlign::Left;
+    style.vertical = text::VAlign::Middle;
+    style.color = {0.1f, 0.1f, 0.12f, 1};
+    style.language = language;
+    const std::string typed = field.text();
+    float end = box.x;
+    if (!typed.empty()) {
+        const text::TextLayout layout = engine.layout(typed, style, box, scale);
+        addGlyphs(layout, scale, engine);
+        for (const text::GlyphQuad& quad : layout.quads)
+            end = std::max(end, quad.position.x + quad.position.width);
+    }
+    if (selected) {
+        const float h = rect->height * 0.6f;
+        addQuad({(end + 2) * scale, (rect->y + (rect->height - h) / 2) * scale, 2 * scale, h * scale},
+                style.color);
+    }
+}
+
+void UiRenderer::addObject(const SceneObject& object, text::TextEngine* engine, const std::string& language,
+                           const SceneObject* framed, const SceneObject* selected) {
     if (!object.activeSelf()) return;
     // A canvas switched off hides everything on it, as it stops its clicks.
     const auto* layout = object.getComponent<RectTransform>();
     const Canvas* canvas = layout ? layout->canvas() : nullptr;
     if (canvas && canvas->isActiveAndEnabled()) {
+        const float scale = canvas->scaleFactor();
         for (const auto& component : object.components()) {
             if (!component->isActiveAndEnabled()) continue;
             if (const auto* image = dynamic_cast<const Image*>(component.get())) {
                 if (std::optional<Rect> rect = image->screenRect()) {
-                    rect->width *= image->fillAmount();
-                    addQuad(*rect, image->color);
+                    drawn_.push_back({&object, *rect});
+                    addImage(*image, *rect, scale);
+                    if (const auto* slider = object.getComponent<Slider>(); slider && slider->enabled())
+                        addSliderParts(*slider, *rect, scale);
+                    if (const auto* field = object.getComponent<InputField>();
+                        field && field->enabled() && engine)
+                        addFieldText(*field, scale, *engine, language, &object == selected);
                 }
             } else if (const auto* label = dynamic_cast<const Text*>(component.get()); label && engine) {
-                addTextWidget(*label, canvas->scaleFactor(), *engine, language);
+                addTextWidget(*label, scale, *engine, language);
+            }
+        }
+        if (&object == framed) {
+            if (const std::optional<Rect> rect = layout->screenRect()) {
+                const float out = kFrameOutset * scale;
+                bool known = false;
+                const Rect around{rect->x - out, rect->y - out, rect->width + 2 * out,
+                                  rect->height + 2 * out};
+                addSprite(sprites_.entry("ui/selection", known), around, kFrameColor, scale, true, around);
             }
         }
     }
-    for (const auto& child : object.children()) addObject(*child, engine, language);
+    for (const auto& child : object.children()) addObject(*child, engine, language, framed, selected);
 }
 
 void UiRenderer::addCanvases(Runtime& runtime) {
+    runtime_ = &runtime;
+    drawn_.clear();
     TextSystem& texts = runtime.service<TextSystem>();
     text::TextEngine* engine = texts.engine();
+    const EventSystem& events = runtime.service<EventSystem>();
+    const SceneObject* selected = events.currentSelectedGameObject().get();
+    const SceneObject* framed = events.selectionShown() ? selected : nullptr;
     for (SceneObject* canvas : canvasesInDrawOrder(runtime))
-        if (canvas->activeInHierarchy()) addObject(*canvas, engine, texts.language());
+        if (canvas->activeInHierarchy()) addObject(*canvas, engine, texts.language(), framed, selected);
 }
 
-gpu::Texture UiRenderer::pageTexture(int page) {
-    if (page < 0 || !pagesOf_) return blank_;
+// The sprites with glyph page `page` below them, one texture, so that a run of sprites,
+// flat quads and text draws from one sampler; remade whenever the page gained glyphs.
+const UiRenderer::PageTexture& UiRenderer::pageTexture(int page) {
+    if (page < 0 || !pagesOf_) return sprites_only_;
     const auto& atlasPages = pagesOf_->atlas().pages();
-    if (static_cast<std::size_t>(page) >= atlasPages.size()) return blank_;
+    if (static_cast<std::size_t>(page) >= atlasPages.size()) return sprites_only_;
     if (pages_.size() <= static_cast<std::size_t>(page)) pages_.resize(static_cast<std::size_t>(page) + 1);
     PageTexture& made = pages_[static_cast<std::size_t>(page)];
     const text::AtlasPage& source = atlasPages[static_cast<std::size_t>(page)];
-    // A page only gains glyphs; it is sent again whenever it did.
     if (made.texture == gpu::Texture{} || made.version != source.version) {
         device_.destroy(made.texture);
-        made.texture =
-            device_.makeTexture(source.texture.width, source.texture.height, gpu::TextureFormat::Rgba8,
-                                gpu::Filter::Linear, source.texture.rgba.data(), "glyph atlas");
+        const int width = std::max(sprites_.width(), source.texture.width);
+        const int height = sprites_.height() + source.texture.height;
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4,
+                                       0);
+        auto copyRows = [&](const std::vector<std::uint8_t>& from, int fromWidth, int rows, int top) {
+            for (int y = 0; y < rows; ++y)
+                std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(y) * fromWidth * 4, fromWidth * 4,
+                            rgba.begin() + static_cast<std::ptrdiff_t>(top + y) * width * 4);
+        };
+        copyRows(sprites_.pixels(), sprites_.width(), sprites_.height(), 0);
+        copyRows(source.texture.rgba, source.texture.width, source.texture.height, sprites_.height());
+        made.texture = device_.makeTexture(width, height, gpu::TextureFormat::Rgba8, gpu::Filter::Linear,
+                                           rgba.data(), "interface atlas");
         made.version = source.version;
+        made.size = {static_cast<float>(width), static_cast<float>(height)};
     }
-    return made.texture;
+    return made;
 }
 
 void UiRenderer::addText(float x, float y, const std::string& text, const Color& color, float scale) {
@@ -173,10 +441,12 @@ void UiRenderer::flush(int width, int height) {
     device_.setUniform("uAtlas", 0);
     for (std::size_t i = 0; i < runs_.size(); ++i) {
         const int end = i + 1 < runs_.size() ? runs_[i + 1].firstVertex : static_cast<int>(vertices_.size());
+        const PageTexture& texture = pageTexture(runs_[i].page);
         gpu::Bindings b;
         b.vertex[0] = buffer_;
-        b.textures[0] = pageTexture(runs_[i].page);
+        b.textures[0] = texture.texture;
         device_.applyBindings(b);
+        device_.setUniform("uAtlasSize", texture.size);
         device_.drawArrays(runs_[i].firstVertex, end - runs_[i].firstVertex);
     }
     vertices_.clear();

@@ -1,32 +1,56 @@
 #pragma once
 // UiRenderer: the interface over the 3D view. Every switched-on canvas is drawn in
 // canvas order (by sorting order, then hierarchy: canvas_order.h), and each canvas in
-// hierarchy order: each active Image (and each panel, which is an Image) as a flat quad
-// of its colour over its screen rect, the fill amount cutting it from the left, and each
-// active Text as glyph quads laid out by the text engine (best fit, alignment, line
-// breaks in any of the game's scripts) over the engine's atlas pages. Without fonts on
-// the machine texts are left out and the log says so once. The overlay adds quads and
-// small text of its own (stb's built-in bitmap font). Everything goes to the GPU in one
-// buffer, one call per run of quads on the same atlas page.
+// hierarchy order, from the same screen rects the hit test uses (RectTransform), so what
+// a player sees on top is what a tap hits:
+//  - each active Image as its sprite from the sprite atlas (sprite_atlas.h), nine-sliced
+//    when the sprite has a border, tinted by its colour times the state colour of a
+//    Button, Slider or InputField on its object (normal, highlighted, pressed, selected,
+//    disabled), cut or swept by its fill; an Image with no sprite is a flat quad;
+//  - each active Text as glyph quads laid out by the text engine (best fit, alignment,
+//    line breaks in any of the game's scripts) over the engine's atlas pages;
+//  - a Slider's filled part and handle over its track (the Image on its object), an
+//    InputField's typed text on its Image, with a caret while it is selected;
+//  - the selected widget framed when the selection was made by keys, a gamepad or code.
+// Without fonts on the machine texts are left out and the log says so once. The overlay
+// adds quads and small text of its own (stb's built-in bitmap font).
+//
+// Everything goes to the GPU in one buffer, drawn from one texture: the sprite atlas with
+// the glyph page below it (flat quads sample the atlas's white), so the fragment shader
+// is one fetch and one multiply, and there is one draw call per run of quads on the same
+// glyph page, whatever mix of sprites, flat quads and text the run holds.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/render/art/ui_sprites.h"
 #include "engine/render/gl/gpu.h"
+#include "engine/render/gl/sprite_atlas.h"
 #include "engine/ui/rect.h"
 
 namespace kerbside {
 
+class Image;
+class InputField;
 class Runtime;
 class SceneObject;
+class Slider;
 class Text;
 namespace text {
 class TextEngine;
-}
+struct TextLayout;
+}  // namespace text
 
 class UiRenderer {
   public:
+    // An Image as it was drawn in the last frame: its object and its whole screen rect
+    // (before any fill), in drawing order.
+    struct DrawnImage {
+        const SceneObject* object;
+        Rect rect;
+    };
+
     explicit UiRenderer(gpu::Device& device);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
@@ -45,14 +69,15 @@ class UiRenderer {
     void flush(int width, int height);
 
     int quadCount() const { return static_cast<int>(vertices_.size() / 6); }
+    const std::vector<DrawnImage>& drawnImages() const { return drawn_; }
 
   private:
     struct Vertex {
         float x, y;
         std::uint8_t color[4];
-        float u = -1, v = -1;  // below 0: a flat quad
+        float u = 0, v = 0;  // in the run's texture's pixels, rows from the top
     };
-    // A run of vertices drawn with one atlas page (-1: none needed yet).
+    // A run of vertices drawn with one glyph page (-1: none needed yet).
     struct Run {
         int firstVertex = 0;
         int page = -1;
@@ -60,23 +85,40 @@ class UiRenderer {
     struct PageTexture {
         gpu::Texture texture;
         std::uint64_t version = 0;
+        Vec2 size{1, 1};
     };
 
-    void addObject(const SceneObject& object, text::TextEngine* engine, const std::string& language);
+    void addObject(const SceneObject& object, text::TextEngine* engine, const std::string& language,
+                   const SceneObject* framed, const SceneObject* selected);
+    void addImage(const Image& image, const Rect& rect, float scale);
+    void addSprite(const SpriteAtlas::Entry& sprite, const Rect& rect, const Color& color, float scale,
+                   bool sliced, const Rect& cut);
+    void addSliderParts(const Slider& slider, const Rect& track, float scale);
+    void addRadial(const SpriteAtlas::Entry* sprite, const Rect& rect, const Color& color, float fill);
     void addTextWidget(const Text& widget, float scale, text::TextEngine& engine,
                        const std::string& language);
+    void addGlyphs(const text::TextLayout& layout, float scale, text::TextEngine& engine);
+    void addFieldText(const InputField& field, float scale, text::TextEngine& engine,
+                      const std::string& language, bool selected);
     void addVertices(const Rect& r, const Color& c, const Rect* uv, int page);
-    gpu::Texture pageTexture(int page);
+    void addTriangle(const Vec2 (&p)[3], const Vec2 (&uv)[3], const Color& c);
+    void noteSprite(const std::string& name);
+    const PageTexture& pageTexture(int page);
 
     gpu::Device& device_;
+    art::UiSpriteSet spriteSet_;
+    SpriteAtlas sprites_;
     gpu::Shader shader_;
     gpu::Pipeline pipeline_;
     gpu::Buffer buffer_;
-    gpu::Texture blank_;
+    PageTexture sprites_only_;
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
     std::vector<PageTexture> pages_;
+    std::vector<DrawnImage> drawn_;
+    std::vector<std::string> unknownSprites_;
     const text::TextEngine* pagesOf_ = nullptr;
+    Runtime* runtime_ = nullptr;
     std::vector<char> fontQuads_;
     int screenHeight_ = 720;
 };
