@@ -8,6 +8,7 @@
 #include "engine/input/active_input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/hit_test.h"
 #include "engine/ui/selectable.h"
@@ -38,6 +39,14 @@ SceneObject* selectableAt(Runtime& runtime, Vec2 point) {
     return target ? &target->gameObject() : nullptr;
 }
 
+// The widget sits on a switched-on canvas that takes the game's input (an advert's).
+bool onInputBlockingCanvas(SceneObject& widget) {
+    for (SceneObject* o = &widget; o; o = o->parent())
+        if (const Canvas* canvas = o->getComponent<Canvas>())
+            if (canvas->blocksInput && canvas->isActiveAndEnabled()) return true;
+    return false;
+}
+
 bool finitePoint(Vec2 p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
@@ -47,7 +56,7 @@ bool finitePoint(Vec2 p) {
 PointerInput::PointerInput(Runtime& runtime) : runtime_(runtime) {
     // A cover or a load that comes while fingers are down lets go of what they hold.
     runtime_.addEndOfFrameHook([this] {
-        if (!pointers_.empty() && blocked()) releaseAll();
+        if (!pointers_.empty() && blocked()) releaseUnderCover();
     });
 }
 
@@ -74,7 +83,7 @@ bool PointerInput::down(PointerId id, Vec2 screenPoint) {
     }
     if (blocked()) {
         releaseAll();
-        return false;
+        return !runtime_.scenes().loading() && tapOnCover(id, screenPoint);
     }
     runtime_.service<ActiveInput>().used(ActiveInput::Source::Screen);
     pointers_.push_back({id, screenPoint});
@@ -111,11 +120,26 @@ void PointerInput::grab(Pointer& p) {
     p.object = widget ? widget->handle() : Handle<SceneObject>();
 }
 
+bool PointerInput::tapOnCover(PointerId id, Vec2 screenPoint) {
+    Selectable* target = under<Selectable>(hitTest(runtime_, screenPoint));
+    if (!target || !onInputBlockingCanvas(target->gameObject())) return false;
+    Pointer p{id, screenPoint};
+    p.grip = Grip::Tap;
+    p.object = target->gameObject().handle();
+    p.onCover = true;
+    pointers_.push_back(p);
+    return true;
+}
+
 void PointerInput::move(PointerId id, Vec2 screenPoint) {
     Pointer* p = find(id);
     if (!p || !finitePoint(screenPoint)) return;
+    if (p->onCover) {
+        p->at = screenPoint;  // a tap: it clicks only if it lifts on the same widget
+        return;
+    }
     if (blocked()) {
-        releaseAll();
+        releaseUnderCover();
         return;
     }
     p->at = screenPoint;
@@ -152,7 +176,8 @@ void PointerInput::up(PointerId id, std::optional<Vec2> screenPoint) {
     if (screenPoint && finitePoint(*screenPoint)) p->at = *screenPoint;
     Pointer gone = *p;
     pointers_.erase(pointers_.begin() + (p - pointers_.data()));
-    letGo(gone, !blocked());
+    const bool loading = runtime_.scenes().loading();
+    letGo(gone, !loading && (gone.onCover ? covered() : !covered()));
 }
 
 void PointerInput::letGo(Pointer& p, bool click) {
@@ -171,6 +196,19 @@ void PointerInput::letGo(Pointer& p, bool click) {
         case Grip::Nothing:
             break;
     }
+}
+
+void PointerInput::releaseUnderCover() {
+    std::vector<Pointer> gone;
+    for (auto it = pointers_.begin(); it != pointers_.end();) {
+        if (it->onCover && !runtime_.scenes().loading()) {
+            ++it;
+            continue;
+        }
+        gone.push_back(*it);
+        it = pointers_.erase(it);
+    }
+    for (Pointer& p : gone) letGo(p, false);
 }
 
 void PointerInput::releaseAll() {

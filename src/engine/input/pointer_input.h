@@ -19,7 +19,9 @@
 // No pointer reaches the game while a scene the game asked for is loading (its loading
 // cover is up, and what is under it is about to go) or while the cover callback says a
 // full-screen layer (an advert) is over the game; a cover arriving lets go of every
-// pointer, so nothing stays held underneath it.
+// pointer, so nothing stays held underneath it. The cover's own buttons (an advert's
+// close, its close-early question), on a canvas that blocks input, still take taps:
+// without them the player could never leave the advert.
 //
 // Points are screen pixels with the origin at the bottom-left, y up (the UI's).
 
@@ -83,12 +85,17 @@ class PointerInput {
         Vec2 at{0, 0};
         Grip grip = Grip::Nothing;
         Handle<SceneObject> object;  // the control held, the slider dragged, the widget tapped
+        bool onCover = false;        // a tap on the cover's own widgets
     };
 
     Pointer* find(PointerId id);
     const Pointer* find(PointerId id) const;
     void grab(Pointer& p);
     void letGo(Pointer& p, bool click);
+    // Lets go, without a click, of every pointer but the taps on the cover.
+    void releaseUnderCover();
+    // Under a cover: a tap on one of the cover's own widgets, or nothing.
+    bool tapOnCover(PointerId id, Vec2 screenPoint);
     void controlsChanged();
 
     Runtime& runtime_;

@@ -132,6 +132,31 @@ TEST_F(PointerInputTest, NothingIsTakenUnderACoverAndACoverLetsGoOfWhatWasHeld) 
     EXPECT_TRUE(brake->isHeld());
 }
 
+TEST_F(PointerInputTest, TheCoversOwnButtonsStillTakeTaps) {
+    // An advert: a canvas over the game that takes its input, with a close button.
+    SceneObject& advert = scene.createObject("Advert");
+    Canvas& cover = advert.addComponent<Canvas>();
+    cover.sortingOrder = 1000;
+    cover.blocksInput = true;
+    widget("Backdrop", {0, 0, 1280, 720}, &advert).addComponent<Image>();
+    Button& close = button("Close", {1180, 620, 80, 80}, &advert);
+    close.onClick = {call("Note")};
+    pointers().setCover([&] { return advert.activeInHierarchy(); });
+    frames(1);
+
+    EXPECT_FALSE(pointers().down(1, {1100, 200})) << "the gas is under the advert";
+    EXPECT_FALSE(gas->isHeld());
+    EXPECT_TRUE(pointers().down(2, {1200, 650}));
+    frames(1);  // a frame under the cover does not let go of a tap on it
+    pointers().up(2);
+    EXPECT_EQ(journal(), std::vector<std::string>{"Note"}) << "the close button was tapped";
+
+    pointers().down(3, {1200, 650});
+    pointers().move(3, {640, 360});
+    pointers().up(3);
+    EXPECT_EQ(journal().size(), 1u) << "a tap that slid off the close button is cancelled";
+}
+
 TEST_F(PointerInputTest, ATouchBringsTheScreenBackAsTheDriver) {
     runtime.service<ActiveInput>().used(ActiveInput::Source::Device);
     pointers().down(1, {640, 360});  // anywhere, even on nothing
