@@ -474,6 +474,8 @@ class TownBuilder {
             const Road& road = plan_.roads[b.road];
             const Station st = road.at(b.at);
             Json o = sceneObject("SpeedBump", st.at + P3{0, 0.04, 0}, st.heading);
+            // A car that bumps its body on a bump has had no accident.
+            o["tag"] = "Bracker";
             o["scale"] = pointJson({road.profile.width, 1, 1});
             addComponent(o, meshRenderer("street/speed-bump", {"SpeedBump"}));
             addComponent(o, boxCollider({1, 0.08, 0.9}));
