@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -25,12 +26,14 @@
 #include "engine/physics/physics_event.h"
 #include "engine/physics/raycast.h"
 
+struct btBroadphaseProxy;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btDbvtBroadphase;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btSequentialImpulseConstraintSolver;
+class btVector3;
 
 namespace kerbside {
 
@@ -73,6 +76,13 @@ class PhysicsWorld {
     // action such as a raycast vehicle) a ray sees the world as the step does.
     bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                  const QueryFilter& filter = {});
+    // Several short rays that start close together, such as a car's sensors: for each,
+    // found[i] and hits[i] are what raycast would answer for it alone, but the world is
+    // searched once for the box around them all. The spans have one entry a ray; a fan
+    // of more than kMaxFan rays is refused (logged) and finds nothing.
+    static constexpr std::size_t kMaxFan = 8;  // rays in one fan
+    void raycastFan(std::span<const Ray> rays, float maxDistance, std::span<RaycastHit> hits,
+                    std::span<bool> found, const QueryFilter& filter = {});
     // Every accepted collider along the ray, nearest first.
     std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                        const QueryFilter& filter = {});
@@ -138,6 +148,9 @@ class PhysicsWorld {
     // Queries (world_queries.cpp).
     void castRay(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter,
                  bool all, std::vector<RaycastHit>& hits);
+    // The ray's end points, or false (logged when a value is refused) when it hits nothing.
+    bool rayEnds(const Vec3& origin, const Vec3& direction, float maxDistance, btVector3& from,
+                 btVector3& to) const;
 
     Runtime& runtime_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -158,6 +171,7 @@ class PhysicsWorld {
     std::size_t colliderCount_ = 0;
     physics_detail::ContactTracker tracker_;
     std::vector<ColliderState*> moved_;
+    std::vector<const btBroadphaseProxy*> fanProxies_;  // raycastFan's candidates, kept for reuse
 };
 
 }  // namespace kerbside
