@@ -147,6 +147,7 @@ void PhysicsWorld::joinCollider(ColliderState& s) {
         s.slot = owner->solids.size();
         owner->solids.push_back(&s);
         owner->rebuild = true;
+        owner->carriedKnown = false;
     }
 }
 
@@ -185,6 +186,7 @@ void PhysicsWorld::addCarried(ColliderState& s, BodyState& b) {
     s.object = std::move(object);
     s.slot = b.triggers.size();
     b.triggers.push_back(&s);
+    b.carriedKnown = false;
 }
 
 void PhysicsWorld::detach(ColliderState& s) {
@@ -201,6 +203,7 @@ void PhysicsWorld::detach(ColliderState& s) {
         BodyState& b = *s.body;
         (s.trigger ? b.triggers : b.solids)[s.slot] = nullptr;
         b.holes = true;
+        b.carriedKnown = false;
         if (!s.trigger) {
             b.retiredShapes.push_back(std::move(s.bulletShape));  // the compound points at it
             b.rebuild = true;

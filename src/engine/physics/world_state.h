@@ -133,6 +133,12 @@ struct BodyState {
     std::optional<Vec3> movePosition;
     std::optional<Quat> moveRotation;
     bool moved = false;  // a move was applied this step: write the pose back
+    // Every carried collider sits on the body's own object, and their frames were found
+    // unchanged at this scale of the body: until the lists change (carriedKnown goes
+    // false) or the scale does, the step need not look at them (syncCarriedColliders).
+    bool carriedKnown = false;
+    bool carriedOnOwnObject = false;
+    Vec3 carriedScale{1, 1, 1};
     bool awakeBeforeStep = false;
     btVector3 stepLinear{0, 0, 0};  // velocities before this step's contacts
     btVector3 stepAngular{0, 0, 0};
