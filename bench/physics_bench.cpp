@@ -200,5 +200,45 @@ BENCHMARK(BM_UnloadManyColliderBody)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
+// N zones with a kinematic car standing in each (N trigger pairs), in the world; the
+// timed part is their scene unloading and the next step.
+struct ManyVisits {
+    explicit ManyVisits(int pairs) {
+        Scene& scene = runtime.scenes().createScene("visits");
+        for (int i = 0; i < pairs; ++i) {
+            const Vec3 at{static_cast<float>(i % 100) * 6, 0, static_cast<float>(i / 100) * 6};
+            SceneObject& zone = scene.createObject("Zone");
+            zone.transform().setPosition(at);
+            auto& z = zone.addComponent<BoxCollider>();
+            z.size = {4, 2, 4};
+            z.isTrigger = true;
+            SceneObject& car = scene.createObject("Car");
+            car.transform().setPosition(at);
+            car.addComponent<Rigidbody>().isKinematic = true;
+            car.addComponent<BoxCollider>().size = {2, 1.5f, 2};
+        }
+        runtime.service<PhysicsWorld>().step();
+        runtime.service<PhysicsWorld>().step();
+    }
+    Engine engine;
+    Runtime& runtime = engine.runtime();
+};
+
+void BM_UnloadManyVisits(benchmark::State& state) {
+    const int pairs = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto visits = std::make_unique<ManyVisits>(pairs);
+        state.ResumeTiming();
+        visits->runtime.scenes().createScene("next");  // the zones' and cars' scene unloads
+        visits->runtime.service<PhysicsWorld>().step();
+        state.PauseTiming();
+        visits.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(pairs);
+}
+BENCHMARK(BM_UnloadManyVisits)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
+
 }  // namespace
 }  // namespace kerbside
