@@ -178,20 +178,27 @@ struct ManyColliderCar {
     Runtime& runtime = engine.runtime();
 };
 
-void BM_UnloadManyColliderBody(benchmark::State& state) {
-    const int parts = static_cast<int>(state.range(0));
+// Times a world of `Setup` (made untimed) unloading its scene and stepping once.
+template <class Setup>
+void timeUnload(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        auto car = std::make_unique<ManyColliderCar>(parts);
+        auto world = std::make_unique<Setup>(n);
+        Runtime& runtime = world->runtime;
         state.ResumeTiming();
-        car->runtime.scenes().createScene("next");  // the car's scene unloads
-        car->runtime.service<PhysicsWorld>().step();
+        runtime.scenes().createScene("next");  // the world's scene unloads
+        runtime.service<PhysicsWorld>().step();
         state.PauseTiming();
-        benchmark::DoNotOptimize(car->runtime.service<PhysicsWorld>().colliderCount());
-        car.reset();
+        benchmark::DoNotOptimize(runtime.service<PhysicsWorld>().colliderCount());
+        world.reset();
         state.ResumeTiming();
     }
-    state.SetComplexityN(parts);
+    state.SetComplexityN(n);
+}
+
+void BM_UnloadManyColliderBody(benchmark::State& state) {
+    timeUnload<ManyColliderCar>(state);
 }
 BENCHMARK(BM_UnloadManyColliderBody)
     ->Arg(500)
@@ -225,18 +232,7 @@ struct ManyVisits {
 };
 
 void BM_UnloadManyVisits(benchmark::State& state) {
-    const int pairs = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto visits = std::make_unique<ManyVisits>(pairs);
-        state.ResumeTiming();
-        visits->runtime.scenes().createScene("next");  // the zones' and cars' scene unloads
-        visits->runtime.service<PhysicsWorld>().step();
-        state.PauseTiming();
-        visits.reset();
-        state.ResumeTiming();
-    }
-    state.SetComplexityN(pairs);
+    timeUnload<ManyVisits>(state);
 }
 BENCHMARK(BM_UnloadManyVisits)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
 
