@@ -99,7 +99,7 @@ class PhysicsWorld {
 
     // In the world now (not counting those waiting to join).
     std::size_t colliderCount() const { return colliderCount_; }
-    std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t bodyCount() const { return bodyCount_; }
     // How many times a body's compound shape has been made: what unloading a body of
     // many colliders must not multiply (tests and benchmarks read it).
     std::uint64_t compoundBuilds() const { return compoundBuilds_; }
@@ -137,6 +137,7 @@ class PhysicsWorld {
     BodyState* ownerOf(const Collider& collider) const;
 
     // Bodies and moved colliders around the Bullet step (world_sync.cpp).
+    void closeBodyList();
     void syncBodiesBeforeStep();
     void syncSettings(BodyState& body, bool force);
     void applyMass(BodyState& body);
@@ -163,7 +164,11 @@ class PhysicsWorld {
     std::vector<Handle<Collider>> pendingColliders_;
     std::vector<Handle<Rigidbody>> pendingBodies_;
     std::vector<StaticWatch> statics_;
-    std::vector<BodyState*> bodies_;  // in the order they joined
+    // In the order they joined. A body that leaves empties its slot, and the list is
+    // closed up before the next step or query walks it: unloading N bodies costs N.
+    std::vector<BodyState*> bodies_;
+    std::size_t bodyCount_ = 0;
+    bool bodyHoles_ = false;
     std::uint64_t nextColliderId_ = 0;
     bool stepping_ = false;  // inside Bullet's step, where the world must not change
     bool holes_ = false;     // some body has slots to close (see BodyState::holes)

@@ -125,6 +125,7 @@ struct BodyState {
     std::unique_ptr<btRigidBody> body;
     bool pending = false;
     bool inWorld = false;
+    std::size_t index = 0;               // in the world's list of bodies while it is in the world
     std::vector<ColliderState*> solids;  // in the order of the compound's children
     std::vector<ColliderState*> triggers;
     BodySettings seen;              // the fields as last read

@@ -43,6 +43,7 @@ bool nonNegativeNumber(float v) {
 
 void PhysicsWorld::syncBodiesBeforeStep() {
     for (BodyState* b : bodies_) {
+        if (!b) continue;  // left since the list was last closed up
         syncSettings(*b, false);
         syncPose(*b);
         syncCarriedColliders(*b);
@@ -203,6 +204,7 @@ void PhysicsWorld::syncMovedStatics() {
 
 void PhysicsWorld::syncAfterStep() {
     for (BodyState* b : bodies_) {
+        if (!b) continue;
         btRigidBody& body = *b->body;
         const bool writeBack = b->applied.isKinematic ? b->moved : (b->awakeBeforeStep || body.isActive());
         if (writeBack) {
