@@ -178,20 +178,27 @@ struct ManyColliderCar {
     Runtime& runtime = engine.runtime();
 };
 
-void BM_UnloadManyColliderBody(benchmark::State& state) {
-    const int parts = static_cast<int>(state.range(0));
+// Times a world of `Setup` (made untimed) unloading its scene and stepping once.
+template <class Setup>
+void timeUnload(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        auto car = std::make_unique<ManyColliderCar>(parts);
+        auto world = std::make_unique<Setup>(n);
+        Runtime& runtime = world->runtime;
         state.ResumeTiming();
-        car->runtime.scenes().createScene("next");  // the car's scene unloads
-        car->runtime.service<PhysicsWorld>().step();
+        runtime.scenes().createScene("next");  // the world's scene unloads
+        runtime.service<PhysicsWorld>().step();
         state.PauseTiming();
-        benchmark::DoNotOptimize(car->runtime.service<PhysicsWorld>().colliderCount());
-        car.reset();
+        benchmark::DoNotOptimize(runtime.service<PhysicsWorld>().colliderCount());
+        world.reset();
         state.ResumeTiming();
     }
-    state.SetComplexityN(parts);
+    state.SetComplexityN(n);
+}
+
+void BM_UnloadManyColliderBody(benchmark::State& state) {
+    timeUnload<ManyColliderCar>(state);
 }
 BENCHMARK(BM_UnloadManyColliderBody)
     ->Arg(500)
@@ -199,6 +206,35 @@ BENCHMARK(BM_UnloadManyColliderBody)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+
+// N zones with a kinematic car standing in each (N trigger pairs), in the world; the
+// timed part is their scene unloading and the next step.
+struct ManyVisits {
+    explicit ManyVisits(int pairs) {
+        Scene& scene = runtime.scenes().createScene("visits");
+        for (int i = 0; i < pairs; ++i) {
+            const Vec3 at{static_cast<float>(i % 100) * 6, 0, static_cast<float>(i / 100) * 6};
+            SceneObject& zone = scene.createObject("Zone");
+            zone.transform().setPosition(at);
+            auto& z = zone.addComponent<BoxCollider>();
+            z.size = {4, 2, 4};
+            z.isTrigger = true;
+            SceneObject& car = scene.createObject("Car");
+            car.transform().setPosition(at);
+            car.addComponent<Rigidbody>().isKinematic = true;
+            car.addComponent<BoxCollider>().size = {2, 1.5f, 2};
+        }
+        runtime.service<PhysicsWorld>().step();
+        runtime.service<PhysicsWorld>().step();
+    }
+    Engine engine;
+    Runtime& runtime = engine.runtime();
+};
+
+void BM_UnloadManyVisits(benchmark::State& state) {
+    timeUnload<ManyVisits>(state);
+}
+BENCHMARK(BM_UnloadManyVisits)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 }  // namespace kerbside

@@ -12,6 +12,13 @@
 // physics world steps between timed frames, untimed, so that the rays see the cars
 // where they are. BM_WorldScan is one car's five-ray scan; BM_TownFrame is a whole
 // frame of the runtime, the physics step included, for scale.
+//
+// The town's capacity (BM_TownCapacityFrame): the same blocks repeated over a grid of
+// 10 by 6, 600 cars on their 60 loops and 200 walkers on 50 walks, every walker on its
+// legs (WalkForward and WalkerStride, as the town's are), each car carrying its body
+// and four wheels as children. One block in ten has the two signalled junctions (the
+// twelve of the lesson town), so that most cars are driving at any time. Goal: a whole runtime frame, game
+// and physics, under 0.5 ms on one core.
 
 #include <benchmark/benchmark.h>
 
@@ -27,9 +34,7 @@
 namespace kerbside {
 namespace {
 
-constexpr int kLoops = 6;
 constexpr int kCarsPerLoop = 10;
-constexpr int kWalkerLoops = 10;
 constexpr int kWalkersPerLoop = 4;
 constexpr float kBlock = 120;    // side of a car loop
 constexpr float kSpacing = 150;  // between loops
@@ -37,7 +42,20 @@ constexpr float kCarHeight = 0.75f;
 constexpr int kFramesPerScan = 30;  // 0.5 s at 60 frames a second
 constexpr double kFrame = 1.0 / 60.0;
 
+// How big a town: its car loops (a block each, in rows of `columns`) and its walks.
+struct TownSize {
+    int carLoops = 6;
+    int columns = 3;
+    int walkerLoops = 10;
+    int loopsPerJunctionPair = 1;  // the blocks whose two corners are signalled junctions
+    bool walkersOnLegs = false;    // every walker walks (WalkForward, WalkerStride), none is a ghost
+};
+constexpr TownSize kLessonTown{};
+constexpr TownSize kCapacityTown{
+    .carLoops = 60, .columns = 10, .walkerLoops = 50, .loopsPerJunctionPair = 10, .walkersOnLegs = true};
+
 struct Town {
+    TownSize layout;
     Engine engine;
     Runtime& runtime = engine.runtime();
     Scene& scene = runtime.scenes().createScene("town");
@@ -46,7 +64,7 @@ struct Town {
     std::vector<AIMove*> cars;
     long frame = 0;
 
-    Town() {
+    explicit Town(const TownSize& townSize = kLessonTown) : layout(townSize) {
         registerWorldTypes(runtime.types());
         build();
         runtime.runFrames(2, kFrame);  // every start-up, the first scans scheduled
@@ -73,15 +91,25 @@ struct Town {
     }
 
     void build() {
-        box("Road", "Untagged", {kSpacing, -0.5f, kSpacing / 2}, {1000, 1, 1000}, false);
-        for (int loop = 0; loop < kLoops; ++loop) {
-            const Vec3 corner{(loop % 3) * kSpacing, kCarHeight, (loop / 3) * kSpacing};
+        const float width = layout.columns * kSpacing;
+        const float depth = walkerRowsZ() + 120;
+        box("Road", "Untagged", {width / 2, -0.5f, depth / 2}, {width + 500, 1, depth + 500}, false);
+        for (int loop = 0; loop < layout.carLoops; ++loop) {
+            const Vec3 corner{static_cast<float>(loop % layout.columns) * kSpacing, kCarHeight,
+                              static_cast<float>(loop / layout.columns) * kSpacing};
             carLoop(loop, corner);
             buildings(corner);
+            if (loop % layout.loopsPerJunctionPair != 0) continue;
             junction(corner + Vec3{0, 0, kBlock});
             junction(corner + Vec3{kBlock, 0, 0});
         }
-        for (int loop = 0; loop < kWalkerLoops; ++loop) walkerLoop(loop);
+        for (int loop = 0; loop < layout.walkerLoops; ++loop) walkerLoop(loop);
+    }
+
+    // The walks lie in rows beyond the car loops.
+    float walkerRowsZ() const {
+        const int rows = (layout.carLoops + layout.columns - 1) / layout.columns;
+        return static_cast<float>(rows) * kSpacing;
     }
 
     void carLoop(int loop, const Vec3& c) {
@@ -102,6 +130,7 @@ struct Town {
             car.transform().lookAt(to);
             car.addComponent<Rigidbody>().isKinematic = true;
             auto& ai = car.addComponent<AIMove>();
+            scene.createObject("Body", &car).transform().setLocalPosition({0, -kCarHeight, 0});
             ai.PathGroup = lane.handle();
             ai.intAICounter = segment;
             ai.distFrompath = 1;
@@ -136,7 +165,7 @@ struct Town {
     }
 
     void walkerLoop(int loop) {
-        const Vec3 c{(loop % 5) * 60.0f + 20, 0, (loop / 5) * 60.0f + 300};
+        const Vec3 c{(loop % 5) * 60.0f + 20, 0, (loop / 5) * 60.0f + walkerRowsZ()};
         SceneObject& route = path("Walk" + std::to_string(loop),
                                   {c + Vec3{0, 0, 20}, c + Vec3{20, 0, 20}, c + Vec3{20, 0, 0}, c});
         box("PNo", "PBox", c + Vec3{0, 1, 10}, {4, 2, 3}, true);
@@ -149,11 +178,16 @@ struct Town {
             auto& p = w.addComponent<Pedestrians>();
             p.PathGroup = route.handle();
             p.distFrompath = 0.6f;
-            p.ifGhostcar = i % 2 == 0;
+            p.ifGhostcar = !layout.walkersOnLegs && i % 2 == 0;
             p.xvalue = c.x;
             p.zvalue = c.z;
             walkerSteps.push_back(&p);
             if (!p.ifGhostcar) walkerSteps.push_back(&w.addComponent<WalkForward>());
+            if (layout.walkersOnLegs) {
+                scene.createObject("LegLeft", &w).transform().setLocalPosition({-0.1f, -0.054f, 0});
+                scene.createObject("LegRight", &w).transform().setLocalPosition({0.1f, -0.054f, 0});
+                w.addComponent<WalkerStride>();
+            }
         }
     }
 
@@ -202,6 +236,19 @@ void BM_TownFrame(benchmark::State& state) {
     for (auto _ : state) town.runtime.frame(kFrame);
 }
 BENCHMARK(BM_TownFrame)->Unit(benchmark::kMicrosecond)->MinTime(2);
+
+// 600 cars and 200 walkers: a whole runtime frame, physics step and scheduler included,
+// every car scanning every 0.5 s.
+void BM_TownCapacityFrame(benchmark::State& state) {
+    Town town(kCapacityTown);
+    for (AIMove* car : town.cars) car->invokeRepeating("Sensors", 0.1, 0.5);
+    for (auto _ : state) town.runtime.frame(kFrame);
+    int moving = 0;
+    for (const AIMove* car : town.cars) moving += car->blocked() ? 0 : 1;
+    state.counters["cars_moving"] = moving;
+    state.counters["walkers"] = static_cast<double>(town.layout.walkerLoops * kWalkersPerLoop);
+}
+BENCHMARK(BM_TownCapacityFrame)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
 }  // namespace
 }  // namespace kerbside

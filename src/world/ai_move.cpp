@@ -1,6 +1,7 @@
 #include "world/ai_move.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -111,19 +112,21 @@ void AIMove::Sensors() {
     const Vec3 rightCorner = centre + right * frontSensorSideDist;
     const Vec3 leftCorner = centre - right * frontSensorSideDist;
 
-    Stop1 = rayBlocked(centre, forward);
-    Stop2 = rayBlocked(rightCorner, forward);
-    Stop3 = rayBlocked(rightCorner, outRight);
-    Stop4 = rayBlocked(leftCorner, forward);
-    Stop5 = rayBlocked(leftCorner, outLeft);
-}
-
-bool AIMove::rayBlocked(const Vec3& origin, const Vec3& direction) const {
-    RaycastHit hit;
-    if (!runtime().service<PhysicsWorld>().raycast(origin, direction, sensorLength, hit, carSensorFilter()))
-        return false;
-    const SceneObject* owner = hit.bodyObject.get();
-    return owner && stopsCar(*owner);
+    // The five rays start within a few units of each other: the world is searched once
+    // for all of them.
+    const std::array<Ray, 5> rays{{{centre, forward},
+                                   {rightCorner, forward},
+                                   {rightCorner, outRight},
+                                   {leftCorner, forward},
+                                   {leftCorner, outLeft}}};
+    std::array<RaycastHit, 5> hits;
+    std::array<bool, 5> found{};
+    runtime().service<PhysicsWorld>().raycastFan(rays, sensorLength, hits, found, carSensorFilter());
+    bool* stops[] = {&Stop1, &Stop2, &Stop3, &Stop4, &Stop5};
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+        const SceneObject* owner = found[i] ? hits[i].bodyObject.get() : nullptr;
+        *stops[i] = owner && stopsCar(*owner);
+    }
 }
 
 void AIMove::onTriggerEnter(Collider& other) {

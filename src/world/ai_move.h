@@ -85,7 +85,6 @@ class AIMove : public Component {
   private:
     // The obstacle scan, called only by the repeating scheduled call.
     void Sensors();
-    bool rayBlocked(const Vec3& origin, const Vec3& direction) const;
     void spinTyres(float dt);
     Transform& turned();
 

@@ -69,9 +69,9 @@ void Runtime::frame(double realSeconds) {
     }
 
     startPass();
-    livePass("update", [](Component& c) { c.update(); });
+    livePass("update", TypeInfo::kUpdate, [](Component& c) { c.update(); });
     scheduler_.runDue();
-    livePass("lateUpdate", [](Component& c) { c.lateUpdate(); });
+    livePass("lateUpdate", TypeInfo::kLateUpdate, [](Component& c) { c.lateUpdate(); });
     runHooks(renderHooks_);
     endOfFrame();
 }
@@ -79,7 +79,7 @@ void Runtime::frame(double realSeconds) {
 void Runtime::fixedStep() {
     time_.fixedTime_ += time_.fixedDeltaTime_;
     time_.inFixedStep_ = true;
-    livePass("fixedUpdate", [](Component& c) { c.fixedUpdate(); });
+    livePass("fixedUpdate", TypeInfo::kFixedUpdate, [](Component& c) { c.fixedUpdate(); });
     runHooks(fixedStepHooks_);
     time_.inFixedStep_ = false;
 }
@@ -129,6 +129,7 @@ void Runtime::addLive(Component& component) {
     if (component.liveIndex_ >= 0) return;
     component.liveIndex_ = static_cast<std::int32_t>(live_.size());
     live_.push_back(&component);
+    liveHooks_.push_back(component.type_ ? component.type_->frameHooks() : TypeInfo::kAllFrameHooks);
     ++liveCount_;
 }
 
@@ -141,11 +142,14 @@ void Runtime::removeLive(Component& component) {
 }
 
 template <class F>
-void Runtime::livePass(const char* hook, F&& call) {
+void Runtime::livePass(const char* hook, std::uint8_t bit, F&& call) {
     // A snapshot by length: what a callback adds runs from the next pass; what it
-    // removes is a hole that is skipped.
+    // removes is a hole that is skipped. A component whose type has no body for this
+    // hook is passed over without being read: most of a town's components (colliders,
+    // bodies, renderers) never update.
     const std::size_t n = live_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (!(liveHooks_[i] & bit)) continue;
         if (Component* c = live_[i]) guard(*c, hook, [&] { call(*c); });
     }
 }
@@ -156,9 +160,11 @@ void Runtime::compactLive() {
     for (Component* c : live_) {
         if (!c) continue;
         c->liveIndex_ = static_cast<std::int32_t>(out);
+        liveHooks_[out] = c->type_ ? c->type_->frameHooks() : TypeInfo::kAllFrameHooks;
         live_[out++] = c;
     }
     live_.resize(out);
+    liveHooks_.resize(out);
     liveHoles_ = false;
 }
 
@@ -210,7 +216,8 @@ void Runtime::applyDestroys() {
             SceneObject* o = h.get();
             if (!o) continue;
             Lifecycle::teardown(*o);
-            if (!h.get()) continue;  // an onDestroy removed it already
+            if (!h.get()) continue;     // an onDestroy removed it already
+            o->transform_.markDirty();  // its parent stops counting it as a clean child
             auto& owner =
                 o->parent_ ? o->parent_->children_ : (o->prefab_ ? o->scene_->prefabs_ : o->scene_->roots_);
             std::erase_if(owner, [&](const auto& p) { return p.get() == o; });

@@ -178,7 +178,7 @@ class Runtime {
     void runHooks(std::vector<std::function<void()>>& hooks);
     void startPass();
     template <class F>
-    void livePass(const char* hook, F&& call);
+    void livePass(const char* hook, std::uint8_t bit, F&& call);
     void endOfFrame();
     void applyDestroys();
     void compactLive();
@@ -196,6 +196,7 @@ class Runtime {
     std::vector<std::type_index> serviceOrder_;
 
     std::vector<Component*> live_;
+    std::vector<std::uint8_t> liveHooks_;  // live_[i]'s type's frame hooks (TypeInfo::frameHooks)
     std::size_t liveCount_ = 0;
     bool liveHoles_ = false;
     std::vector<Handle<Component>> startQueue_;

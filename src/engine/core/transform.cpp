@@ -19,7 +19,14 @@ void Transform::markDirty() const {
     if (dirty_) return;  // everything below is dirty already
     dirty_ = true;
     ++version_;
-    for (const auto& child : owner_.children_) child->transform_.markDirty();
+    if (const Transform* p = parent()) --p->cleanChildren_;
+    // Only children that were read since they were last marked need marking: a car whose
+    // wheels nobody reads moves without visiting them. Each child marked counts itself
+    // off, so the walk stops at the last clean one.
+    for (const auto& child : owner_.children_) {
+        if (cleanChildren_ == 0) break;
+        child->transform_.markDirty();
+    }
 }
 
 void Transform::refresh() const {
@@ -35,6 +42,7 @@ void Transform::refresh() const {
         worldScale_ = localScale_;
     }
     dirty_ = false;
+    if (const Transform* p = parent()) ++p->cleanChildren_;
 }
 
 void Transform::setLocalPosition(const Vec3& p) {
@@ -56,7 +64,13 @@ void Transform::setLocalScale(const Vec3& s) {
 }
 
 void Transform::markDirtyForce() {
-    dirty_ = false;
+    // A dirty transform has nothing clean below it (a transform is made clean only after
+    // its parent), so a second change before the next read marks no child again: a car
+    // that moves and turns in one frame visits its wheels once, not twice.
+    if (dirty_) {
+        ++version_;
+        return;
+    }
     markDirty();
 }
 
@@ -178,6 +192,9 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
     const Vec3 worldPos = position();
     const Quat worldRot = rotation();
     const Vec3 worldScale = lossyScale();
+    // Dirty before it leaves, so that the old parent no longer counts it as a clean child
+    // and the new one finds it dirty, whatever pose below can or cannot be kept.
+    markDirtyForce();
 
     auto& from =
         self.parent_ ? self.parent_->children_ : (self.prefab_ ? self.scene_->prefabs_ : self.scene_->roots_);

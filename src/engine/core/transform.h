@@ -81,7 +81,10 @@ class Transform {
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
 
+    // A transform is made clean only after its parent, so nothing below a dirty one is
+    // clean; a parent counts its clean children to know whether a change must visit them.
     mutable bool dirty_ = true;
+    mutable std::uint32_t cleanChildren_ = 0;
     mutable std::uint64_t version_ = 0;
     mutable Vec3 worldPosition_{0, 0, 0};
     mutable Quat worldRotation_{1, 0, 0, 0};

@@ -117,6 +117,7 @@ ContactTracker::Pair ContactTracker::makePair(ColliderState& x, ColliderState& y
 }
 
 void ContactTracker::update(btCollisionWorld& world, std::vector<PhysicsEvent>& events) {
+    dropForgotten();
     findTriggerPairs(world);
     diffTriggers(events);
     findContacts(world);
@@ -232,19 +233,33 @@ void ContactTracker::recount(const std::vector<Pair>& before, const std::vector<
 
 void ContactTracker::forget(ColliderState& collider) {
     if (collider.pairCount == 0) return;
+    forgotten_.push_back(collider.id);
+    collider.pairCount = 0;
+}
+
+void ContactTracker::dropForgotten() {
+    if (forgotten_.empty()) return;
+    std::sort(forgotten_.begin(), forgotten_.end());
+    auto gone = [&](std::uint64_t id) {
+        return std::binary_search(forgotten_.begin(), forgotten_.end(), id);
+    };
+    // A forgotten collider may be destroyed already: only the other side is read.
     auto drop = [&](std::vector<Pair>& pairs) {
         std::erase_if(pairs, [&](const Pair& p) {
-            if (p.a != &collider && p.b != &collider) return false;
-            --(p.a == &collider ? p.b : p.a)->pairCount;
+            const bool goneA = gone(p.lo), goneB = gone(p.hi);
+            if (!goneA && !goneB) return false;
+            if (!goneA) --p.a->pairCount;
+            if (!goneB) --p.b->pairCount;
             return true;
         });
     };
     drop(triggers_);
     drop(contacts_);
-    collider.pairCount = 0;
+    forgotten_.clear();
 }
 
 void ContactTracker::clear() {
+    dropForgotten();
     recount(triggers_, {});
     recount(contacts_, {});
     triggers_.clear();

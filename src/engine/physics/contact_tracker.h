@@ -30,7 +30,11 @@ class ContactTracker {
     // Reads this step's overlaps and contacts and appends their events: enter, stay
     // and exit for trigger pairs, enter for new contacts.
     void update(btCollisionWorld& world, std::vector<PhysicsEvent>& events);
-    // Forgets every pair of a collider leaving the world, without events.
+    // Forgets every pair of a collider leaving the world, without events. The pairs are
+    // dropped at the next update (or clear), all leavers in one pass: a scene unloading
+    // N colliders with pairs costs one walk of the pairs, not N. Until then the pairs
+    // are never read through the leaver, which may be destroyed; its id (never given
+    // again) names it.
     void forget(ColliderState& collider);
     void clear();
 
@@ -51,11 +55,13 @@ class ContactTracker {
     void findContacts(btCollisionWorld& world);
     void diffTriggers(std::vector<PhysicsEvent>& events);
     void diffContacts(std::vector<PhysicsEvent>& events);
+    void dropForgotten();
     static void recount(const std::vector<Pair>& before, const std::vector<Pair>& after);
 
     std::vector<Pair> triggers_;
     std::vector<Pair> contacts_;
     std::vector<Pair> current_;
+    std::vector<std::uint64_t> forgotten_;  // ids of colliders whose pairs are to go
 };
 
 }  // namespace kerbside::physics_detail

@@ -48,6 +48,7 @@ PhysicsWorld::~PhysicsWorld() {
     // Every collider and body leaves when its scene unloads, before services go; this
     // only matters for one that outlives the world.
     tracker_.clear();
+    closeBodyList();
     for (BodyState* b : bodies_) {
         for (auto* list : {&b->solids, &b->triggers}) {
             for (ColliderState* c : *list) {
@@ -113,13 +114,14 @@ void PhysicsWorld::applyPending() {
         if (c && c->state_->pending) joinCollider(*c->state_);
     }
     for (BodyState* b : bodies_)
-        if (b->rebuild) rebuildBody(*b);
+        if (b && b->rebuild) rebuildBody(*b);
     chunks_->refresh();
 }
 
 void PhysicsWorld::closeAllSlots() {
     // Bodies whose colliders left since the last step or query: made again once each, in
     // the order they joined, before anything joins.
+    closeBodyList();
     if (!holes_) return;
     holes_ = false;
     for (BodyState* b : bodies_) {

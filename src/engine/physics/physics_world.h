@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -25,12 +26,14 @@
 #include "engine/physics/physics_event.h"
 #include "engine/physics/raycast.h"
 
+struct btBroadphaseProxy;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btDbvtBroadphase;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btSequentialImpulseConstraintSolver;
+class btVector3;
 
 namespace kerbside {
 
@@ -73,6 +76,13 @@ class PhysicsWorld {
     // action such as a raycast vehicle) a ray sees the world as the step does.
     bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                  const QueryFilter& filter = {});
+    // Several short rays that start close together, such as a car's sensors: for each,
+    // found[i] and hits[i] are what raycast would answer for it alone, but the world is
+    // searched once for the box around them all. The spans have one entry a ray; a fan
+    // of more than kMaxFan rays is refused (logged) and finds nothing.
+    static constexpr std::size_t kMaxFan = 8;  // rays in one fan
+    void raycastFan(std::span<const Ray> rays, float maxDistance, std::span<RaycastHit> hits,
+                    std::span<bool> found, const QueryFilter& filter = {});
     // Every accepted collider along the ray, nearest first.
     std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                        const QueryFilter& filter = {});
@@ -89,7 +99,7 @@ class PhysicsWorld {
 
     // In the world now (not counting those waiting to join).
     std::size_t colliderCount() const { return colliderCount_; }
-    std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t bodyCount() const { return bodyCount_; }
     // How many times a body's compound shape has been made: what unloading a body of
     // many colliders must not multiply (tests and benchmarks read it).
     std::uint64_t compoundBuilds() const { return compoundBuilds_; }
@@ -127,6 +137,7 @@ class PhysicsWorld {
     BodyState* ownerOf(const Collider& collider) const;
 
     // Bodies and moved colliders around the Bullet step (world_sync.cpp).
+    void closeBodyList();
     void syncBodiesBeforeStep();
     void syncSettings(BodyState& body, bool force);
     void applyMass(BodyState& body);
@@ -138,6 +149,9 @@ class PhysicsWorld {
     // Queries (world_queries.cpp).
     void castRay(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter,
                  bool all, std::vector<RaycastHit>& hits);
+    // The ray's end points, or false (logged when a value is refused) when it hits nothing.
+    bool rayEnds(const Vec3& origin, const Vec3& direction, float maxDistance, btVector3& from,
+                 btVector3& to) const;
 
     Runtime& runtime_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -150,7 +164,11 @@ class PhysicsWorld {
     std::vector<Handle<Collider>> pendingColliders_;
     std::vector<Handle<Rigidbody>> pendingBodies_;
     std::vector<StaticWatch> statics_;
-    std::vector<BodyState*> bodies_;  // in the order they joined
+    // In the order they joined. A body that leaves empties its slot, and the list is
+    // closed up before the next step or query walks it: unloading N bodies costs N.
+    std::vector<BodyState*> bodies_;
+    std::size_t bodyCount_ = 0;
+    bool bodyHoles_ = false;
     std::uint64_t nextColliderId_ = 0;
     bool stepping_ = false;  // inside Bullet's step, where the world must not change
     bool holes_ = false;     // some body has slots to close (see BodyState::holes)
@@ -158,6 +176,7 @@ class PhysicsWorld {
     std::size_t colliderCount_ = 0;
     physics_detail::ContactTracker tracker_;
     std::vector<ColliderState*> moved_;
+    std::vector<const btBroadphaseProxy*> fanProxies_;  // raycastFan's candidates, kept for reuse
 };
 
 }  // namespace kerbside

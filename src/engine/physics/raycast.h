@@ -24,6 +24,12 @@ struct RaycastHit {
     float distance = 0;    // from the ray's origin
 };
 
+// One ray of a fan cast together (PhysicsWorld::raycastFan).
+struct Ray {
+    Vec3 origin{0, 0, 0};
+    Vec3 direction{0, 0, 1};
+};
+
 struct QueryFilter {
     bool includeTriggers = true;
     // When set, a collider it returns false for is passed through as if it were not

@@ -55,7 +55,9 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
     b.pending = false;
     if (!b.inWorld) return;
     b.inWorld = false;
-    std::erase(bodies_, &b);
+    bodies_[b.index] = nullptr;
+    bodyHoles_ = true;
+    --bodyCount_;
     if (b.body->isInWorld()) world_->removeRigidBody(b.body.get());
     // Its colliders join whatever owns them now: a body further up, or the static world.
     std::vector<ColliderState*> members = b.solids;
@@ -67,13 +69,20 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
     }
 }
 
+void PhysicsWorld::closeBodyList() {
+    if (!bodyHoles_) return;
+    bodyHoles_ = false;
+    std::erase(bodies_, nullptr);
+    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->index = i;
+}
+
 void PhysicsWorld::requeue(ColliderState& collider) {
     collider.pending = true;
     pendingColliders_.push_back(handleOf(collider.collider));
 }
 
 PhysicsWorld::BodyState* PhysicsWorld::ownerOf(const Collider& collider) const {
-    if (bodies_.empty()) return nullptr;
+    if (bodyCount_ == 0) return nullptr;
     for (const SceneObject* o = &collider.gameObject(); o; o = o->parent()) {
         for (const auto& component : o->components()) {
             auto* rb = dynamic_cast<Rigidbody*>(component.get());
@@ -86,7 +95,10 @@ PhysicsWorld::BodyState* PhysicsWorld::ownerOf(const Collider& collider) const {
 void PhysicsWorld::joinBody(BodyState& b) {
     b.pending = false;
     b.inWorld = true;
+    closeBodyList();  // joins after every body still in the world
+    b.index = bodies_.size();
     bodies_.push_back(&b);
+    ++bodyCount_;
     syncSettings(b, true);
     // Placed where its transform is, at rest: a kinematic body's first move starts here.
     const Transform& t = b.rb.transform();
@@ -147,6 +159,7 @@ void PhysicsWorld::joinCollider(ColliderState& s) {
         s.slot = owner->solids.size();
         owner->solids.push_back(&s);
         owner->rebuild = true;
+        owner->carriedKnown = false;
     }
 }
 
@@ -185,6 +198,7 @@ void PhysicsWorld::addCarried(ColliderState& s, BodyState& b) {
     s.object = std::move(object);
     s.slot = b.triggers.size();
     b.triggers.push_back(&s);
+    b.carriedKnown = false;
 }
 
 void PhysicsWorld::detach(ColliderState& s) {
@@ -201,6 +215,7 @@ void PhysicsWorld::detach(ColliderState& s) {
         BodyState& b = *s.body;
         (s.trigger ? b.triggers : b.solids)[s.slot] = nullptr;
         b.holes = true;
+        b.carriedKnown = false;
         if (!s.trigger) {
             b.retiredShapes.push_back(std::move(s.bulletShape));  // the compound points at it
             b.rebuild = true;

@@ -2,6 +2,7 @@
 // ray, and each collider is tested exactly by its own shape.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 
@@ -141,20 +142,27 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3&
     return hits;
 }
 
-void PhysicsWorld::castRay(const Vec3& origin, const Vec3& direction, float maxDistance,
-                           const QueryFilter& filter, bool all, std::vector<RaycastHit>& hits) {
+bool PhysicsWorld::rayEnds(const Vec3& origin, const Vec3& direction, float maxDistance, btVector3& from,
+                           btVector3& to) const {
     if (!math::finite(origin) || !math::finite(direction) || !std::isfinite(maxDistance) ||
         !(maxDistance > 0)) {
         runtime_.log().error("raycast from " + describe(origin) + " along " + describe(direction) + " for " +
                              std::to_string(maxDistance) +
                              " units refused: it needs finite values and a distance above 0");
-        return;
+        return false;
     }
     const float length = glm::length(direction);
-    if (!(length > 1e-6f)) return;  // no direction, nothing in the way
+    if (!(length > 1e-6f)) return false;  // no direction, nothing in the way
+    from = toBullet(origin);
+    to = toBullet(origin + direction * (maxDistance / length));
+    return true;
+}
+
+void PhysicsWorld::castRay(const Vec3& origin, const Vec3& direction, float maxDistance,
+                           const QueryFilter& filter, bool all, std::vector<RaycastHit>& hits) {
+    btVector3 from, to;
+    if (!rayEnds(origin, direction, maxDistance, from, to)) return;
     applyPending();
-    const btVector3 from = toBullet(origin);
-    const btVector3 to = toBullet(origin + direction * (maxDistance / length));
     RayQuery query(from, to, filter.includeTriggers ? kAllMask : kSolidMask, filter, all);
     broadphase_->rayTest(from, to, query);
     // Nearest first; at one distance, the collider that joined first.
@@ -162,6 +170,62 @@ void PhysicsWorld::castRay(const Vec3& origin, const Vec3& direction, float maxD
         return a.distance != b.distance ? a.distance < b.distance : a.collider->id < b.collider->id;
     });
     for (const RayFind& f : query.finds) hits.push_back(toHit(f, from, to, maxDistance));
+}
+
+void PhysicsWorld::raycastFan(std::span<const Ray> rays, float maxDistance, std::span<RaycastHit> hits,
+                              std::span<bool> found, const QueryFilter& filter) {
+    struct Ends {
+        btVector3 from, to;
+        bool valid;
+    };
+    std::array<Ends, kMaxFan> ends;
+    if (rays.size() > ends.size() || hits.size() < rays.size() || found.size() < rays.size()) {
+        runtime_.log().error("raycastFan: " + std::to_string(rays.size()) + " rays with room for " +
+                             std::to_string(std::min(hits.size(), found.size())) +
+                             " answers refused (at most " + std::to_string(kMaxFan) +
+                             " rays, one answer each)");
+        std::fill(found.begin(), found.end(), false);
+        return;
+    }
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 high = -low;
+    bool any = false;
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+        Ends& e = ends[i];
+        e.valid = rayEnds(rays[i].origin, rays[i].direction, maxDistance, e.from, e.to);
+        found[i] = false;
+        if (!e.valid) continue;
+        any = true;
+        low.setMin(e.from);
+        low.setMin(e.to);
+        high.setMax(e.from);
+        high.setMax(e.to);
+    }
+    if (!any) return;
+    applyPending();
+    // Every object whose bounds meet the box round the fan; each ray then tests them as
+    // the broadphase's ray walk would have offered them (a superset of them: the exact
+    // shape tests decide, so the answers are the same).
+    struct Collect : btBroadphaseAabbCallback {
+        explicit Collect(std::vector<const btBroadphaseProxy*>& out) : proxies(out) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            proxies.push_back(proxy);
+            return true;
+        }
+        std::vector<const btBroadphaseProxy*>& proxies;
+    };
+    fanProxies_.clear();
+    Collect collect(fanProxies_);
+    broadphase_->aabbTest(low, high, collect);
+    const int mask = filter.includeTriggers ? kAllMask : kSolidMask;
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+        if (!ends[i].valid) continue;
+        RayQuery query(ends[i].from, ends[i].to, mask, filter, false);
+        for (const btBroadphaseProxy* proxy : fanProxies_) query.process(proxy);
+        if (query.finds.empty()) continue;
+        hits[i] = toHit(query.finds.front(), ends[i].from, ends[i].to, maxDistance);
+        found[i] = true;
+    }
 }
 
 }  // namespace kerbside

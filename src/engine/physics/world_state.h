@@ -125,6 +125,7 @@ struct BodyState {
     std::unique_ptr<btRigidBody> body;
     bool pending = false;
     bool inWorld = false;
+    std::size_t index = 0;               // in the world's list of bodies while it is in the world
     std::vector<ColliderState*> solids;  // in the order of the compound's children
     std::vector<ColliderState*> triggers;
     BodySettings seen;              // the fields as last read
@@ -133,6 +134,12 @@ struct BodyState {
     std::optional<Vec3> movePosition;
     std::optional<Quat> moveRotation;
     bool moved = false;  // a move was applied this step: write the pose back
+    // Every carried collider sits on the body's own object, and their frames were found
+    // unchanged at this scale of the body: until the lists change (carriedKnown goes
+    // false) or the scale does, the step need not look at them (syncCarriedColliders).
+    bool carriedKnown = false;
+    bool carriedOnOwnObject = false;
+    Vec3 carriedScale{1, 1, 1};
     bool awakeBeforeStep = false;
     btVector3 stepLinear{0, 0, 0};  // velocities before this step's contacts
     btVector3 stepAngular{0, 0, 0};

@@ -43,6 +43,7 @@ bool nonNegativeNumber(float v) {
 
 void PhysicsWorld::syncBodiesBeforeStep() {
     for (BodyState* b : bodies_) {
+        if (!b) continue;  // left since the list was last closed up
         syncSettings(*b, false);
         syncPose(*b);
         syncCarriedColliders(*b);
@@ -149,10 +150,18 @@ void PhysicsWorld::syncPose(BodyState& b) {
 }
 
 void PhysicsWorld::syncCarriedColliders(BodyState& b) {
+    const SceneObject& bodyObject = b.rb.gameObject();
+    const Vec3 scale = bodyObject.transform().lossyScale();
+    // A collider on the body's own object has no pose of its own on it: only the body's
+    // scale can move it. Most cars are one such collider, and skip the walk.
+    if (b.carriedKnown && b.carriedOnOwnObject && scale == b.carriedScale) return;
     moved_.clear();
+    bool ownObject = true;
     for (auto* list : {&b.solids, &b.triggers}) {
         for (ColliderState* c : *list) {
-            const std::optional<Frame> frame = frameInBody(c->collider.gameObject(), b.rb.gameObject());
+            const SceneObject& object = c->collider.gameObject();
+            ownObject = ownObject && &object == &bodyObject;
+            const std::optional<Frame> frame = frameInBody(object, bodyObject);
             if (!frame || *frame != c->frame) moved_.push_back(c);
         }
     }
@@ -161,6 +170,10 @@ void PhysicsWorld::syncCarriedColliders(BodyState& b) {
         detach(*c);
         requeue(*c);
     }
+    if (!moved_.empty()) return;  // the lists changed: walked again next step
+    b.carriedKnown = true;
+    b.carriedOnOwnObject = ownObject;
+    b.carriedScale = scale;
 }
 
 void PhysicsWorld::syncMovedStatics() {
@@ -191,6 +204,7 @@ void PhysicsWorld::syncMovedStatics() {
 
 void PhysicsWorld::syncAfterStep() {
     for (BodyState* b : bodies_) {
+        if (!b) continue;
         btRigidBody& body = *b->body;
         const bool writeBack = b->applied.isKinematic ? b->moved : (b->awakeBeforeStep || body.isActive());
         if (writeBack) {

@@ -25,6 +25,52 @@ struct Quitter : Component {
 
 class LifecycleTest : public HeadlessTest {};
 
+// The frame loop calls a hook only on types with their own body for it: one inherited
+// from a base between the type and Component, or hidden from view, still counts.
+struct CountingBase : Component {
+    int updates = 0, lates = 0, fixeds = 0;
+    void update() override { ++updates; }
+};
+struct Inherits : CountingBase {
+    static constexpr const char* kTypeName = "Inherits";
+};
+struct HidesItsHooks : Component {
+    static constexpr const char* kTypeName = "HidesItsHooks";
+    int lates = 0, fixeds = 0;
+
+  private:
+    void lateUpdate() override { ++lates; }
+    void fixedUpdate() override { ++fixeds; }
+};
+struct Still : Component {
+    static constexpr const char* kTypeName = "Still";
+};
+
+TEST_F(LifecycleTest, FrameHooksReachEveryTypeWithItsOwnBodyForThem) {
+    const TypeInfo& inherits = runtime.types().ensure<Inherits>();
+    EXPECT_EQ(inherits.frameHooks(), TypeInfo::kUpdate);
+    EXPECT_EQ(runtime.types().ensure<HidesItsHooks>().frameHooks(),
+              TypeInfo::kFixedUpdate | TypeInfo::kLateUpdate)
+        << "a hook out of view is called, as it always was";
+    EXPECT_EQ(runtime.types().ensure<Still>().frameHooks(), 0);
+    EXPECT_EQ(runtime.types().ensure<Recorder>().frameHooks(), TypeInfo::kAllFrameHooks);
+
+    auto& o = scene.createObject("O");
+    auto& a = o.addComponent<Inherits>();
+    o.addComponent<Still>();
+    auto& h = o.addComponent<HidesItsHooks>();
+    frames(3);
+    EXPECT_EQ(a.updates, 3);
+    EXPECT_EQ(h.lates, 3);
+    EXPECT_GT(h.fixeds, 0);
+    // Switched off and on again, it is called from the next frame as before.
+    o.setActive(false);
+    frames(1);
+    o.setActive(true);
+    frames(1);
+    EXPECT_EQ(a.updates, 4);
+}
+
 TEST_F(LifecycleTest, SceneStartRunsEveryAwakeThenEveryStartThenFrames) {
     // Built before it runs, as a loaded scene is.
     auto built = std::make_unique<Scene>(runtime, "built", 3);

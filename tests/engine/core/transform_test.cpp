@@ -99,6 +99,36 @@ TEST_F(TransformTest, VersionMovesOnWhenAParentMoves) {
     EXPECT_EQ(child.transform().version(), after) << "reading does not move it on";
 }
 
+// A change marks only the children read since their last change; these are the ways a
+// child can be read, moved between parents or removed between two changes above it.
+TEST_F(TransformTest, ChildrenReadBetweenChangesFollowEveryMoveAbove) {
+    auto& root = scene.createObject("Root");
+    auto& middle = scene.createObject("Middle", &root);
+    auto& leaf = scene.createObject("Leaf", &middle);
+    auto& gone = scene.createObject("Gone", &root);
+    auto& sibling = scene.createObject("Sibling", &root);
+    auto& other = scene.createObject("Other");
+    leaf.transform().position();  // the whole chain read once
+    root.transform().setPosition({1, 0, 0});
+    root.transform().setPosition({2, 0, 0});  // a second change before anyone reads
+    EXPECT_EQ(leaf.transform().position(), Vec3(2, 0, 0)) << "a grandchild follows";
+
+    gone.transform().position();
+    sibling.transform().position();
+    runtime.destroy(gone);
+    frames(1);
+    root.transform().setPosition({3, 0, 0});
+    EXPECT_EQ(sibling.transform().position(), Vec3(3, 0, 0)) << "a removed child is not counted";
+
+    other.transform().setPosition({0, 0, 10});
+    sibling.transform().setParent(&other.transform(), false);
+    sibling.transform().position();
+    root.transform().setPosition({4, 0, 0});
+    other.transform().setPosition({0, 0, 20});
+    EXPECT_EQ(sibling.transform().position(), Vec3(0, 0, 20)) << "it follows its new parent only";
+    EXPECT_EQ(leaf.transform().position(), Vec3(4, 0, 0));
+}
+
 TEST_F(TransformTest, ParentingUnderAnOwnDescendantIsRefused) {
     auto& a = scene.createObject("A");
     auto& b = scene.createObject("B", &a);

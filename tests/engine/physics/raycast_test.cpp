@@ -1,6 +1,9 @@
 // Ray casts: the nearest accepted hit, trigger volumes included, and what it reports.
 
+#include <algorithm>
+#include <array>
 #include <limits>
+#include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -130,6 +133,55 @@ TEST_F(RaycastTest, BadRaysHitNothingAndTheRefusedOnesAreLogged) {
         EXPECT_FALSE(world().raycast(c.origin, c.direction, c.distance, hit));
         EXPECT_EQ(runtime.log().count("refused") - before, c.logged ? 1u : 0u);
     }
+}
+
+// A car's sensor fan: each ray answers as it would alone, whichever object is nearest
+// along it (a wall, a body's collider, a zone the filter sees or passes through).
+TEST_F(RaycastTest, AFanAnswersEachRayAsItWouldAlone) {
+    wallAndCarBehind();
+    box("Red", {1.5f, 0, 1.5f}, {1, 2, 1}, true).setTag("Red");
+    box("Green", {-1.5f, 0, 1.5f}, {1, 2, 1}, true).setTag("Green");
+    QueryFilter seesRed;
+    seesRed.acceptHit = [](const Collider& c) { return !c.isTrigger || c.gameObject().tag() == "Red"; };
+    const Vec3 ahead{0, 0, 1};
+    const std::array<Ray, 6> rays{{{{0, 0, 0}, ahead},
+                                   {{1.5f, 0, 0}, ahead},
+                                   {{-1.5f, 0, 0}, ahead},
+                                   {{0, 0, 10}, {0, 0, -1}},
+                                   {{0, 0, 0}, {1, 0, 1}},
+                                   {{0, 0, 0}, {0, 1, 0}}}};
+    std::array<RaycastHit, 6> hits;
+    std::array<bool, 6> found{};
+    world().raycastFan(rays, 6, hits, found, seesRed);
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+        RaycastHit alone;
+        ASSERT_EQ(found[i], world().raycast(rays[i].origin, rays[i].direction, 6, alone, seesRed))
+            << "ray " << i;
+        if (!found[i]) continue;
+        EXPECT_EQ(hits[i].collider.get(), alone.collider.get()) << "ray " << i;
+        EXPECT_EQ(hits[i].distance, alone.distance) << "ray " << i;
+        EXPECT_EQ(hits[i].point, alone.point) << "ray " << i;
+    }
+    EXPECT_EQ(hits[1].object->name(), "Red");
+    EXPECT_EQ(hits[2].object->name(), "Wall") << "the green zone is passed through";
+    EXPECT_FALSE(found[5]) << "nothing above";
+
+    // A bad ray is refused and logged as alone; the others are still answered.
+    const std::array<Ray, 2> oneBad{
+        {{{0, 0, 0}, {0, std::numeric_limits<float>::infinity(), 1}}, {{0, 0, 0}, ahead}}};
+    const std::size_t before = runtime.log().count("refused");
+    world().raycastFan(oneBad, 6, hits, found);
+    EXPECT_EQ(runtime.log().count("refused") - before, 1u);
+    EXPECT_FALSE(found[0]);
+    EXPECT_TRUE(found[1]);
+    // More rays than a fan holds, or fewer answers than rays: nothing found, and said so.
+    std::vector<Ray> many(PhysicsWorld::kMaxFan + 1, Ray{{0, 0, 0}, ahead});
+    std::vector<RaycastHit> manyHits(many.size());
+    bool manyFound[PhysicsWorld::kMaxFan + 1];
+    std::fill(std::begin(manyFound), std::end(manyFound), true);
+    world().raycastFan(many, 6, manyHits, manyFound);
+    EXPECT_TRUE(std::none_of(std::begin(manyFound), std::end(manyFound), [](bool f) { return f; }));
+    EXPECT_TRUE(logged("raycastFan"));
 }
 
 // What a vehicle's wheel rays rely on: with the solid mask a thin zone lying on the

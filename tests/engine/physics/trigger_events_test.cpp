@@ -71,6 +71,34 @@ TEST_F(TriggerEventsTest, SwitchingOffMidVisitIsSilentAndSwitchingOnEntersAgain)
     }
 }
 
+// Colliders leaving together, both sides of a visit among them, as when a lesson's cars
+// and zones go at once: what stays in goes on hearing its visit, and nothing is heard
+// from or about those that left.
+TEST_F(TriggerEventsTest, CollidersLeavingTogetherEndOnlyTheirOwnVisits) {
+    SceneObject& zone = box("Zone", {0, 0, 0}, {6, 2, 2}, true);
+    zone.addComponent<ContactLog>();
+    SceneObject& side = box("Side", {2, 0, 0}, {2, 2, 2}, true);
+    SceneObject& a = car("A", {-2, 0, 0}, {0, 0, 0});
+    SceneObject& b = car("B", {0, 0, 0}, {0, 0, 0});
+    SceneObject& c = car("C", {2, 0, 0}, {0, 0, 0});
+    steps(2);
+    EXPECT_EQ(count("C.enter Side"), 1u);
+    runtime.destroy(a);
+    runtime.destroy(b);
+    runtime.destroy(side);
+    steps(1);
+    const std::size_t before = lines("").size();
+    steps(2);
+    EXPECT_THAT(lines("C.").back(), "C.stay Zone");
+    EXPECT_EQ(count("C.stay Zone"), 4u) << "its visit goes on";
+    EXPECT_EQ(count("exit"), 0u);
+    EXPECT_EQ(lines("").size() - before, 4u) << "only the zone and C, a stay each a step";
+    runtime.destroy(zone);
+    runtime.destroy(c);
+    steps(2);
+    EXPECT_EQ(count("exit"), 0u);
+}
+
 // A rule zone that is switched off by the car's own enter callback, as the one-way
 // zones are, says nothing more: not to the car, not to itself.
 struct SwitchesZoneOff : Component {

@@ -20,6 +20,7 @@
 #include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <variant>
@@ -55,15 +56,48 @@ class TypeInfo {
     const FieldInfo* field(std::string_view name) const;
     const OperationInfo* operation(std::string_view name) const;
 
+    // The per-frame hooks the type has its own body for: the frame loop calls only
+    // those (the others are empty).
+    enum FrameHook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameHooks = 7 };
+    std::uint8_t frameHooks() const { return frameHooks_; }
+
   private:
     template <class T>
     friend class TypeBuilder;
+    friend class TypeRegistry;
     std::string name_;
     std::type_index type_;
     std::function<std::unique_ptr<Component>()> create_;
     std::vector<FieldInfo> fields_;
     std::vector<OperationInfo> operations_;
+    std::uint8_t frameHooks_ = kAllFrameHooks;
 };
+
+namespace reflect_detail {
+// Which frame hooks T (or a base between it and Component) overrides. A hook it hides
+// from view (declared private) counts as overridden: calling it is always right.
+template <class T>
+constexpr std::uint8_t frameHooksOf() {
+    using Hook = void (Component::*)();
+    std::uint8_t hooks = 0;
+    if constexpr (requires { &T::fixedUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), Hook>) hooks |= TypeInfo::kFixedUpdate;
+    } else {
+        hooks |= TypeInfo::kFixedUpdate;
+    }
+    if constexpr (requires { &T::update; }) {
+        if constexpr (!std::is_same_v<decltype(&T::update), Hook>) hooks |= TypeInfo::kUpdate;
+    } else {
+        hooks |= TypeInfo::kUpdate;
+    }
+    if constexpr (requires { &T::lateUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::lateUpdate), Hook>) hooks |= TypeInfo::kLateUpdate;
+    } else {
+        hooks |= TypeInfo::kLateUpdate;
+    }
+    return hooks;
+}
+}  // namespace reflect_detail
 
 template <class T>
 class TypeBuilder;
@@ -299,6 +333,7 @@ class TypeRegistry {
         if (const TypeInfo* known = find(key)) return *known;
         auto info = std::make_unique<TypeInfo>(
             std::string(T::kTypeName), key, [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
+        info->frameHooks_ = reflect_detail::frameHooksOf<T>();
         if constexpr (requires(TypeBuilder<T> & b) { T::reflect(b); }) {
             TypeBuilder<T> builder(*info);
             T::reflect(builder);
