@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/headless_run.h"
+#include "app/lesson_run.h"
 
 namespace kerbside {
 
@@ -12,6 +13,7 @@ int runApp(int argc, char** argv, const WindowedEntry* windowed) {
     if (!commandLine.options) return commandLine.exitCode;
     const AppOptions& options = *commandLine.options;
     const char* argv0 = argc > 0 ? argv[0] : nullptr;
+    if (options.lesson || options.allLessons) return runLessons(options, std::cout, std::cerr);
     if (options.screenshot) {
         if (!windowed || !windowed->screenshot) {
             std::cerr << "kerbside: --screenshot: this build has no renderer\n";

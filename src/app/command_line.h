@@ -48,7 +48,13 @@ struct AppOptions {
     bool uncapped = false;
     // Render the run's sound into this WAV file (at most ten minutes of it).
     std::optional<std::filesystem::path> recordAudio;
+    // --lesson N --autopilot: the instructor drives lesson N (0 to 39) headless; with
+    // --lesson all, every lesson, one line each.
+    std::optional<int> lesson;
+    bool allLessons = false;
 };
+
+inline constexpr int kLessonCount = 40;
 
 struct CommandLine {
     std::optional<AppOptions> options;  // nullopt: exit with exitCode at once

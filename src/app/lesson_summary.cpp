@@ -1,0 +1,40 @@
+#include "app/lesson_summary.h"
+
+#include <cstdio>
+#include <ostream>
+
+namespace kerbside {
+
+namespace {
+
+std::string fixed1(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+std::string finesText(const std::vector<SeenFine>& fines) {
+    if (fines.empty()) return "no fines";
+    std::string text = std::to_string(fines.size()) + (fines.size() == 1 ? " fine:" : " fines:");
+    for (const SeenFine& fine : fines)
+        text += " " + std::to_string(fine.cash) + " at " + fine.zone + " (" + fixed1(fine.time) + " s)";
+    return text;
+}
+
+}  // namespace
+
+void printLessonSummary(std::ostream& out, const LessonSummary& s) {
+    out << "lesson " << s.lesson << ": ";
+    if (s.completed()) {
+        out << "completed in " << fixed1(s.seconds) << " s, payout " << s.payoutCash << " cash and "
+            << s.payoutGold << " gold, " << finesText(s.fines) << '\n';
+        return;
+    }
+    char place[64];
+    std::snprintf(place, sizeof place, "(%.0f, %.0f)", static_cast<double>(s.place.x),
+                  static_cast<double>(s.place.z));
+    out << (s.outcome == LessonOutcome::Failed ? "failed" : "not completed") << " after " << fixed1(s.seconds)
+        << " s at " << place << ": " << s.reason << " (" << finesText(s.fines) << ")\n";
+}
+
+}  // namespace kerbside

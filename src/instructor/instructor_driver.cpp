@@ -1,0 +1,356 @@
+#include "instructor/instructor_driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics_world.h"
+#include "engine/vehicle/steering.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "engine/vehicle/vehicle_wheel.h"
+#include "instructor/lane_graph.h"
+#include "instructor/route_plan.h"
+#include "instructor/speed_plan.h"
+#include "level/my_game_manager.h"
+#include "world/car_sensor.h"
+#include "world/checkpoint_system.h"
+#include "world/pedestrians.h"
+
+namespace kerbside {
+
+namespace {
+
+// Zones a driver must never drive into: what their signs forbid.
+constexpr const char* kForbiddenTags[] = {"DoubleLine", "DoNotEnter", "UTNF", "NRT",
+                                          "OWN",        "DNP",        "RSNF", "KRNF"};
+// Seconds it takes to settle in before it drives off, and to stand at a stop line.
+constexpr double kSettling = 1.0;
+constexpr double kStandAtStop = 1.5;
+// It signals this many metres before a turn.
+constexpr float kSignalAhead = 35;
+// Gaps it keeps, metres: to a car or walker in front, and its bumper to a line it waits at.
+constexpr float kGapToObstacle = 3.5f;
+constexpr float kGapToLine = 1.0f;
+// Further from its lane than this, metres, and it has lost the route.
+constexpr float kLostAt = 8;
+// How far its rays look, metres.
+constexpr float kRayLength = 30;
+
+std::string where(const Vec3& p) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.0f, %.0f)", static_cast<double>(p.x), static_cast<double>(p.z));
+    return text;
+}
+
+Vec3 flat(Vec3 v) {
+    v.y = 0;
+    return v;
+}
+
+}  // namespace
+
+void Instructor::reflect(TypeBuilder<Instructor>&) {}
+
+void Instructor::fixedUpdate() {
+    VehicleController* car = gameObject().getComponent<VehicleController>();
+    Scene* scene = gameObject().scene();
+    MyGameManager* manager = scene ? scene->findObjectOfType<MyGameManager>() : nullptr;
+    if (outcome_ != LessonOutcome::Driving) {
+        if (car) car->setInput(InputSource::Autopilot, {});
+        return;
+    }
+    if (!car || !manager) {
+        finish(LessonOutcome::GaveUp,
+               car ? "the scene has no MyGameManager" : "the car has no VehicleController");
+        return;
+    }
+    const double dt = runtime().time().deltaTime();
+    clock_ += dt;
+    place_ = car->transform().position();
+    if (cash_ >= 0 && manager->CurrentCash < cash_)
+        fines_.push_back({clock_, place_, lastZone_, manager->CurrentCash - cash_});
+    cash_ = manager->CurrentCash;
+
+    if (manager->Completewindow && manager->Completewindow->activeInHierarchy()) {
+        car->setInput(InputSource::Autopilot, {});
+        if (manager->engineOn) manager->EngineStartFunction();
+        finish(LessonOutcome::Completed, "");
+        return;
+    }
+    if (manager->FailWindow && manager->FailWindow->activeInHierarchy()) {
+        finish(LessonOutcome::Failed,
+               fines_.empty() ? "the failure window came up"
+                              : "fined at zone " + fines_.back().zone + " " + where(fines_.back().place));
+        return;
+    }
+    if (!planned_ && !plan(*manager)) return;
+    if (clock_ < kSettling) {
+        prepare(*manager);
+        return;
+    }
+    drive(*manager, *car);
+}
+
+bool Instructor::plan(MyGameManager& manager) {
+    planned_ = true;
+    Scene& scene = *gameObject().scene();
+    const CheckpointSystem* chain = scene.findObjectOfType<CheckpointSystem>();
+    if (!chain) {
+        finish(LessonOutcome::GaveUp, "route not connected: the lesson has no active CheckpointSystem");
+        return false;
+    }
+    std::vector<RouteGoal> goals;
+    for (const Handle<SceneObject>& cp : chain->CP)
+        if (const SceneObject* o = cp.get())
+            if (std::optional<ZoneBox> box = zoneBoxOf(*o)) goals.push_back({o->name(), *box});
+    const SceneObject* bay = chain->ParkingArea.get();
+    const std::optional<ZoneBox> bayBox = bay ? zoneBoxOf(*bay) : std::nullopt;
+    if (!bayBox) {
+        finish(LessonOutcome::GaveUp, "route not connected: the lesson's parking area has no box");
+        return false;
+    }
+    goals.push_back({bay->name(), *bayBox});
+
+    std::vector<ZoneBox> forbidden;
+    scene.walk([&](SceneObject& o) {
+        if (o.activeInHierarchy() && std::any_of(std::begin(kForbiddenTags), std::end(kForbiddenTags),
+                                                 [&](const char* tag) { return o.tag() == tag; }))
+            if (std::optional<ZoneBox> box = zoneBoxOf(o)) forbidden.push_back(*box);
+        return true;
+    });
+
+    float front = -1e9f, rear = 1e9f;
+    for (const VehicleWheel* wheel : gameObject().getComponentsInChildren<VehicleWheel>()) {
+        const float z = gameObject().transform().inverseTransformPoint(wheel->transform().position()).z;
+        front = std::max(front, z);
+        rear = std::min(rear, z);
+    }
+    if (front > rear) wheelBase_ = front - rear;
+
+    const Transform& body = gameObject().transform();
+    Route route = planRoute(LaneGraph::fromScene(scene), body.position(), body.forward(), goals, forbidden);
+    if (!route.error.empty()) {
+        finish(LessonOutcome::GaveUp, route.error);
+        return false;
+    }
+    road_ = RoadAhead(std::move(route.points), scene);
+    (void)manager;
+    return true;
+}
+
+void Instructor::prepare(MyGameManager& manager) {
+    if (!manager.engineOn) manager.EngineStartFunction();
+    if (!manager.seatbelton) manager.seatbeltFucntion();
+}
+
+void Instructor::drive(MyGameManager& manager, VehicleController& car) {
+    const float dt = static_cast<float>(runtime().time().deltaTime());
+    const Vec3 position = car.transform().position();
+    follow(position);
+    if (glm::length(flat(position - road_.pointAt(progress_))) > kLostAt) {
+        finish(LessonOutcome::GaveUp, "lost its lane at " + where(position));
+        return;
+    }
+    for (const SpeedSign& sign : road_.speedSigns())
+        if (progress_ + halfLength_ >= sign.at.from) limit_ = sign.limit;
+    signal(manager);
+    const float speed = car.speed();
+    const float wanted = wantedSpeed(car, speed, dt);
+    if (outcome_ != LessonOutcome::Driving) return;
+    steer(car, wanted, speed);
+
+    // Stood in the bay and the lesson not complete: the bay is not where the route ended.
+    if (progress_ >= road_.length() - 1.5f && speed < 0.5f) {
+        parked_ += dt;
+        if (parked_ > 5)
+            finish(LessonOutcome::GaveUp, "stood in the bay for 5 s and the lesson did not complete");
+    }
+}
+
+void Instructor::follow(const Vec3& position) {
+    const std::vector<Vec3>& points = road_.points();
+    const std::size_t last = std::min(points.size(), at_ + 40);
+    float best = 1e9f;
+    for (std::size_t i = at_; i < last; ++i) {
+        const float d = glm::length(flat(points[i] - position));
+        if (d < best) {
+            best = d;
+            at_ = i;
+        }
+    }
+    // Along the piece that leads on from the nearest point.
+    progress_ = road_.distances()[at_];
+    if (at_ + 1 < points.size()) {
+        const Vec3 piece = flat(points[at_ + 1] - points[at_]);
+        const float length = glm::length(piece);
+        if (length > 1e-4f)
+            progress_ += std::clamp(glm::dot(flat(position - points[at_]), piece / length), 0.0f, length);
+    }
+}
+
+float Instructor::wantedSpeed(const VehicleController& car, float speed, float dt) {
+    float wanted = paceFor(limit_);
+    std::string waitingFor;
+    const auto standAt = [&](float metres, const std::string& what) {
+        const float v = speedToStopIn(metres);
+        if (v < wanted) wanted = v;
+        if (metres < 3 && speed < 1 && waitingFor.empty()) waitingFor = what;
+    };
+    const float front = progress_ + halfLength_;
+
+    // Signs ahead: slow to a lower limit before it applies, and for bends.
+    for (const SpeedSign& sign : road_.speedSigns())
+        if (sign.at.from > front)
+            wanted = std::min(wanted, speedToSlowTo(paceFor(sign.limit), sign.at.from - front));
+    const std::vector<float>& distances = road_.distances();
+    for (std::size_t i = at_; i < distances.size() && distances[i] < progress_ + 40; ++i)
+        wanted =
+            std::min(wanted, speedToSlowTo(speedForRadius(road_.tightestRadius(distances[i], distances[i])),
+                                           distances[i] - progress_));
+
+    // The stop line: stand with the car's middle in the middle of the line's zone.
+    const std::vector<Stretch>& stops = road_.stops();
+    while (stop_ < stops.size() && progress_ > stops[stop_].to + halfLength_) ++stop_;
+    if (stop_ < stops.size()) {
+        const float middle = (stops[stop_].from + stops[stop_].to) / 2;
+        if (progress_ > middle - 1.5f && speed < 0.5f) stood_ += dt;
+        if (stood_ >= kStandAtStop) {
+            ++stop_;
+            stood_ = 0;
+        } else {
+            standAt(middle - progress_, "the stop line " + stops[stop_].name);
+        }
+    }
+    for (const Stretch& yield : road_.yields())
+        if (progress_ < yield.to + halfLength_)
+            wanted = std::min(wanted, speedToSlowTo(kYieldKmh, yield.from - front));
+
+    // Lights and crossings: wait before a lit red or yellow and before walkers.
+    for (const Signal& signal : road_.signals()) {
+        if (front > signal.at.from - 0.2f || signal.at.from - front > 60) continue;
+        const char* colour = "red";
+        if (!signalSaysStop(signal, &colour)) continue;
+        const float room = signal.at.from - kGapToLine - front;
+        // On yellow too close to stop gently, it goes on over the line.
+        if (std::string(colour) == "yellow" && speedToStopIn(room, 2 * kGapToLine * kGentleBrake) < speed)
+            continue;
+        standAt(room, std::string("the ") + colour + " light");
+    }
+    for (const Crossing& crossing : road_.crossings()) {
+        if (front > crossing.at.from - 0.2f || crossing.at.from - front > 40) continue;
+        if (crossingOccupied(crossing))
+            standAt(crossing.at.from - kGapToLine - front, "walkers on the crossing");
+    }
+    std::string what;
+    const float obstacle = obstacleAhead(car, what);
+    if (obstacle < kRayLength) standAt(obstacle - kGapToObstacle, what);
+
+    // The bay at the route's end.
+    standAt(road_.length() - progress_, "the bay");
+    if (waitingFor == "the bay") waitingFor.clear();
+    waitFor(waitingFor, dt);
+    return wanted;
+}
+
+float Instructor::obstacleAhead(const VehicleController& car, std::string& what) {
+    const Transform& body = car.transform();
+    const Vec3 nose = body.position() + body.forward() * halfLength_ + Vec3{0, 0.6f, 0};
+    QueryFilter filter;
+    filter.includeTriggers = false;
+    const SceneObject* self = &gameObject();
+    filter.acceptHit = [self](const Collider& c) {
+        const SceneObject& owner = hitOwner(c);
+        return &owner != self && (owner.tag() == "Traffic" || owner.getComponent<Pedestrians>() != nullptr);
+    };
+    PhysicsWorld& world = runtime().service<PhysicsWorld>();
+    float nearest = kRayLength;
+    const Vec3 looks[] = {body.forward(), road_.pointAt(progress_ + 8) - nose,
+                          road_.pointAt(progress_ + 16) - nose};
+    for (Vec3 look : looks) {
+        look = flat(look);
+        if (glm::length(look) < 1e-3f) continue;
+        RaycastHit hit;
+        if (world.raycast(nose, glm::normalize(look), kRayLength, hit, filter) && hit.distance < nearest) {
+            nearest = hit.distance;
+            what = hitOwner(*hit.collider).tag() == "Traffic" ? "a car in front" : "a walker in front";
+        }
+    }
+    return nearest;
+}
+
+void Instructor::signal(MyGameManager& manager) {
+    const std::vector<Turn>& turns = road_.turns();
+    if (turn_ >= turns.size()) return;
+    const Turn& turn = turns[turn_];
+    bool& on = turn.side < 0 ? manager.LeftON : manager.RightON;
+    if (!signalled_ && progress_ >= turn.from - kSignalAhead) {
+        if (!on) turn.side < 0 ? manager.LeftOnFunction() : manager.RightonFunction();
+        signalled_ = true;
+    }
+    // The turn check normally switches it off in the turn; after it, it goes off by hand.
+    if (signalled_ && progress_ > turn.to + 5) {
+        if (on) turn.side < 0 ? manager.LeftOnFunction() : manager.RightonFunction();
+        signalled_ = false;
+        ++turn_;
+    }
+}
+
+void Instructor::steer(VehicleController& car, float wanted, float speed) {
+    const Transform& body = car.transform();
+    // Pure pursuit from the rear axle toward a point further along the lane as it goes faster.
+    const Vec3 rear = body.position() - body.forward() * (wheelBase_ / 2);
+    const float look = std::clamp(4.0f + 0.5f * speed / 3.6f, 4.5f, 12.0f);
+    const Vec3 local = glm::inverse(body.rotation()) * flat(road_.pointAt(progress_ + look) - rear);
+    const float reach = std::max(1.0f, std::hypot(local.x, local.z));
+    const float alpha = std::atan2(local.x, local.z);
+    const float angle = glm::degrees(std::atan(2 * wheelBase_ * std::sin(alpha) / reach));
+    const SteeringTuning tuning{car.maxSteerAngle, car.highSpeedSteerAngle, car.highSpeedKmh, car.steerRate,
+                                car.steerReturnRate};
+    const float lock = std::max(1.0f, steeringLock(tuning, speed));
+
+    VehicleInput in;
+    in.steer = std::clamp(angle / lock, -1.0f, 1.0f);
+    if (wanted < 0.5f) {
+        // Braking only while it rolls: a fresh brake from rest would select reverse.
+        in.brake = speed > 0.3f ? 1.0f : 0.0f;
+    } else {
+        in.throttle = std::clamp((wanted - speed) / 8, 0.0f, 1.0f);
+        in.brake = speed > wanted + 2 ? std::clamp((speed - wanted) / 8, 0.0f, 1.0f) : 0.0f;
+    }
+    car.setInput(InputSource::Autopilot, in);
+}
+
+void Instructor::waitFor(const std::string& what, float dt) {
+    if (what != waiting_) {
+        waiting_ = what;
+        waited_ = 0;
+    }
+    if (what.empty()) return;
+    waited_ += dt;
+    if (waited_ > kLongestWait)
+        finish(LessonOutcome::GaveUp, "stuck at " + where(place_) + " waiting for " + what + " for 60 s");
+}
+
+void Instructor::finish(LessonOutcome outcome, std::string reason) {
+    outcome_ = outcome;
+    reason_ = std::move(reason);
+}
+
+void Instructor::onTriggerEnter(Collider& other) {
+    lastZone_ = other.gameObject().name();
+}
+
+void Instructor::onTriggerExit(Collider& other) {
+    lastZone_ = other.gameObject().name();
+}
+
+void Instructor::onCollisionEnter(const Collision& collision) {
+    if (const SceneObject* o = collision.bodyObject.get()) lastZone_ = "a collision with " + o->name();
+}
+
+}  // namespace kerbside
