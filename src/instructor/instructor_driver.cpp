@@ -38,8 +38,26 @@ constexpr float kGapToObstacle = 3.5f;
 constexpr float kGapToLine = 1.0f;
 // Further from its lane than this, metres, and it has lost the route.
 constexpr float kLostAt = 8;
-// How far its rays look, metres.
+// How far its rays look, metres; what they see counts when it is this near the route.
 constexpr float kRayLength = 30;
+constexpr float kLaneReach = 2.2f;
+// Steering: how far ahead it reads the bend, seconds at its speed, and how firmly it
+// steers back onto the lane, per metre off it.
+constexpr float kSteerLead = 0.3f;
+constexpr float kOffsetGain = 1.5f;
+// A firm brake, m/s per second: what it uses when a light changes close ahead.
+constexpr float kFirmBrake = 3.5f;
+// Harder than this it does not brake for a yellow light, m/s per second.
+constexpr float kHardBrake = 5.0f;
+// How far ahead it watches a light, metres.
+constexpr float kSignalSight = 80;
+// A light's green and yellow, as a driver who has watched them knows them, seconds; and
+// the time it wants in hand to be over the line before red.
+constexpr double kGreenSeconds = 4;
+constexpr double kYellowSeconds = 1;
+constexpr double kMarginSeconds = 0.5;
+// A walker this near a crossing is about to step onto it, metres.
+constexpr float kWalkerReach = 2.5f;
 
 std::string where(const Vec3& p) {
     char text[64];
@@ -139,6 +157,8 @@ bool Instructor::plan(MyGameManager& manager) {
         return false;
     }
     road_ = RoadAhead(std::move(route.points), scene);
+    for (const Pedestrians* walker : scene.findObjectsOfType<Pedestrians>(true))
+        walkers_.push_back(walker->gameObject().handle());
     (void)manager;
     return true;
 }
@@ -230,20 +250,31 @@ float Instructor::wantedSpeed(const VehicleController& car, float speed, float d
         if (progress_ < yield.to + halfLength_)
             wanted = std::min(wanted, speedToSlowTo(kYieldKmh, yield.from - front));
 
-    // Lights and crossings: wait before a lit red or yellow and before walkers.
-    for (const Signal& signal : road_.signals()) {
-        if (front > signal.at.from - 0.2f || signal.at.from - front > 60) continue;
-        const char* colour = "red";
-        if (!signalSaysStop(signal, &colour)) continue;
+    // Lights and crossings: wait before a light unless it lets the car clear its line in
+    // time, and before walkers.
+    const std::vector<Signal>& signals = road_.signals();
+    watches_.resize(signals.size());
+    for (std::size_t i = 0; i < signals.size(); ++i) {
+        const Signal& signal = signals[i];
+        if (front > signal.at.from - 0.2f || signal.at.from - front > kSignalSight) continue;
+        SignalWatch& watch = watches_[i];
+        const std::string colour = litColour(signal);
+        if (colour != watch.colour) {
+            watch.before = watch.colour;
+            watch.colour = colour;
+            watch.since = clock_;
+        }
         const float room = signal.at.from - kGapToLine - front;
-        // On yellow too close to stop gently, it goes on over the line.
-        if (std::string(colour) == "yellow" && speedToStopIn(room, 2 * kGapToLine * kGentleBrake) < speed)
-            continue;
-        standAt(room, std::string("the ") + colour + " light");
+        const float clearing = signal.at.to + 1 - (progress_ - halfLength_);
+        if (goesOver(watch, clearing)) continue;
+        // Yellow too close to stop even firmly: on over the line before the red.
+        if (colour == "yellow" && speedToStopIn(room + kGapToLine, kHardBrake) < speed) continue;
+        standAt(room, "the " + (colour.empty() ? std::string("dark") : colour) + " light");
+        wanted = std::min(wanted, speedToStopIn(room, kFirmBrake));
     }
     for (const Crossing& crossing : road_.crossings()) {
         if (front > crossing.at.from - 0.2f || crossing.at.from - front > 40) continue;
-        if (crossingOccupied(crossing))
+        if (crossingOccupied(crossing) || walkerAt(crossing))
             standAt(crossing.at.from - kGapToLine - front, "walkers on the crossing");
     }
     std::string what;
@@ -275,12 +306,41 @@ float Instructor::obstacleAhead(const VehicleController& car, std::string& what)
         look = flat(look);
         if (glm::length(look) < 1e-3f) continue;
         RaycastHit hit;
-        if (world.raycast(nose, glm::normalize(look), kRayLength, hit, filter) && hit.distance < nearest) {
-            nearest = hit.distance;
-            what = hitOwner(*hit.collider).tag() == "Traffic" ? "a car in front" : "a walker in front";
-        }
+        if (!world.raycast(nose, glm::normalize(look), kRayLength, hit, filter) || hit.distance >= nearest ||
+            !onTheRoute(hit.point))
+            continue;
+        nearest = hit.distance;
+        what = hitOwner(*hit.collider).tag() == "Traffic" ? "a car in front" : "a walker in front";
     }
     return nearest;
+}
+
+bool Instructor::onTheRoute(const Vec3& point) const {
+    const std::vector<Vec3>& points = road_.points();
+    const std::vector<float>& distances = road_.distances();
+    for (std::size_t i = at_; i < points.size() && distances[i] < progress_ + kRayLength + halfLength_; ++i)
+        if (glm::length(flat(points[i] - point)) < kLaneReach) return true;
+    return false;
+}
+
+bool Instructor::goesOver(const SignalWatch& watch, float clearing) const {
+    // Over the junction it may slow to its slowest turning speed, whatever it does now.
+    const float seconds = clearing / (kSlowestTurnKmh / 3.6f);
+    // Yellow after red: green follows at once, and the whole green after it.
+    if (watch.colour == "yellow") return watch.before == "red";
+    if (watch.colour != "green" || watch.before.empty()) return false;
+    const double left = kGreenSeconds - (clock_ - watch.since) + kYellowSeconds;
+    return seconds + kMarginSeconds < left;
+}
+
+bool Instructor::walkerAt(const Crossing& crossing) const {
+    const std::optional<ZoneBox> box = crossing.box ? zoneBoxOf(*crossing.box) : std::nullopt;
+    if (!box) return false;
+    for (const Handle<SceneObject>& walker : walkers_)
+        if (const SceneObject* w = walker.get();
+            w && w->activeInHierarchy() && box->containsFlat(w->transform().position(), kWalkerReach))
+            return true;
+    return false;
 }
 
 void Instructor::signal(MyGameManager& manager) {
@@ -302,13 +362,18 @@ void Instructor::signal(MyGameManager& manager) {
 
 void Instructor::steer(VehicleController& car, float wanted, float speed) {
     const Transform& body = car.transform();
-    // Pure pursuit from the rear axle toward a point further along the lane as it goes faster.
-    const Vec3 rear = body.position() - body.forward() * (wheelBase_ / 2);
-    const float look = std::clamp(4.0f + 0.5f * speed / 3.6f, 4.5f, 12.0f);
-    const Vec3 local = glm::inverse(body.rotation()) * flat(road_.pointAt(progress_ + look) - rear);
-    const float reach = std::max(1.0f, std::hypot(local.x, local.z));
-    const float alpha = std::atan2(local.x, local.z);
-    const float angle = glm::degrees(std::atan(2 * wheelBase_ * std::sin(alpha) / reach));
+    // The front axle follows the lane: the wheel angle the lane's bend needs just ahead
+    // (the wheel takes a moment to turn), corrected for the heading and the distance off it.
+    const float metresPerSecond = speed / 3.6f;
+    const float axle = progress_ + wheelBase_ / 2;
+    const Vec3 front = body.position() + body.forward() * (wheelBase_ / 2);
+    const Vec3 facing = glm::normalize(flat(body.forward()) + Vec3{0, 0, 1e-6f});
+    const Vec3 lane = road_.directionAt(axle);
+    const float headingError = std::atan2(facing.z * lane.x - facing.x * lane.z, glm::dot(facing, lane));
+    const float offset = glm::dot(flat(road_.pointAt(axle) - front), flat(body.right()));
+    const float bend = std::atan(wheelBase_ * road_.curvatureAt(axle + kSteerLead * metresPerSecond));
+    const float angle =
+        glm::degrees(bend + headingError + std::atan(kOffsetGain * offset / (metresPerSecond + 1)));
     const SteeringTuning tuning{car.maxSteerAngle, car.highSpeedSteerAngle, car.highSpeedKmh, car.steerRate,
                                 car.steerReturnRate};
     const float lock = std::max(1.0f, steeringLock(tuning, speed));
@@ -320,7 +385,7 @@ void Instructor::steer(VehicleController& car, float wanted, float speed) {
         in.brake = speed > 0.3f ? 1.0f : 0.0f;
     } else {
         in.throttle = std::clamp((wanted - speed) / 8, 0.0f, 1.0f);
-        in.brake = speed > wanted + 2 ? std::clamp((speed - wanted) / 8, 0.0f, 1.0f) : 0.0f;
+        in.brake = speed > wanted + 1 ? std::clamp((speed - wanted) / 5, 0.0f, 1.0f) : 0.0f;
     }
     car.setInput(InputSource::Autopilot, in);
 }

@@ -25,6 +25,7 @@
 namespace kerbside {
 
 class MyGameManager;
+struct Crossing;
 class VehicleController;
 
 enum class LessonOutcome { Driving, Completed, Failed, GaveUp };
@@ -59,12 +60,21 @@ class Instructor : public Component {
     void onCollisionEnter(const Collision& collision) override;
 
   private:
+    // What it has seen of one light on the route: its colour, the one before, since when.
+    struct SignalWatch {
+        std::string colour, before;
+        double since = 0;
+    };
+
+    bool goesOver(const SignalWatch& watch, float clearing) const;
+    bool walkerAt(const Crossing& crossing) const;
     bool plan(MyGameManager& manager);
     void prepare(MyGameManager& manager);
     void drive(MyGameManager& manager, VehicleController& car);
     void follow(const Vec3& position);
     float wantedSpeed(const VehicleController& car, float speed, float dt);
     float obstacleAhead(const VehicleController& car, std::string& what);
+    bool onTheRoute(const Vec3& point) const;
     void signal(MyGameManager& manager);
     void steer(VehicleController& car, float wanted, float speed);
     void waitFor(const std::string& what, float dt);
@@ -92,6 +102,8 @@ class Instructor : public Component {
     double waited_ = 0;
     int cash_ = -1;
     double parked_ = 0;
+    std::vector<SignalWatch> watches_;
+    std::vector<Handle<SceneObject>> walkers_;
 };
 
 }  // namespace kerbside

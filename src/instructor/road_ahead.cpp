@@ -48,11 +48,13 @@ RoadAhead::RoadAhead(std::vector<Vec3> route, const Scene& scene) : points_(std:
         distances_[i] = distances_[i - 1] + glm::length(piece);
     }
     radii_.assign(points_.size(), kStraight);
+    curvature_.assign(points_.size(), 0);
     for (std::size_t i = 1; i + 1 < points_.size(); ++i) {
-        const float bend =
-            std::abs(wrapped(heading(points_[i], points_[i + 1]) - heading(points_[i - 1], points_[i])));
+        const float bend = wrapped(heading(points_[i], points_[i + 1]) - heading(points_[i - 1], points_[i]));
         const float span = (distances_[i + 1] - distances_[i - 1]) / 2;
-        if (bend > 1e-3f && span > 1e-3f) radii_[i] = span / bend;
+        if (std::abs(bend) <= 1e-3f || span <= 1e-3f) continue;
+        radii_[i] = span / std::abs(bend);
+        curvature_[i] = bend / span;
     }
     findTurns();
 
@@ -61,13 +63,13 @@ RoadAhead::RoadAhead(std::vector<Vec3> route, const Scene& scene) : points_(std:
         const std::string& tag = o.tag();
         const bool light = tag == "Red" || tag == "Yellow" || tag == "Green";
         if (!light && tag != "PBox" && !o.activeInHierarchy()) return true;
-        Stretch at;
         int limit = 0;
-        if (tag == "Stop" && stretchOf(o, at)) stops_.push_back(at);
-        if (tag == "Yield" && stretchOf(o, at)) yields_.push_back(at);
-        if (speedTag(tag, limit) && stretchOf(o, at)) speedSigns_.push_back({at, limit});
-        if (tag == "PBox" && stretchOf(o, at)) crossings_.push_back({at, o.handle()});
-        if (light && stretchOf(o, at)) {
+        for (const Stretch& at : stretchesOf(o)) {
+            if (tag == "Stop") stops_.push_back(at);
+            if (tag == "Yield") yields_.push_back(at);
+            if (speedTag(tag, limit)) speedSigns_.push_back({at, limit});
+            if (tag == "PBox") crossings_.push_back({at, o.handle()});
+            if (!light) continue;
             auto same = std::find_if(signals_.begin(), signals_.end(), [&](const Signal& s) {
                 return std::abs(s.at.from - at.from) < 0.5f && std::abs(s.at.to - at.to) < 0.5f;
             });
@@ -86,21 +88,18 @@ RoadAhead::RoadAhead(std::vector<Vec3> route, const Scene& scene) : points_(std:
     std::sort(crossings_.begin(), crossings_.end(), byPlace);
 }
 
-bool RoadAhead::stretchOf(const SceneObject& zone, Stretch& out) const {
+std::vector<Stretch> RoadAhead::stretchesOf(const SceneObject& zone) const {
+    std::vector<Stretch> found;
     const std::optional<ZoneBox> box = zoneBoxOf(zone);
-    if (!box) return false;
+    if (!box) return found;
     bool inside = false;
     for (std::size_t i = 0; i < points_.size(); ++i) {
-        if (box->containsFlat(points_[i])) {
-            if (!inside) out.from = distances_[i];
-            out.to = distances_[i];
-            inside = true;
-        } else if (inside) {
-            break;  // the first pass through it
-        }
+        const bool now = box->containsFlat(points_[i]);
+        if (now && !inside) found.push_back({distances_[i], distances_[i], zone.name()});
+        if (now) found.back().to = distances_[i];
+        inside = now;
     }
-    out.name = zone.name();
-    return inside;
+    return found;
 }
 
 void RoadAhead::findTurns() {
@@ -140,6 +139,20 @@ Vec3 RoadAhead::pointAt(float metres) const {
     return glm::mix(points_[i - 1], points_[i], t);
 }
 
+float RoadAhead::curvatureAt(float metres) const {
+    if (points_.empty()) return 0;
+    const auto after = std::lower_bound(distances_.begin(), distances_.end(), metres);
+    const std::size_t i = std::min(static_cast<std::size_t>(after - distances_.begin()), points_.size() - 1);
+    return curvature_[i];
+}
+
+Vec3 RoadAhead::directionAt(float metres) const {
+    Vec3 d = pointAt(metres + 0.5f) - pointAt(metres - 0.5f);
+    d.y = 0;
+    const float length = glm::length(d);
+    return length > 1e-4f ? d / length : Vec3{0, 0, 1};
+}
+
 float RoadAhead::tightestRadius(float from, float to) const {
     float tightest = kStraight;
     const auto first = std::lower_bound(distances_.begin(), distances_.end(), from);
@@ -148,14 +161,13 @@ float RoadAhead::tightestRadius(float from, float to) const {
     return tightest;
 }
 
-bool signalSaysStop(const Signal& signal, const char** colour) {
+std::string litColour(const Signal& signal) {
     for (const Handle<SceneObject>& zone : signal.zones) {
         const SceneObject* z = zone.get();
-        if (!z || !z->activeInHierarchy() || z->tag() == "Green") continue;
-        if (colour) *colour = z->tag() == "Red" ? "red" : "yellow";
-        return true;
+        if (!z || !z->activeInHierarchy()) continue;
+        return z->tag() == "Red" ? "red" : z->tag() == "Yellow" ? "yellow" : "green";
     }
-    return false;
+    return "";
 }
 
 bool crossingOccupied(const Crossing& crossing) {

@@ -17,7 +17,7 @@ namespace kerbside {
 class Scene;
 class SceneObject;
 
-// Where the route runs inside one zone: from the first to the last point inside it.
+// One pass of the route through a zone: from the first to the last point inside it.
 struct Stretch {
     float from = 0;
     float to = 0;
@@ -60,6 +60,10 @@ class RoadAhead {
     Vec3 pointAt(float metres) const;
     // The tightest radius of the route within [from, to] metres (a large number on a straight).
     float tightestRadius(float from, float to) const;
+    // How sharply the route bends `metres` along, 1/radius: above 0 to the right.
+    float curvatureAt(float metres) const;
+    // The flat direction of the route `metres` along.
+    Vec3 directionAt(float metres) const;
 
     const std::vector<Stretch>& stops() const { return stops_; }
     const std::vector<Stretch>& yields() const { return yields_; }
@@ -69,12 +73,14 @@ class RoadAhead {
     const std::vector<Turn>& turns() const { return turns_; }
 
   private:
-    bool stretchOf(const SceneObject& zone, Stretch& out) const;
+    // Every pass of the route through the zone, in order.
+    std::vector<Stretch> stretchesOf(const SceneObject& zone) const;
     void findTurns();
 
     std::vector<Vec3> points_;
     std::vector<float> distances_;
-    std::vector<float> radii_;  // at each point, from the bend of the two pieces around it
+    std::vector<float> radii_;      // at each point, from the bend of the two pieces around it
+    std::vector<float> curvature_;  // the same as 1/radius, signed: above 0 to the right
     std::vector<Stretch> stops_, yields_;
     std::vector<SpeedSign> speedSigns_;
     std::vector<Signal> signals_;
@@ -82,8 +88,9 @@ class RoadAhead {
     std::vector<Turn> turns_;
 };
 
-// A lit signal zone or an occupied crossing box: a driver stops before it.
-bool signalSaysStop(const Signal& signal, const char** colour);
+// The colour a light on the route shows: "red", "yellow", "green", or "" when none is lit.
+std::string litColour(const Signal& signal);
+// A crossing box somebody walks on.
 bool crossingOccupied(const Crossing& crossing);
 
 }  // namespace kerbside
