@@ -25,8 +25,8 @@ struct LessonSummary {
     bool completed() const { return outcome == LessonOutcome::Completed; }
 };
 
-// "lesson 7: completed in 84.2 s, payout 1250 cash and 3 gold, no fines"
-// "lesson 8: not completed after 61.0 s at (3, 140): stuck at ... (1 fine: -20 at UTurnMissed)"
+// "lesson 7: completed in 84.2 s, payout 10000 cash and 10 gold, no fines; parked at (36.02, 123.48)"
+// "lesson 8: not completed after 61.0 s at (3, 140): stuck at ... (1 fine: -20 at UTurnMissed (12.5 s))"
 void printLessonSummary(std::ostream& out, const LessonSummary& summary);
 
 }  // namespace kerbside
