@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_object.h"
-#include "engine/physics/colliders.h"
 #include "instructor/lane_graph.h"
 #include "instructor/road_ahead.h"
 #include "instructor/route_plan.h"
 #include "instructor/speed_plan.h"
 #include "support/case_names.h"
 #include "support/headless.h"
+#include "world/world_fixture.h"
 
 namespace kerbside::testing {
 namespace {
@@ -75,16 +75,10 @@ TEST(LanePlanning, ATownWithoutLanesIsNotConnected) {
     EXPECT_EQ(route.error, "route not connected: the town has no lanes to drive on");
 }
 
-class RoadAheadTest : public HeadlessTest {
+class RoadAheadTest : public WorldTest {
   protected:
     SceneObject& zone(const std::string& name, const std::string& tag, Vec3 at, Vec3 size) {
-        SceneObject& z = scene.createObject(name);
-        z.setTag(tag);
-        z.transform().setPosition(at);
-        auto& collider = z.addComponent<BoxCollider>();
-        collider.isTrigger = true;
-        collider.size = size;
-        return z;
+        return box(name, tag, at, size, true);
     }
 };
 
