@@ -8,6 +8,7 @@
 //
 //   zone_box.h      a trigger zone's box in the world, and points inside it
 //   lane_graph.h    the lanes as a graph of points, and the shortest way along it
+//   u_turns.h       the U-turns the signs allow, added to the lanes
 //   route_plan.h    the lesson's route: from the car through every checkpoint to the bay
 //   road_ahead.h    the signs, stop and yield lines, lights and crossings on the route
 //   speed_plan.h    the speed a careful driver wants for what lies ahead
@@ -18,4 +19,5 @@
 #include "instructor/road_ahead.h"
 #include "instructor/route_plan.h"
 #include "instructor/speed_plan.h"
+#include "instructor/u_turns.h"
 #include "instructor/zone_box.h"

@@ -16,6 +16,7 @@
 #include "instructor/lane_graph.h"
 #include "instructor/route_plan.h"
 #include "instructor/speed_plan.h"
+#include "instructor/u_turns.h"
 #include "level/my_game_manager.h"
 #include "world/car_sensor.h"
 #include "world/checkpoint_system.h"
@@ -134,11 +135,15 @@ bool Instructor::plan(MyGameManager& manager) {
     }
     goals.push_back({bay->name(), *bayBox});
 
-    std::vector<ZoneBox> forbidden;
+    std::vector<ZoneBox> forbidden, uTurns;
     scene.walk([&](SceneObject& o) {
-        if (o.activeInHierarchy() && std::any_of(std::begin(kForbiddenTags), std::end(kForbiddenTags),
-                                                 [&](const char* tag) { return o.tag() == tag; }))
-            if (std::optional<ZoneBox> box = zoneBoxOf(o)) forbidden.push_back(*box);
+        if (!o.activeInHierarchy()) return true;
+        const std::optional<ZoneBox> box = zoneBoxOf(o);
+        if (!box) return true;
+        if (std::any_of(std::begin(kForbiddenTags), std::end(kForbiddenTags),
+                        [&](const char* tag) { return o.tag() == tag; }))
+            forbidden.push_back(*box);
+        if (o.tag() == "UTF") uTurns.push_back(*box);
         return true;
     });
 
@@ -151,7 +156,9 @@ bool Instructor::plan(MyGameManager& manager) {
     if (front > rear) wheelBase_ = front - rear;
 
     const Transform& body = gameObject().transform();
-    Route route = planRoute(LaneGraph::fromScene(scene), body.position(), body.forward(), goals, forbidden);
+    LaneGraph lanes = LaneGraph::fromScene(scene);
+    addUTurns(lanes, uTurns);
+    Route route = planRoute(lanes, body.position(), body.forward(), goals, forbidden);
     if (!route.error.empty()) {
         finish(LessonOutcome::GaveUp, route.error);
         return false;

@@ -45,20 +45,31 @@ LaneGraph LaneGraph::fromLanes(const std::vector<LanePath>& lanes, float step) {
             if (next >= 0 && static_cast<std::size_t>(next) < lanes.size() && first[next] >= 0)
                 graph.nodes_[static_cast<std::size_t>(last[l])].out.push_back(first[next]);
     }
-    // Each point's direction: toward the point it leads to, or from the one before it.
+    // Each point's direction: toward the point it leads to; a point on top of the one it
+    // leads to (a lane's end where the next lane starts) takes that one's, and a lane's
+    // last point the direction it came in along.
+    std::vector<char> known(graph.nodes_.size(), 0);
     for (std::size_t n = 0; n < graph.nodes_.size(); ++n) {
         Node& node = graph.nodes_[n];
         for (int to : node.out) {
             const Vec3 d = flat(graph.nodes_[static_cast<std::size_t>(to)].position - node.position);
             if (d != Vec3{0, 0, 0}) {
                 node.direction = d;
+                known[n] = 1;
                 break;
             }
         }
-        if (node.out.empty() && n > 0) {
-            const Vec3 d = flat(node.position - graph.nodes_[n - 1].position);
-            if (d != Vec3{0, 0, 0}) node.direction = d;
-        }
+    }
+    for (std::size_t n = graph.nodes_.size(); n-- > 0;) {
+        Node& node = graph.nodes_[n];
+        if (known[n]) continue;
+        for (int to : node.out)
+            if (known[static_cast<std::size_t>(to)]) {
+                node.direction = graph.nodes_[static_cast<std::size_t>(to)].direction;
+                known[n] = 1;
+                break;
+            }
+        if (!known[n] && n > 0 && known[n - 1]) node.direction = graph.nodes_[n - 1].direction;
     }
     return graph;
 }
@@ -75,6 +86,26 @@ LaneGraph LaneGraph::fromScene(const Scene& scene, float step) {
                 lanes[i].next.push_back(index[lane]);
     }
     return fromLanes(lanes, step);
+}
+
+bool LaneGraph::addLink(int from, int to, const std::vector<Vec3>& via) {
+    const int count = static_cast<int>(nodes_.size());
+    if (from < 0 || to < 0 || from >= count || to >= count) return false;
+    int at = from;
+    for (const Vec3& point : via) {
+        const int next = static_cast<int>(nodes_.size());
+        nodes_.push_back({point, {0, 0, 1}, {}});
+        nodes_[static_cast<std::size_t>(at)].out.push_back(next);
+        at = next;
+    }
+    nodes_[static_cast<std::size_t>(at)].out.push_back(to);
+    // The new points look toward the one they lead to.
+    for (int n = count; n < static_cast<int>(nodes_.size()); ++n) {
+        Node& node = nodes_[static_cast<std::size_t>(n)];
+        const Vec3 d = flat(nodes_[static_cast<std::size_t>(node.out.front())].position - node.position);
+        if (d != Vec3{0, 0, 0}) node.direction = d;
+    }
+    return true;
 }
 
 int LaneGraph::entry(const Vec3& position, const Vec3& heading, float reach) const {

@@ -43,6 +43,9 @@ class LaneGraph {
     // `reach` whose lane runs within 60 degrees of the heading; -1 when there is none.
     int entry(const Vec3& position, const Vec3& heading, float reach = 8) const;
 
+    // A way from point `from` to point `to` off the lanes, through `via` (a U-turn where
+    // the signs allow one); false when either point does not exist.
+    bool addLink(int from, int to, const std::vector<Vec3>& via);
     // The shortest chain of points from `from` to the first point `goal` accepts, never
     // through a point `blocked` refuses (`from` itself is never refused); empty when no
     // such chain exists.

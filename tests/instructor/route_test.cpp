@@ -9,6 +9,7 @@
 #include "instructor/road_ahead.h"
 #include "instructor/route_plan.h"
 #include "instructor/speed_plan.h"
+#include "instructor/u_turns.h"
 #include "support/case_names.h"
 #include "support/headless.h"
 #include "world/world_fixture.h"
@@ -157,6 +158,32 @@ TEST(SpeedPlan, BrakesGentlyToStandAtThePlace) {
     EXPECT_GT(speedToSlowTo(12, 10), speedToStopIn(10));
     EXPECT_FLOAT_EQ(speedForRadius(0.5f), kSlowestTurnKmh) << "never too slow for the indicator check";
     EXPECT_GT(speedForRadius(50), speedForRadius(5));
+}
+
+}  // namespace
+}  // namespace kerbside::testing
+
+namespace kerbside::testing {
+namespace {
+
+TEST(LanePlanning, TurnsBackOnlyWhereASignAllowsIt) {
+    // A two-lane road: north along x = 3, south along x = -3, both ending at z = 100.
+    const std::vector<LanePath> road = {{{{3, 0, 0}, {3, 0, 100}}, {}}, {{{-3, 0, 100}, {-3, 0, 0}}, {}}};
+    const std::vector<RouteGoal> goal = {{"Bay", box({-3, 1, 10}, {4, 3, 7})}};
+    LaneGraph lanes = LaneGraph::fromLanes(road);
+    EXPECT_FALSE(planRoute(lanes, {3, 0, 5}, {0, 0, 1}, goal, {}).error.empty())
+        << "no way back without the sign";
+
+    ASSERT_EQ(addUTurns(lanes, {box({-3, 1, 50}, {6, 3, 3})}), 1);
+    const Route route = planRoute(lanes, {3, 0, 5}, {0, 0, 1}, goal, {});
+    ASSERT_TRUE(route.error.empty()) << route.error;
+    float furthest = 0, widest = 0;
+    for (const Vec3& p : route.points) {
+        furthest = std::max(furthest, p.z);
+        widest = std::max(widest, std::abs(p.x));
+    }
+    EXPECT_GT(furthest, 62) << "turns beyond the sign, so that it drives through its zone";
+    EXPECT_LT(widest, 5) << "within a 12-wide road";
 }
 
 }  // namespace
