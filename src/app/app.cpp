@@ -13,7 +13,6 @@ int runApp(int argc, char** argv, const WindowedEntry* windowed) {
     if (!commandLine.options) return commandLine.exitCode;
     const AppOptions& options = *commandLine.options;
     const char* argv0 = argc > 0 ? argv[0] : nullptr;
-    if (options.lesson || options.allLessons) return runLessons(options, std::cout, std::cerr);
     if (options.screenshot) {
         if (!windowed || !windowed->screenshot) {
             std::cerr << "kerbside: --screenshot: this build has no renderer\n";
@@ -21,6 +20,7 @@ int runApp(int argc, char** argv, const WindowedEntry* windowed) {
         }
         return windowed->screenshot(options, argv0, std::cout, std::cerr);
     }
+    if (options.lesson || options.allLessons) return runLessons(options, std::cout, std::cerr);
     if (!options.headless && !options.adsTest && windowed && windowed->window) {
         std::string noDisplay;
         const int code = windowed->window(options, argv0, std::cout, std::cerr, noDisplay);

@@ -73,10 +73,13 @@ AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) 
     if (given("--lesson") && !given("--autopilot"))
         throw BadValue{"--lesson " + raw.lesson +
                        ": only the instructor drives a lesson from the command line; add --autopilot"};
-    if (given("--lesson") && (given("--scenario") || given("--screenshot") || raw.adsTest))
+    if (given("--lesson") && (given("--scenario") || raw.adsTest))
         throw BadValue{
-            "--lesson runs the instructor's drive; it cannot be combined with --scenario, --screenshot or "
-            "--ads-test"};
+            "--lesson runs the instructor's drive; it cannot be combined with --scenario or --ads-test"};
+    if (given("--lesson") && given("--screenshot") && raw.lesson == "all")
+        throw BadValue{"--screenshot pictures one lesson: give --lesson N"};
+    if (given("--lesson") && given("--scene"))
+        throw BadValue{"--scene: the lesson decides what is pictured; give --scene or --lesson"};
     if (given("--screenshot")) {
         const std::filesystem::path file = nonEmpty("--screenshot", raw.screenshot);
         if (file.extension() != ".png")
@@ -116,8 +119,8 @@ AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) 
             options.allLessons = true;
         else
             options.lesson = wholeNumber("--lesson", raw.lesson, 0, kLessonCount - 1);
-        // The instructor's drive has no window.
-        options.headless = true;
+        // The instructor's drive has no window (a picture of it is drawn off screen).
+        options.headless = !given("--screenshot");
     }
     options.adsTest = raw.adsTest;
     options.signedIn = raw.signedIn;

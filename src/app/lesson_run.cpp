@@ -136,8 +136,8 @@ int runAllLessons(const AppOptions& options, std::ostream& out, std::ostream& er
 
 }  // namespace
 
-bool driveLesson(Runtime& runtime, int lesson, double frameSeconds, LessonSummary& summary,
-                 std::ostream& err) {
+bool driveLesson(Runtime& runtime, int lesson, double frameSeconds, LessonSummary& summary, std::ostream& err,
+                 double seconds) {
     registerInstructorTypes(runtime.types());
     PreferenceStore& prefs = runtime.prefs();
     // What the menu hands the town when a learner starts a lesson.
@@ -166,7 +166,7 @@ bool driveLesson(Runtime& runtime, int lesson, double frameSeconds, LessonSummar
     }
     Instructor& instructor = manager->PlayerCar->addComponent<Instructor>();
     const Handle<Instructor> driver = handleOf(instructor);
-    while (driver && driver->outcome() == LessonOutcome::Driving && driver->drivingTime() < kLongestLesson)
+    while (driver && driver->outcome() == LessonOutcome::Driving && driver->drivingTime() < seconds)
         runtime.frame(frameSeconds);
 
     summary.lesson = lesson;

@@ -22,9 +22,9 @@ inline constexpr int kLessonTownBuild = 2;
 
 int runLessons(const AppOptions& options, std::ostream& out, std::ostream& err);
 
-// One lesson on a runtime that prepareRun has made ready; false (reason on `err`) when
-// the town could not be set up.
-bool driveLesson(Runtime& runtime, int lesson, double frameSeconds, LessonSummary& summary,
-                 std::ostream& err);
+// One lesson on a runtime that prepareRun has made ready, for at most `seconds` of the
+// instructor's driving; false (reason on `err`) when the town could not be set up.
+bool driveLesson(Runtime& runtime, int lesson, double frameSeconds, LessonSummary& summary, std::ostream& err,
+                 double seconds = kLongestLesson);
 
 }  // namespace kerbside
