@@ -159,6 +159,46 @@ TEST_F(InstructorDrive, SignalsTheTurnIntoTheBendAndIsRewarded) {
     EXPECT_TRUE(instructor->fines().empty());
 }
 
+TEST_F(InstructorDrive, RollsOverTheYieldLineSlowly) {
+    MyGameManager& m = start(route({{0, 0, 70}}, {0, 0, 100},
+                                   json::array({lane("Straight", {{0, 0, -5}, {0, 0, 130}}),
+                                                zoneJson("YieldLine", "Yield", {0, 0, 40}, {6, 3, 4})})));
+    float fastestOverTheLine = 0;
+    std::int32_t scoreBeforeParking = 0;
+    ASSERT_EQ(drive(120,
+                    [&] {
+                        if (std::abs(along() - 40) < 4)
+                            fastestOverTheLine = std::max(fastestOverTheLine, speed());
+                        if (!shown("Completewindow")) scoreBeforeParking = m.CurrentCash;
+                    }),
+              LessonOutcome::Completed)
+        << instructor->reason();
+    EXPECT_GT(fastestOverTheLine, 5) << "it did not stop";
+    EXPECT_LE(fastestOverTheLine, 20);
+    EXPECT_EQ(scoreBeforeParking, 250 + 100) << "the belt and the yield";
+    EXPECT_TRUE(instructor->fines().empty());
+}
+
+TEST_F(InstructorDrive, WaitsWhileSomebodyIsOnTheCrossing) {
+    start(route({{0, 0, 70}}, {0, 0, 100},
+                json::array({lane("Straight", {{0, 0, -5}, {0, 0, 130}}),
+                             zoneJson("Crossing", "PBox", {0, 0, 45}, {12, 3, 4})})));
+    // Somebody walks over it for the first 20 s; the box's name says so.
+    double clock = 0;
+    float waitedAt = 0;
+    ASSERT_EQ(drive(120,
+                    [&] {
+                        clock += 0.1;
+                        object("Crossing").setName(clock < 20 ? "PYes" : "PNo");
+                        if (clock > 18 && clock < 19) waitedAt = along();
+                    }),
+              LessonOutcome::Completed)
+        << instructor->reason();
+    EXPECT_LT(waitedAt, 45 - 2 - 2.0f) << "stood before the crossing";
+    EXPECT_GT(waitedAt, 35);
+    EXPECT_TRUE(instructor->fines().empty()) << "never drove onto the occupied crossing";
+}
+
 TEST_F(InstructorDrive, NamesTheCarItWaitedBehindForAMinute) {
     json town = json::array({lane("Straight", {{0, 0, -5}, {0, 0, 130}})});
     town.push_back({{"name", "Parked"},
