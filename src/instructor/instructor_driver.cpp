@@ -77,8 +77,12 @@ void Instructor::reflect(TypeBuilder<Instructor>&) {}
 
 void Instructor::fixedUpdate() {
     VehicleController* car = gameObject().getComponent<VehicleController>();
-    Scene* scene = gameObject().scene();
-    MyGameManager* manager = scene ? scene->findObjectOfType<MyGameManager>() : nullptr;
+    if (!manager_) {
+        Scene* scene = gameObject().scene();
+        if (MyGameManager* found = scene ? scene->findObjectOfType<MyGameManager>() : nullptr)
+            manager_ = handleOf(*found);
+    }
+    MyGameManager* manager = manager_.get();
     if (outcome_ != LessonOutcome::Driving) {
         if (car) car->setInput(InputSource::Autopilot, {});
         return;
@@ -107,7 +111,7 @@ void Instructor::fixedUpdate() {
                               : "fined at zone " + fines_.back().zone + " " + where(fines_.back().place));
         return;
     }
-    if (!planned_ && !plan(*manager)) return;
+    if (!planned_ && !plan()) return;
     if (clock_ < kSettling) {
         prepare(*manager);
         return;
@@ -115,26 +119,15 @@ void Instructor::fixedUpdate() {
     drive(*manager, *car);
 }
 
-bool Instructor::plan(MyGameManager& manager) {
+bool Instructor::plan() {
     planned_ = true;
     Scene& scene = *gameObject().scene();
-    const CheckpointSystem* chain = scene.findObjectOfType<CheckpointSystem>();
-    if (!chain) {
-        finish(LessonOutcome::GaveUp, "route not connected: the lesson has no active CheckpointSystem");
-        return false;
-    }
     std::vector<RouteGoal> goals;
-    for (const Handle<SceneObject>& cp : chain->CP)
-        if (const SceneObject* o = cp.get())
-            if (std::optional<ZoneBox> box = zoneBoxOf(*o)) goals.push_back({o->name(), *box});
-    const SceneObject* bay = chain->ParkingArea.get();
-    const std::optional<ZoneBox> bayBox = bay ? zoneBoxOf(*bay) : std::nullopt;
-    if (!bayBox) {
-        finish(LessonOutcome::GaveUp, "route not connected: the lesson's parking area has no box");
+    std::string why;
+    if (!routeGoals(scene, goals, why)) {
+        finish(LessonOutcome::GaveUp, "route not connected: " + why);
         return false;
     }
-    goals.push_back({bay->name(), *bayBox});
-
     std::vector<ZoneBox> forbidden, uTurns;
     scene.walk([&](SceneObject& o) {
         if (!o.activeInHierarchy()) return true;
@@ -146,14 +139,7 @@ bool Instructor::plan(MyGameManager& manager) {
         if (o.tag() == "UTF") uTurns.push_back(*box);
         return true;
     });
-
-    float front = -1e9f, rear = 1e9f;
-    for (const VehicleWheel* wheel : gameObject().getComponentsInChildren<VehicleWheel>()) {
-        const float z = gameObject().transform().inverseTransformPoint(wheel->transform().position()).z;
-        front = std::max(front, z);
-        rear = std::min(rear, z);
-    }
-    if (front > rear) wheelBase_ = front - rear;
+    measureCar();
 
     const Transform& body = gameObject().transform();
     LaneGraph lanes = LaneGraph::fromScene(scene);
@@ -166,8 +152,36 @@ bool Instructor::plan(MyGameManager& manager) {
     road_ = RoadAhead(std::move(route.points), scene);
     for (const Pedestrians* walker : scene.findObjectsOfType<Pedestrians>(true))
         walkers_.push_back(walker->gameObject().handle());
-    (void)manager;
     return true;
+}
+
+bool Instructor::routeGoals(const Scene& scene, std::vector<RouteGoal>& goals, std::string& why) const {
+    const CheckpointSystem* chain = scene.findObjectOfType<CheckpointSystem>();
+    if (!chain) {
+        why = "the lesson has no active CheckpointSystem";
+        return false;
+    }
+    for (const Handle<SceneObject>& cp : chain->CP)
+        if (const SceneObject* o = cp.get())
+            if (std::optional<ZoneBox> box = zoneBoxOf(*o)) goals.push_back({o->name(), *box});
+    const SceneObject* bay = chain->ParkingArea.get();
+    const std::optional<ZoneBox> bayBox = bay ? zoneBoxOf(*bay) : std::nullopt;
+    if (!bayBox) {
+        why = "the lesson's parking area has no box";
+        return false;
+    }
+    goals.push_back({bay->name(), *bayBox});
+    return true;
+}
+
+void Instructor::measureCar() {
+    float front = -1e9f, rear = 1e9f;
+    for (const VehicleWheel* wheel : gameObject().getComponentsInChildren<VehicleWheel>()) {
+        const float z = gameObject().transform().inverseTransformPoint(wheel->transform().position()).z;
+        front = std::max(front, z);
+        rear = std::min(rear, z);
+    }
+    if (front > rear) wheelBase_ = front - rear;
 }
 
 void Instructor::prepare(MyGameManager& manager) {

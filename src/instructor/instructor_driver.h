@@ -21,10 +21,13 @@
 #include "engine/core/math.h"
 #include "engine/core/reflect/type_registry.h"
 #include "instructor/road_ahead.h"
+#include "instructor/route_plan.h"
+#include "level/my_game_manager.h"
 
 namespace kerbside {
 
 class MyGameManager;
+class Scene;
 struct Crossing;
 class VehicleController;
 
@@ -68,7 +71,11 @@ class Instructor : public Component {
 
     bool goesOver(const SignalWatch& watch, float clearing) const;
     bool walkerAt(const Crossing& crossing) const;
-    bool plan(MyGameManager& manager);
+    bool plan();
+    // The active chain's checkpoints and its parking area, in driving order.
+    bool routeGoals(const Scene& scene, std::vector<RouteGoal>& goals, std::string& why) const;
+    // The wheel base, from where its wheels are.
+    void measureCar();
     void prepare(MyGameManager& manager);
     void drive(MyGameManager& manager, VehicleController& car);
     void follow(const Vec3& position);
@@ -80,6 +87,7 @@ class Instructor : public Component {
     void waitFor(const std::string& what, float dt);
     void finish(LessonOutcome outcome, std::string reason);
 
+    Handle<MyGameManager> manager_;
     LessonOutcome outcome_ = LessonOutcome::Driving;
     std::string reason_;
     Vec3 place_{0, 0, 0};
