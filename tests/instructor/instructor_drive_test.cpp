@@ -159,6 +159,18 @@ TEST_F(InstructorDrive, SignalsTheTurnIntoTheBendAndIsRewarded) {
     EXPECT_TRUE(instructor->fines().empty());
 }
 
+TEST_F(InstructorDrive, LeavesTheLaneForABayAtAnAngle) {
+    // A bay by the right kerb, turned 30 degrees from the road, its mouth toward it.
+    start(route({{0, 0, 25}}, {6, 0, 60}, json::array({lane("Straight", {{0, 0, -5}, {0, 0, 130}})})));
+    object("ParkingArea").transform().setRotation(math::fromEuler({0, 30, 0}));
+    ASSERT_EQ(drive(120), LessonOutcome::Completed) << instructor->reason();
+    const Transform& car = manager->PlayerCar->transform();
+    EXPECT_NEAR(car.position().x, 6, 1.5);
+    EXPECT_NEAR(car.position().z, 60, 2.5);
+    EXPECT_NEAR(car.eulerAngles().y, 30, 10) << "stands along the bay";
+    EXPECT_TRUE(instructor->fines().empty());
+}
+
 TEST_F(InstructorDrive, RollsOverTheYieldLineSlowly) {
     MyGameManager& m = start(route({{0, 0, 70}}, {0, 0, 100},
                                    json::array({lane("Straight", {{0, 0, -5}, {0, 0, 130}}),

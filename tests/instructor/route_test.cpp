@@ -188,3 +188,24 @@ TEST(LanePlanning, TurnsBackOnlyWhereASignAllowsIt) {
 
 }  // namespace
 }  // namespace kerbside::testing
+
+namespace kerbside::testing {
+namespace {
+
+TEST(LanePlanning, DrivesIntoABayBesideTheLaneNoseFirst) {
+    // A bay beside the lane, turned 30 degrees from it, its mouth toward the lane.
+    const std::vector<LanePath> road = {{{{0, 0, 0}, {0, 0, 100}}, {}}};
+    const Quat turned = math::fromEuler({0, 30, 0});
+    const ZoneBox bay{{6, 1, 50}, turned, {1.8f, 1.5f, 3.2f}};
+    const Route route =
+        planRoute(LaneGraph::fromLanes(road), {0, 0, 2}, {0, 0, 1}, {{"AngleParking", bay}}, {});
+    ASSERT_TRUE(route.error.empty()) << route.error;
+    EXPECT_NEAR(route.points.back().x, 6, 0.01);
+    EXPECT_NEAR(route.points.back().z, 50, 0.01);
+    // The last stretch runs along the bay.
+    const Vec3 last = glm::normalize(route.points.back() - route.points[route.points.size() - 2]);
+    EXPECT_GT(glm::dot(last, turned * Vec3{0, 0, 1}), 0.95f);
+}
+
+}  // namespace
+}  // namespace kerbside::testing
