@@ -46,8 +46,6 @@ constexpr float kLaneReach = 2.2f;
 // steers back onto the lane, per metre off it.
 constexpr float kSteerLead = 0.3f;
 constexpr float kOffsetGain = 1.5f;
-// A firm brake, m/s per second: what it uses when a light changes close ahead.
-constexpr float kFirmBrake = 3.5f;
 // Harder than this it does not brake for a yellow light, m/s per second.
 constexpr float kHardBrake = 5.0f;
 // How far ahead it watches a light, metres.
@@ -235,44 +233,51 @@ void Instructor::follow(const Vec3& position) {
 }
 
 float Instructor::wantedSpeed(const VehicleController& car, float speed, float dt) {
-    float wanted = paceFor(limit_);
-    std::string waitingFor;
-    const auto standAt = [&](float metres, const std::string& what) {
-        const float v = speedToStopIn(metres);
-        if (v < wanted) wanted = v;
-        if (metres < 3 && speed < 1 && waitingFor.empty()) waitingFor = what;
-    };
-    const float front = progress_ + halfLength_;
+    SpeedChoice choice{paceFor(limit_), speed, {}};
+    paceAhead(choice);
+    atStopLines(choice, dt);
+    atLightsAndCrossings(choice);
+    std::string what;
+    const float obstacle = obstacleAhead(car, what);
+    if (obstacle < kRayLength) choice.standAt(obstacle - kGapToObstacle, what);
+    // The bay at the route's end: standing there is the point, not a wait.
+    SpeedChoice bay = choice;
+    bay.standAt(road_.length() - progress_, "the bay");
+    waitFor(choice.standingFor, dt);
+    return bay.kmh;
+}
 
-    // Signs ahead: slow to a lower limit before it applies, and for bends.
+void Instructor::paceAhead(SpeedChoice& choice) const {
+    const float front = progress_ + halfLength_;
+    // A lower limit ahead: down to its pace before the sign.
     for (const SpeedSign& sign : road_.speedSigns())
-        if (sign.at.from > front)
-            wanted = std::min(wanted, speedToSlowTo(paceFor(sign.limit), sign.at.from - front));
+        if (sign.at.from > front) choice.atMost(speedToSlowTo(paceFor(sign.limit), sign.at.from - front));
     const std::vector<float>& distances = road_.distances();
     for (std::size_t i = at_; i < distances.size() && distances[i] < progress_ + 40; ++i)
-        wanted =
-            std::min(wanted, speedToSlowTo(speedForRadius(road_.tightestRadius(distances[i], distances[i])),
-                                           distances[i] - progress_));
+        choice.atMost(speedToSlowTo(speedForRadius(road_.tightestRadius(distances[i], distances[i])),
+                                    distances[i] - progress_));
+    for (const Stretch& yield : road_.yields())
+        if (progress_ < yield.to + halfLength_) choice.atMost(speedToSlowTo(kYieldKmh, yield.from - front));
+}
 
-    // The stop line: stand with the car's middle in the middle of the line's zone.
+void Instructor::atStopLines(SpeedChoice& choice, float dt) {
+    // Stand with the car's middle in the middle of the line's zone.
     const std::vector<Stretch>& stops = road_.stops();
     while (stop_ < stops.size() && progress_ > stops[stop_].to + halfLength_) ++stop_;
-    if (stop_ < stops.size()) {
-        const float middle = (stops[stop_].from + stops[stop_].to) / 2;
-        if (progress_ > middle - 1.5f && speed < 0.5f) stood_ += dt;
-        if (stood_ >= kStandAtStop) {
-            ++stop_;
-            stood_ = 0;
-        } else {
-            standAt(middle - progress_, "the stop line " + stops[stop_].name);
-        }
+    if (stop_ >= stops.size()) return;
+    const float middle = (stops[stop_].from + stops[stop_].to) / 2;
+    if (progress_ > middle - 1.5f && choice.now < 0.5f) stood_ += dt;
+    if (stood_ >= kStandAtStop) {
+        ++stop_;
+        stood_ = 0;
+        return;
     }
-    for (const Stretch& yield : road_.yields())
-        if (progress_ < yield.to + halfLength_)
-            wanted = std::min(wanted, speedToSlowTo(kYieldKmh, yield.from - front));
+    choice.standAt(middle - progress_, "the stop line " + stops[stop_].name);
+}
 
-    // Lights and crossings: wait before a light unless it lets the car clear its line in
-    // time, and before walkers.
+void Instructor::atLightsAndCrossings(SpeedChoice& choice) {
+    // Wait before a light unless it lets the car clear its line in time.
+    const float front = progress_ + halfLength_;
     const std::vector<Signal>& signals = road_.signals();
     watches_.resize(signals.size());
     for (std::size_t i = 0; i < signals.size(); ++i) {
@@ -286,27 +291,16 @@ float Instructor::wantedSpeed(const VehicleController& car, float speed, float d
             watch.since = clock_;
         }
         const float room = signal.at.from - kGapToLine - front;
-        const float clearing = signal.at.to + 1 - (progress_ - halfLength_);
-        if (goesOver(watch, clearing)) continue;
+        if (goesOver(watch, signal.at.to + 1 - (progress_ - halfLength_))) continue;
         // Yellow too close to stop even firmly: on over the line before the red.
-        if (colour == "yellow" && speedToStopIn(room + kGapToLine, kHardBrake) < speed) continue;
-        standAt(room, "the " + (colour.empty() ? std::string("dark") : colour) + " light");
-        wanted = std::min(wanted, speedToStopIn(room, kFirmBrake));
+        if (colour == "yellow" && speedToStopIn(room + kGapToLine, kHardBrake) < choice.now) continue;
+        choice.standAt(room, "the " + (colour.empty() ? std::string("dark") : colour) + " light");
     }
     for (const Crossing& crossing : road_.crossings()) {
         if (front > crossing.at.from - 0.2f || crossing.at.from - front > 40) continue;
         if (crossingOccupied(crossing) || walkerAt(crossing))
-            standAt(crossing.at.from - kGapToLine - front, "walkers on the crossing");
+            choice.standAt(crossing.at.from - kGapToLine - front, "walkers on the crossing");
     }
-    std::string what;
-    const float obstacle = obstacleAhead(car, what);
-    if (obstacle < kRayLength) standAt(obstacle - kGapToObstacle, what);
-
-    // The bay at the route's end.
-    standAt(road_.length() - progress_, "the bay");
-    if (waitingFor == "the bay") waitingFor.clear();
-    waitFor(waitingFor, dt);
-    return wanted;
 }
 
 float Instructor::obstacleAhead(const VehicleController& car, std::string& what) {

@@ -29,6 +29,7 @@ namespace kerbside {
 class MyGameManager;
 class Scene;
 struct Crossing;
+struct SpeedChoice;
 class VehicleController;
 
 enum class LessonOutcome { Driving, Completed, Failed, GaveUp };
@@ -80,6 +81,9 @@ class Instructor : public Component {
     void drive(MyGameManager& manager, VehicleController& car);
     void follow(const Vec3& position);
     float wantedSpeed(const VehicleController& car, float speed, float dt);
+    void paceAhead(SpeedChoice& choice) const;
+    void atStopLines(SpeedChoice& choice, float dt);
+    void atLightsAndCrossings(SpeedChoice& choice);
     float obstacleAhead(const VehicleController& car, std::string& what);
     bool onTheRoute(const Vec3& point) const;
     void signal(MyGameManager& manager);

@@ -3,6 +3,9 @@
 // enough for each bend, and for every place where the car must stand (a stop line, a
 // red light, the car in front, the bay) a speed from which a gentle brake stops it there.
 
+#include <algorithm>
+#include <string>
+
 namespace kerbside {
 
 // The pace on an open road, km/h: the instructor never drives faster.
@@ -24,5 +27,20 @@ float speedToSlowTo(float targetKmh, float metres, float deceleration = kGentleB
 float speedToStopIn(float metres, float deceleration = kGentleBrake);
 // A comfortable speed round a bend of `radius` metres.
 float speedForRadius(float radius);
+
+// The speed chosen for one step: the lowest any reason asks for, and the first reason
+// to stand still that the car is already standing for.
+struct SpeedChoice {
+    float kmh = kCruiseKmh;
+    float now = 0;  // the car's speed this step, km/h
+    std::string standingFor;
+
+    void atMost(float limitKmh) { kmh = std::min(kmh, limitKmh); }
+    // Stand `metres` ahead, for `what`.
+    void standAt(float metres, const std::string& what) {
+        atMost(speedToStopIn(metres));
+        if (metres < 3 && now < 1 && standingFor.empty()) standingFor = what;
+    }
+};
 
 }  // namespace kerbside
