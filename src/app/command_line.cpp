@@ -80,6 +80,8 @@ AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) 
         throw BadValue{"--screenshot pictures one lesson: give --lesson N"};
     if (given("--lesson") && given("--scene"))
         throw BadValue{"--scene: the lesson decides what is pictured; give --scene or --lesson"};
+    if (given("--lesson") && given("--record-audio"))
+        throw BadValue{"--record-audio records a scenario's run, not the instructor's lessons"};
     if (given("--screenshot")) {
         const std::filesystem::path file = nonEmpty("--screenshot", raw.screenshot);
         if (file.extension() != ".png")
