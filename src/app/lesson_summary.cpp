@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include "instructor/ground.h"
+
 namespace kerbside {
 
 namespace {
@@ -24,20 +26,18 @@ std::string finesText(const std::vector<SeenFine>& fines) {
 }  // namespace
 
 void printLessonSummary(std::ostream& out, const LessonSummary& s) {
-    char place[64];
     out << "lesson " << s.lesson << ": ";
     if (s.completed()) {
         // To the centimetre: where the car stands tells two drives apart.
+        char place[64];
         std::snprintf(place, sizeof place, "(%.2f, %.2f)", static_cast<double>(s.place.x),
                       static_cast<double>(s.place.z));
         out << "completed in " << fixed1(s.seconds) << " s, payout " << s.payoutCash << " cash and "
             << s.payoutGold << " gold, " << finesText(s.fines) << "; parked at " << place << '\n';
         return;
     }
-    std::snprintf(place, sizeof place, "(%.0f, %.0f)", static_cast<double>(s.place.x),
-                  static_cast<double>(s.place.z));
     out << (s.outcome == LessonOutcome::Failed ? "failed" : "not completed") << " after " << fixed1(s.seconds)
-        << " s at " << place << ": " << s.reason << " (" << finesText(s.fines) << ")\n";
+        << " s at " << placeText(s.place) << ": " << s.reason << " (" << finesText(s.fines) << ")\n";
 }
 
 }  // namespace kerbside

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -13,6 +12,7 @@
 #include "engine/vehicle/steering.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_wheel.h"
+#include "instructor/ground.h"
 #include "instructor/lane_graph.h"
 #include "instructor/route_plan.h"
 #include "instructor/speed_plan.h"
@@ -58,17 +58,6 @@ constexpr double kMarginSeconds = 0.5;
 // A walker this near a crossing is about to step onto it, metres.
 constexpr float kWalkerReach = 2.5f;
 
-std::string where(const Vec3& p) {
-    char text[64];
-    std::snprintf(text, sizeof text, "(%.0f, %.0f)", static_cast<double>(p.x), static_cast<double>(p.z));
-    return text;
-}
-
-Vec3 flat(Vec3 v) {
-    v.y = 0;
-    return v;
-}
-
 }  // namespace
 
 void Instructor::reflect(TypeBuilder<Instructor>&) {}
@@ -106,7 +95,7 @@ void Instructor::fixedUpdate() {
     if (manager->FailWindow && manager->FailWindow->activeInHierarchy()) {
         finish(LessonOutcome::Failed,
                fines_.empty() ? "the failure window came up"
-                              : "fined at zone " + fines_.back().zone + " " + where(fines_.back().place));
+                              : "fined at zone " + fines_.back().zone + " " + placeText(fines_.back().place));
         return;
     }
     if (!planned_ && !plan()) return;
@@ -192,7 +181,7 @@ void Instructor::drive(MyGameManager& manager, VehicleController& car) {
     const Vec3 position = car.transform().position();
     follow(position);
     if (glm::length(flat(position - road_.pointAt(progress_))) > kLostAt) {
-        finish(LessonOutcome::GaveUp, "lost its lane at " + where(position));
+        finish(LessonOutcome::GaveUp, "lost its lane at " + placeText(position));
         return;
     }
     for (const SpeedSign& sign : road_.speedSigns())
@@ -413,7 +402,7 @@ void Instructor::waitFor(const std::string& what, float dt) {
     if (what.empty()) return;
     waited_ += dt;
     if (waited_ > kLongestWait)
-        finish(LessonOutcome::GaveUp, "stuck at " + where(place_) + " waiting for " + what + " for 60 s");
+        finish(LessonOutcome::GaveUp, "stuck at " + placeText(place_) + " waiting for " + what + " for 60 s");
 }
 
 void Instructor::finish(LessonOutcome outcome, std::string reason) {

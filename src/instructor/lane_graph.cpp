@@ -7,19 +7,10 @@
 #include <unordered_map>
 
 #include "engine/core/scene.h"
+#include "instructor/ground.h"
 #include "world/road_lane.h"
 
 namespace kerbside {
-
-namespace {
-
-Vec3 flat(Vec3 v) {
-    v.y = 0;
-    const float length = glm::length(v);
-    return length > 1e-4f ? v / length : Vec3{0, 0, 0};
-}
-
-}  // namespace
 
 LaneGraph LaneGraph::fromLanes(const std::vector<LanePath>& lanes, float step) {
     LaneGraph graph;
@@ -52,7 +43,7 @@ LaneGraph LaneGraph::fromLanes(const std::vector<LanePath>& lanes, float step) {
     for (std::size_t n = 0; n < graph.nodes_.size(); ++n) {
         Node& node = graph.nodes_[n];
         for (int to : node.out) {
-            const Vec3 d = flat(graph.nodes_[static_cast<std::size_t>(to)].position - node.position);
+            const Vec3 d = flatDirection(graph.nodes_[static_cast<std::size_t>(to)].position - node.position);
             if (d != Vec3{0, 0, 0}) {
                 node.direction = d;
                 known[n] = 1;
@@ -102,14 +93,15 @@ bool LaneGraph::addLink(int from, int to, const std::vector<Vec3>& via) {
     // The new points look toward the one they lead to.
     for (int n = count; n < static_cast<int>(nodes_.size()); ++n) {
         Node& node = nodes_[static_cast<std::size_t>(n)];
-        const Vec3 d = flat(nodes_[static_cast<std::size_t>(node.out.front())].position - node.position);
+        const Vec3 d =
+            flatDirection(nodes_[static_cast<std::size_t>(node.out.front())].position - node.position);
         if (d != Vec3{0, 0, 0}) node.direction = d;
     }
     return true;
 }
 
 int LaneGraph::entry(const Vec3& position, const Vec3& heading, float reach) const {
-    const Vec3 facing = flat(heading);
+    const Vec3 facing = flatDirection(heading);
     int best = -1;
     float bestDistance = reach;
     for (std::size_t n = 0; n < nodes_.size(); ++n) {

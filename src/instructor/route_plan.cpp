@@ -1,16 +1,10 @@
 #include "instructor/route_plan.h"
 
-#include <cstdio>
+#include "instructor/ground.h"
 
 namespace kerbside {
 
 namespace {
-
-std::string where(const Vec3& p) {
-    char text[64];
-    std::snprintf(text, sizeof text, "(%.0f, %.0f)", static_cast<double>(p.x), static_cast<double>(p.z));
-    return text;
-}
 
 // Where a bay is entered: this far before its mouth the car leaves its lane, metres.
 constexpr float kBayRunIn = 6;
@@ -67,7 +61,7 @@ Route planRoute(const LaneGraph& lanes, const Vec3& start, const Vec3& heading,
     }
     int at = lanes.entry(start, heading);
     if (at < 0) {
-        route.error = "route not connected: no lane runs the car's way near " + where(start);
+        route.error = "route not connected: no lane runs the car's way near " + placeText(start);
         return route;
     }
     std::vector<char> blocked(lanes.size(), 0);
@@ -84,8 +78,9 @@ Route planRoute(const LaneGraph& lanes, const Vec3& start, const Vec3& heading,
             at, [&](int n) { return mouth >= 0 ? n == mouth : box.containsFlat(lanes.node(n).position); },
             [&](int n) { return blocked[static_cast<std::size_t>(n)] != 0; });
         if (leg.empty()) {
-            route.error = "route not connected: no lane leads from " + where(lanes.node(at).position) +
-                          " to " + goals[g].name + " at " + where(box.centre) + " without a forbidden zone";
+            route.error = "route not connected: no lane leads from " + placeText(lanes.node(at).position) +
+                          " to " + goals[g].name + " at " + placeText(box.centre) +
+                          " without a forbidden zone";
             return route;
         }
         for (std::size_t k = 1; k < leg.size(); ++k) route.points.push_back(lanes.node(leg[k]).position);

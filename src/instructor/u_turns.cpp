@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "instructor/ground.h"
+
 namespace kerbside {
 
 namespace {
@@ -13,11 +15,6 @@ constexpr float kSwing = 1.5f;
 // The other lane is this far to the side at most, metres.
 constexpr float kWidestRoad = 12;
 constexpr int kArcPieces = 9;
-
-Vec3 flat(Vec3 v) {
-    v.y = 0;
-    return v;
-}
 
 }  // namespace
 
