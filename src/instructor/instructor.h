@@ -6,6 +6,7 @@
 // lights' colours (which light zone is lit) and what its own rays see (cars, walkers).
 // It drives through the car's own inputs, pedals and wheel, and the dashboard's buttons.
 //
+//   ground.h        directions and places on the ground plane
 //   zone_box.h      a trigger zone's box in the world, and points inside it
 //   lane_graph.h    the lanes as a graph of points, and the shortest way along it
 //   u_turns.h       the U-turns the signs allow, added to the lanes
@@ -13,9 +14,12 @@
 //   road_ahead.h    the signs, stop and yield lines, lights and crossings on the route
 //   speed_plan.h    the speed a careful driver wants for what lies ahead
 //   instructor_driver.h  the component on the car that drives
+//   register_instructor.h  its component types, for a runtime that lets it drive
 
+#include "instructor/ground.h"
 #include "instructor/instructor_driver.h"
 #include "instructor/lane_graph.h"
+#include "instructor/register_instructor.h"
 #include "instructor/road_ahead.h"
 #include "instructor/route_plan.h"
 #include "instructor/speed_plan.h"
