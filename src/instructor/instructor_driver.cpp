@@ -42,6 +42,8 @@ constexpr float kLostAt = 8;
 // How far its rays look, metres; what they see counts when it is this near the route.
 constexpr float kRayLength = 30;
 constexpr float kLaneReach = 2.2f;
+// How far ahead it reads its lane's limit, metres.
+constexpr float kLaneLimitAhead = 30;
 // Steering: how far ahead it reads the bend, seconds at its speed, and how firmly it
 // steers back onto the lane, per metre off it.
 constexpr float kSteerLead = 0.3f;
@@ -136,7 +138,7 @@ bool Instructor::plan() {
         finish(LessonOutcome::GaveUp, route.error);
         return false;
     }
-    road_ = RoadAhead(std::move(route.points), scene);
+    road_ = RoadAhead(std::move(route.points), scene, std::move(route.limits));
     for (const Pedestrians* walker : scene.findObjectsOfType<Pedestrians>(true))
         walkers_.push_back(walker->gameObject().handle());
     return true;
@@ -238,6 +240,10 @@ float Instructor::wantedSpeed(const VehicleController& car, float speed, float d
 
 void Instructor::paceAhead(SpeedChoice& choice) const {
     const float front = progress_ + halfLength_;
+    // The lane's own limit, here and just ahead, where its road has one.
+    for (const float ahead : {0.0f, kLaneLimitAhead})
+        if (const int lane = road_.laneLimitAt(front + ahead); lane > 0)
+            choice.atMost(speedToSlowTo(paceFor(lane), ahead));
     // A lower limit ahead: down to its pace before the sign.
     for (const SpeedSign& sign : road_.speedSigns())
         if (sign.at.from > front) choice.atMost(speedToSlowTo(paceFor(sign.limit), sign.at.from - front));

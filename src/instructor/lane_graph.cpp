@@ -19,12 +19,14 @@ LaneGraph LaneGraph::fromLanes(const std::vector<LanePath>& lanes, float step) {
         const std::vector<Vec3>& points = lanes[l].points;
         if (points.empty()) continue;
         first[l] = static_cast<int>(graph.nodes_.size());
-        graph.nodes_.push_back({points.front(), {0, 0, 1}, {}});
+        const int limit = lanes[l].speedLimit;
+        graph.nodes_.push_back({points.front(), {0, 0, 1}, {}, limit});
         for (std::size_t p = 1; p < points.size(); ++p) {
             const Vec3 from = points[p - 1], to = points[p];
             const int pieces = std::max(1, static_cast<int>(std::ceil(glm::length(to - from) / step)));
             for (int k = 1; k <= pieces; ++k)
-                graph.nodes_.push_back({glm::mix(from, to, static_cast<float>(k) / pieces), {0, 0, 1}, {}});
+                graph.nodes_.push_back(
+                    {glm::mix(from, to, static_cast<float>(k) / pieces), {0, 0, 1}, {}, limit});
         }
         last[l] = static_cast<int>(graph.nodes_.size()) - 1;
         for (int n = first[l]; n < last[l]; ++n)
@@ -72,6 +74,7 @@ LaneGraph LaneGraph::fromScene(const Scene& scene, float step) {
     std::vector<LanePath> lanes(found.size());
     for (std::size_t i = 0; i < found.size(); ++i) {
         lanes[i].points = found[i]->points();
+        lanes[i].speedLimit = found[i]->speedLimit;
         for (const Handle<RoadLane>& next : found[i]->next)
             if (const RoadLane* lane = next.get(); lane && index.contains(lane))
                 lanes[i].next.push_back(index[lane]);

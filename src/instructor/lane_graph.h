@@ -15,11 +15,12 @@ namespace kerbside {
 
 class Scene;
 
-// One lane as plain data: its centre line in driving order and the lanes (indices into
-// the same list) it continues into.
+// One lane as plain data: its centre line in driving order, the lanes (indices into
+// the same list) it continues into, and the limit its road's signs give (0: none).
 struct LanePath {
     std::vector<Vec3> points;
     std::vector<int> next;
+    int speedLimit = 0;
 };
 
 class LaneGraph {
@@ -28,6 +29,7 @@ class LaneGraph {
         Vec3 position{0, 0, 0};
         Vec3 direction{0, 0, 1};  // the way the lane runs here, flat and of length 1
         std::vector<int> out;
+        int speedLimit = 0;  // the lane's, km/h; 0 for none
     };
 
     // Points at most `step` apart along every lane; a `next` outside the list is skipped.

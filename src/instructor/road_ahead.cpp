@@ -40,7 +40,9 @@ bool speedTag(const std::string& tag, int& limit) {
 
 }  // namespace
 
-RoadAhead::RoadAhead(std::vector<Vec3> route, const Scene& scene) : points_(std::move(route)) {
+RoadAhead::RoadAhead(std::vector<Vec3> route, const Scene& scene, std::vector<int> limits)
+    : points_(std::move(route)), limits_(std::move(limits)) {
+    limits_.resize(points_.size(), 0);
     distances_.assign(points_.size(), 0);
     for (std::size_t i = 1; i < points_.size(); ++i) {
         Vec3 piece = points_[i] - points_[i - 1];
@@ -137,6 +139,12 @@ Vec3 RoadAhead::pointAt(float metres) const {
     const float span = distances_[i] - distances_[i - 1];
     const float t = span > 1e-4f ? (metres - distances_[i - 1]) / span : 1.0f;
     return glm::mix(points_[i - 1], points_[i], t);
+}
+
+int RoadAhead::laneLimitAt(float metres) const {
+    if (points_.empty()) return 0;
+    const auto after = std::lower_bound(distances_.begin(), distances_.end(), metres);
+    return limits_[std::min(static_cast<std::size_t>(after - distances_.begin()), points_.size() - 1)];
 }
 
 float RoadAhead::curvatureAt(float metres) const {

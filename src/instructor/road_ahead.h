@@ -50,7 +50,8 @@ struct Turn {
 class RoadAhead {
   public:
     RoadAhead() = default;
-    RoadAhead(std::vector<Vec3> route, const Scene& scene);
+    // `limits`: the lanes' limits at each point of the route (none when empty).
+    RoadAhead(std::vector<Vec3> route, const Scene& scene, std::vector<int> limits = {});
 
     const std::vector<Vec3>& points() const { return points_; }
     // Metres from the route's start to each point.
@@ -58,6 +59,8 @@ class RoadAhead {
     float length() const { return distances_.empty() ? 0 : distances_.back(); }
     // The point `metres` along the route.
     Vec3 pointAt(float metres) const;
+    // The limit of the lane `metres` along the route, km/h; 0 where it has none.
+    int laneLimitAt(float metres) const;
     // The tightest radius of the route within [from, to] metres (a large number on a straight).
     float tightestRadius(float from, float to) const;
     // How sharply the route bends `metres` along, 1/radius: above 0 to the right.
@@ -79,6 +82,7 @@ class RoadAhead {
 
     std::vector<Vec3> points_;
     std::vector<float> distances_;
+    std::vector<int> limits_;
     std::vector<float> radii_;      // at each point, from the bend of the two pieces around it
     std::vector<float> curvature_;  // the same as 1/radius, signed: above 0 to the right
     std::vector<Stretch> stops_, yields_;

@@ -37,7 +37,7 @@ int bayMouth(const LaneGraph& lanes, const ZoneBox& bay, const std::vector<char>
 }
 
 // From the lane point by the bay, a smooth way in to the middle of the bay, nose first.
-void intoTheBay(std::vector<Vec3>& points, const LaneGraph::Node& from, const ZoneBox& bay) {
+void intoTheBay(Route& route, const LaneGraph::Node& from, const ZoneBox& bay) {
     const Vec3 near = beforeMouth(bay, -1), far = beforeMouth(bay, 1);
     const Vec3 runIn = glm::length(near - from.position) < glm::length(far - from.position) ? near : far;
     const Vec3 mouth = glm::mix(runIn, bay.centre, kBayRunIn / (kBayRunIn + bay.half.z));
@@ -45,9 +45,11 @@ void intoTheBay(std::vector<Vec3>& points, const LaneGraph::Node& from, const Zo
     constexpr int kPieces = 8;
     for (int k = 1; k <= kPieces; ++k) {
         const float t = static_cast<float>(k) / kPieces;
-        points.push_back((1 - t) * (1 - t) * from.position + 2 * (1 - t) * t * runIn + t * t * mouth);
+        route.points.push_back((1 - t) * (1 - t) * from.position + 2 * (1 - t) * t * runIn + t * t * mouth);
+        route.limits.push_back(from.speedLimit);
     }
-    points.push_back(bay.centre);
+    route.points.push_back(bay.centre);
+    route.limits.push_back(from.speedLimit);
 }
 
 }  // namespace
@@ -69,6 +71,7 @@ Route planRoute(const LaneGraph& lanes, const Vec3& start, const Vec3& heading,
         for (const ZoneBox& zone : forbidden)
             if (zone.containsFlat(lanes.node(static_cast<int>(n)).position, kCarHalfWidth)) blocked[n] = 1;
     route.points.push_back(start);
+    route.limits.push_back(lanes.node(at).speedLimit);
     for (std::size_t g = 0; g < goals.size(); ++g) {
         const ZoneBox& box = goals[g].box;
         const bool bay = g + 1 == goals.size();
@@ -83,11 +86,14 @@ Route planRoute(const LaneGraph& lanes, const Vec3& start, const Vec3& heading,
                           " without a forbidden zone";
             return route;
         }
-        for (std::size_t k = 1; k < leg.size(); ++k) route.points.push_back(lanes.node(leg[k]).position);
+        for (std::size_t k = 1; k < leg.size(); ++k) {
+            route.points.push_back(lanes.node(leg[k]).position);
+            route.limits.push_back(lanes.node(leg[k]).speedLimit);
+        }
         at = leg.back();
         if (!bay) continue;
         if (mouth >= 0) {
-            intoTheBay(route.points, lanes.node(at), box);
+            intoTheBay(route, lanes.node(at), box);
             continue;
         }
         // In the bay: on along the lane while that brings the car's middle nearer the bay's.
@@ -100,6 +106,7 @@ Route planRoute(const LaneGraph& lanes, const Vec3& start, const Vec3& heading,
                 glm::length(p - box.centre) >= glm::length(node.position - box.centre))
                 break;
             route.points.push_back(p);
+            route.limits.push_back(lanes.node(next).speedLimit);
             at = next;
         }
     }

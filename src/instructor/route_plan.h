@@ -21,7 +21,8 @@ struct RouteGoal {
 
 struct Route {
     std::vector<Vec3> points;
-    std::string error;  // empty when the route reaches every goal
+    std::vector<int> limits;  // at each point, its lane's limit (0: none)
+    std::string error;        // empty when the route reaches every goal
 };
 
 // How far the car's body reaches either side of its middle: a lane point nearer than

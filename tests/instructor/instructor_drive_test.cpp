@@ -17,16 +17,18 @@ namespace {
 
 using nlohmann::json;
 
-json lane(const std::string& id, const std::vector<Vec3>& points, const std::vector<std::string>& next = {}) {
+json lane(const std::string& id, const std::vector<Vec3>& points, const std::vector<std::string>& next = {},
+          int speedLimit = 0) {
     json children = json::array();
     for (std::size_t i = 0; i < points.size(); ++i)
         children.push_back({{"name", "W" + std::to_string(i)}, {"position", {points[i].x, 0, points[i].z}}});
     json refs = json::array();
     for (const std::string& n : next) refs.push_back("#" + n);
-    return {{"id", id},
-            {"name", id},
-            {"components", {{{"type", "RoadLane"}, {"fields", {{"next", refs}}}}}},
-            {"children", children}};
+    return {
+        {"id", id},
+        {"name", id},
+        {"components", {{{"type", "RoadLane"}, {"fields", {{"next", refs}, {"speedLimit", speedLimit}}}}}},
+        {"children", children}};
 }
 
 json zoneJson(const std::string& id, const std::string& tag, Vec3 at, Vec3 size, bool active = true,
@@ -169,6 +171,19 @@ TEST_F(InstructorDrive, LeavesTheLaneForABayAtAnAngle) {
     EXPECT_NEAR(car.position().z, 60, 2.5);
     EXPECT_NEAR(car.eulerAngles().y, 30, 10) << "stands along the bay";
     EXPECT_TRUE(instructor->fines().empty());
+}
+
+TEST_F(InstructorDrive, KeepsUnderItsLanesLimitAndTheSignsThatLowerIt) {
+    // The lane's road is a 30 road; a sign at 60 says 30 too, and the rules hear it there.
+    start(route({{0, 0, 90}}, {0, 0, 140},
+                json::array({lane("Slow", {{0, 0, -5}, {0, 0, 170}}, {}, 30),
+                             zoneJson("SpeedLimit30", "30", {0, 0, 60}, {12, 3, 2})})));
+    float fastest = 0;
+    ASSERT_EQ(drive(120, [&] { fastest = std::max(fastest, speed()); }), LessonOutcome::Completed)
+        << instructor->reason();
+    EXPECT_GT(fastest, 20);
+    EXPECT_LE(fastest, 30);
+    EXPECT_FALSE(shown("OverSpeeding"));
 }
 
 TEST_F(InstructorDrive, RollsOverTheYieldLineSlowly) {
