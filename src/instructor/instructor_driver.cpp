@@ -57,8 +57,15 @@ constexpr float kSignalSight = 80;
 constexpr double kGreenSeconds = 4;
 constexpr double kYellowSeconds = 1;
 constexpr double kMarginSeconds = 0.5;
-// A walker this near a crossing is about to step onto it, metres.
-constexpr float kWalkerReach = 2.5f;
+// Walkers this near a crossing box are watched as they cross, metres.
+constexpr float kWalkerReach = 3;
+// A walker this near the line of its lane is in the car's way: half the car and a margin.
+constexpr float kClearOfWalker = 1.7f;
+// What it counts on over a zebra: crossing it from rest at this pace on average, m/s, and a
+// walker on it at least this quick, whatever it seems to do now (one turning round at the
+// kerb stands still for a moment).
+constexpr float kCrossingPace = 2.5f;
+constexpr float kSlowestWalker = 1.0f;
 
 }  // namespace
 
@@ -189,6 +196,7 @@ void Instructor::drive(MyGameManager& manager, VehicleController& car) {
     for (const SpeedSign& sign : road_.speedSigns())
         if (progress_ + halfLength_ >= sign.at.from) limit_ = sign.limit;
     signal(manager);
+    watchWalkers(dt);
     const float speed = car.speed();
     const float wanted = wantedSpeed(car, speed, dt);
     if (outcome_ != LessonOutcome::Driving) return;
@@ -293,7 +301,7 @@ void Instructor::atLightsAndCrossings(SpeedChoice& choice) {
     }
     for (const Crossing& crossing : road_.crossings()) {
         if (front > crossing.at.from - 0.2f || crossing.at.from - front > 40) continue;
-        if (crossingOccupied(crossing) || walkerAt(crossing))
+        if (crossingOccupied(crossing) || walkerInTheWay(crossing))
             choice.standAt(crossing.at.from - kGapToLine - front, "walkers on the crossing");
     }
 }
@@ -343,13 +351,38 @@ bool Instructor::goesOver(const SignalWatch& watch, float clearing) const {
     return seconds + kMarginSeconds < left;
 }
 
-bool Instructor::walkerAt(const Crossing& crossing) const {
+void Instructor::watchWalkers(float dt) {
+    walkerSeen_.resize(walkers_.size());
+    for (std::size_t i = 0; i < walkers_.size(); ++i) {
+        const SceneObject* w = walkers_[i].get();
+        if (!w) continue;
+        const Vec3 now = flat(w->transform().position());
+        WalkerSeen& seen = walkerSeen_[i];
+        seen.speed = seen.known && dt > 0 ? glm::length(now - seen.at) / dt : 0;
+        seen.at = now;
+        seen.known = true;
+    }
+}
+
+bool Instructor::walkerInTheWay(const Crossing& crossing) const {
+    // A driver lets a walker over the zebra pass its lane: the walkers that matter are those
+    // who could reach the line the car takes over the crossing before the car is through,
+    // walking as fast as they are seen to walk, either way (they turn round at the kerb).
     const std::optional<ZoneBox> box = crossing.box ? zoneBoxOf(*crossing.box) : std::nullopt;
     if (!box) return false;
-    for (const Handle<SceneObject>& walker : walkers_)
-        if (const SceneObject* w = walker.get();
-            w && w->activeInHierarchy() && box->containsFlat(w->transform().position(), kWalkerReach))
-            return true;
+    const float middle = (crossing.at.from + crossing.at.to) / 2;
+    const Vec3 line = flat(road_.pointAt(middle));
+    const Vec3 along = road_.directionAt(middle);
+    const Vec3 across{along.z, 0, -along.x};
+    const float through = crossing.at.to + halfLength_ * 2 - progress_;
+    const float seconds = std::max(0.0f, through) / kCrossingPace;
+    for (std::size_t i = 0; i < walkers_.size() && i < walkerSeen_.size(); ++i) {
+        const SceneObject* w = walkers_[i].get();
+        if (!w || !w->activeInHierarchy() || !box->containsFlat(w->transform().position(), kWalkerReach))
+            continue;
+        const float off = std::abs(glm::dot(walkerSeen_[i].at - line, across));
+        if (off - kClearOfWalker < std::max(walkerSeen_[i].speed, kSlowestWalker) * seconds) return true;
+    }
     return false;
 }
 

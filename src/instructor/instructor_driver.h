@@ -71,7 +71,15 @@ class Instructor : public Component {
     };
 
     bool goesOver(const SignalWatch& watch, float clearing) const;
-    bool walkerAt(const Crossing& crossing) const;
+    // Where each walker is and how fast it goes, as seen step by step.
+    struct WalkerSeen {
+        Vec3 at{0, 0, 0};
+        float speed = 0;
+        bool known = false;
+    };
+
+    void watchWalkers(float dt);
+    bool walkerInTheWay(const Crossing& crossing) const;
     bool plan();
     // The active chain's checkpoints and its parking area, in driving order.
     bool routeGoals(const Scene& scene, std::vector<RouteGoal>& goals, std::string& why) const;
@@ -116,6 +124,7 @@ class Instructor : public Component {
     double parked_ = 0;
     std::vector<SignalWatch> watches_;
     std::vector<Handle<SceneObject>> walkers_;
+    std::vector<WalkerSeen> walkerSeen_;
 };
 
 }  // namespace kerbside
