@@ -131,7 +131,10 @@ AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) 
     if (given("--report")) options.report = outputFile("--report", raw.report, ".json");
     if (given("--report-svg")) options.reportSvg = outputFile("--report-svg", raw.reportSvg, ".svg");
     if (given("--record")) options.record = outputFile("--record", raw.record, nullptr);
-    if ((options.report || options.reportSvg || options.record) && !raw.headless)
+    if ((options.report || options.reportSvg || options.record) && raw.lesson == "all")
+        throw BadValue{"--report, --report-svg and --record hold one drive: give --lesson N"};
+    if ((options.report || options.reportSvg || options.record) && !raw.headless &&
+        !(given("--lesson") && !given("--screenshot")))
         throw BadValue{"--report, --report-svg and --record are written by a headless run; add --headless"};
     if (given("--lesson")) {
         if (raw.lesson == "all")

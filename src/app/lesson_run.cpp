@@ -21,6 +21,7 @@
 #include "engine/store/preference_store.h"
 #include "instructor/register_instructor.h"
 #include "level/my_game_manager.h"
+#include "sheet/sheet.h"
 #include "state/saved_keys.h"
 
 extern char** environ;
@@ -39,9 +40,12 @@ int runOneLesson(const AppOptions& options, int lesson, std::ostream& out, std::
     if (const int code = prepareRun(runtime, options, nullptr, none, err)) return code;
     LessonSummary summary;
     if (!driveLesson(runtime, lesson, options.frameSeconds, summary, err)) return 1;
+    // The examiner's sheet, its summary line last: `--lesson all` keeps only that line.
+    out << examinerSheetText(runtime);
+    const bool written = writeReports(runtime, options, out, err);
     printLessonSummary(out, summary);
     runtime.requestQuit();
-    return summary.completed() ? 0 : 1;
+    return summary.completed() && written ? 0 : 1;
 }
 
 struct Child {
@@ -98,6 +102,13 @@ std::string readAll(int fd) {
     return text;
 }
 
+// A child prints its lesson's sheet and then its summary line; the line is what counts.
+std::string lastLine(const std::string& text) {
+    if (text.empty()) return text;
+    const std::size_t start = text.find_last_of('\n', text.size() - 2);
+    return start == std::string::npos ? text : text.substr(start + 1);
+}
+
 // Every lesson in child processes, as many at once as there are cores; their lines in
 // lesson order. 0 when every lesson was completed.
 int runAllLessons(const AppOptions& options, std::ostream& out, std::ostream& err) {
@@ -121,7 +132,7 @@ int runAllLessons(const AppOptions& options, std::ostream& out, std::ostream& er
         if (found == running.end()) continue;
         const auto [lesson, output] = found->second;
         running.erase(found);
-        std::string text = readAll(output);
+        std::string text = lastLine(readAll(output));
         const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         if (ok) ++completed;
         if (text.empty())

@@ -81,6 +81,14 @@ TEST(CommandLineTest, ReadsALessonForTheInstructor) {
     ASSERT_TRUE(all.result.options) << all.err;
     EXPECT_FALSE(all.result.options->lesson);
     EXPECT_TRUE(all.result.options->allLessons);
+
+    // A lesson's drive is headless, so its sheets and recording need no --headless.
+    const Parsed sheets = parse(
+        {"--lesson", "3", "--autopilot", "--report", "s.json", "--report-svg", "s.svg", "--record", "d.rec"});
+    ASSERT_TRUE(sheets.result.options) << sheets.err;
+    EXPECT_TRUE(sheets.result.options->report);
+    EXPECT_TRUE(sheets.result.options->reportSvg);
+    EXPECT_TRUE(sheets.result.options->record);
 }
 
 TEST(CommandLineTest, VersionAndHelpPrintAndExitZero) {
@@ -127,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--lesson", "", "--autopilot"}, "--lesson \"\": not a whole number"},
         BadArgs{{"--autopilot"}, "--autopilot drives a lesson: give --lesson N"},
         BadArgs{{"--lesson", "3"}, "add --autopilot"},
+        BadArgs{{"--lesson", "all", "--autopilot", "--report", "s.json"}, "hold one drive: give --lesson N"},
+        BadArgs{{"--lesson", "all", "--autopilot", "--record", "d.rec"}, "hold one drive: give --lesson N"},
         BadArgs{{"--lesson", "3", "--autopilot", "--scenario", "x.ksc"},
                 "cannot be combined with --scenario"},
         BadArgs{{"--screenshot", "shot.jpg"}, "--screenshot shot.jpg: the picture is a .png file"},
