@@ -14,6 +14,7 @@
 #include "engine/vehicle/vehicle_wheel.h"
 #include "instructor/ground.h"
 #include "instructor/lane_graph.h"
+#include "instructor/route_line.h"
 #include "instructor/route_plan.h"
 #include "instructor/speed_plan.h"
 #include "instructor/u_turns.h"
@@ -37,6 +38,10 @@ constexpr float kSignalAhead = 35;
 // Gaps it keeps, metres: to a car or walker in front, and its bumper to a line it waits at.
 constexpr float kGapToObstacle = 3.5f;
 constexpr float kGapToLine = 1.0f;
+// The route's last points, the way into the bay, which it drives as they are laid.
+constexpr std::size_t kBayApproachPoints = 14;
+// What it keeps in hand over the tightest circle its lock can follow at turning speed, metres.
+constexpr float kTurnRoom = 1.0f;
 // Further from its lane than this, metres, and it has lost the route.
 constexpr float kLostAt = 8;
 // How far its rays look, metres; what they see counts when it is this near the route.
@@ -144,6 +149,12 @@ bool Instructor::plan() {
     if (!route.error.empty()) {
         finish(LessonOutcome::GaveUp, route.error);
         return false;
+    }
+    if (const VehicleController* car = gameObject().getComponent<VehicleController>()) {
+        const SteeringTuning tuning{car->maxSteerAngle, car->highSpeedSteerAngle, car->highSpeedKmh,
+                                    car->steerRate, car->steerReturnRate};
+        const float lock = glm::radians(std::max(1.0f, steeringLock(tuning, kSlowestTurnKmh)));
+        easeTightBends(route.points, wheelBase_ / std::tan(lock) + kTurnRoom, kBayApproachPoints);
     }
     road_ = RoadAhead(std::move(route.points), scene, std::move(route.limits));
     for (const Pedestrians* walker : scene.findObjectsOfType<Pedestrians>(true))
@@ -328,7 +339,8 @@ float Instructor::obstacleAhead(const VehicleController& car, std::string& what)
             !onTheRoute(hit.point))
             continue;
         nearest = hit.distance;
-        what = hitOwner(*hit.collider).tag() == "Traffic" ? "a car in front" : "a walker in front";
+        const SceneObject& owner = hitOwner(*hit.collider);
+        what = (owner.tag() == "Traffic" ? "a car in front (" : "a walker in front (") + owner.name() + ")";
     }
     return nearest;
 }
