@@ -44,9 +44,11 @@ constexpr std::size_t kBayApproachPoints = 14;
 constexpr float kTurnRoom = 1.0f;
 // Further from its lane than this, metres, and it has lost the route.
 constexpr float kLostAt = 8;
-// How far its rays look, metres; what they see counts when it is this near the route.
+// How far its rays look, metres; what they see counts when it is this near the route:
+// half the car's width and a little room. A car standing further off does not block it,
+// and one that stands because it waits for the learner must not be waited for in turn.
 constexpr float kRayLength = 30;
-constexpr float kLaneReach = 2.2f;
+constexpr float kLaneReach = 1.4f;
 // How far ahead it reads its lane's limit, metres.
 constexpr float kLaneLimitAhead = 30;
 // Steering: how far ahead it reads the bend, seconds at its speed, and how firmly it
