@@ -333,9 +333,14 @@ float Instructor::obstacleAhead(const VehicleController& car, std::string& what)
     float nearest = kRayLength;
     const Vec3 looks[] = {body.forward(), road_.pointAt(progress_ + 8) - nose,
                           road_.pointAt(progress_ + 16) - nose};
+    // The rays run as the car is pitched, along the road's slope: level rays over a crest
+    // or down a hill pass over the roof of a car ahead.
+    const Vec3 facing = body.forward();
+    const float slope = facing.y / std::max(1e-3f, glm::length(flat(facing)));
     for (Vec3 look : looks) {
         look = flat(look);
         if (glm::length(look) < 1e-3f) continue;
+        look.y = slope * glm::length(look);
         RaycastHit hit;
         if (!world.raycast(nose, glm::normalize(look), kRayLength, hit, filter) || hit.distance >= nearest ||
             !onTheRoute(hit.point))
