@@ -19,6 +19,7 @@
 #include "instructor/speed_plan.h"
 #include "instructor/u_turns.h"
 #include "level/my_game_manager.h"
+#include "world/ai_move.h"
 #include "world/car_sensor.h"
 #include "world/checkpoint_system.h"
 #include "world/pedestrians.h"
@@ -64,6 +65,11 @@ constexpr float kSignalSight = 80;
 constexpr double kGreenSeconds = 4;
 constexpr double kYellowSeconds = 1;
 constexpr double kMarginSeconds = 0.5;
+// Giving way at a stop or yield line: it looks at the junction this far past the line, at
+// cars this near it, from this far before the line, metres.
+constexpr float kJunctionAhead = 6;
+constexpr float kGiveWayReach = 28;
+constexpr float kYieldLook = 12;
 // Walkers this near a crossing box are watched as they cross, metres.
 constexpr float kWalkerReach = 3;
 // A walker this near the line of its lane is in the car's way: half the car and a margin.
@@ -161,6 +167,8 @@ bool Instructor::plan() {
     road_ = RoadAhead(std::move(route.points), scene, std::move(route.limits));
     for (const Pedestrians* walker : scene.findObjectsOfType<Pedestrians>(true))
         walkers_.push_back(walker->gameObject().handle());
+    for (const AIMove* car : scene.findObjectsOfType<AIMove>(true))
+        traffic_.push_back(car->gameObject().handle());
     return true;
 }
 
@@ -210,6 +218,7 @@ void Instructor::drive(MyGameManager& manager, VehicleController& car) {
         if (progress_ + halfLength_ >= sign.at.from) limit_ = sign.limit;
     signal(manager);
     watchWalkers(dt);
+    watchTraffic(dt);
     const float speed = car.speed();
     const float wanted = wantedSpeed(car, speed, dt);
     if (outcome_ != LessonOutcome::Driving) return;
@@ -248,9 +257,10 @@ float Instructor::wantedSpeed(const VehicleController& car, float speed, float d
     SpeedChoice choice{paceFor(limit_), speed, {}};
     paceAhead(choice);
     atStopLines(choice, dt);
-    atLightsAndCrossings(choice);
+    atYieldLines(choice);
     std::string what;
     const float obstacle = obstacleAhead(car, what);
+    atLightsAndCrossings(choice, obstacle);
     if (obstacle < kRayLength) choice.standAt(obstacle - kGapToObstacle, what);
     // The bay at the route's end: standing there is the point, not a wait.
     SpeedChoice bay = choice;
@@ -283,7 +293,7 @@ void Instructor::atStopLines(SpeedChoice& choice, float dt) {
     if (stop_ >= stops.size()) return;
     const float middle = (stops[stop_].from + stops[stop_].to) / 2;
     if (progress_ > middle - 1.5f && choice.now < 0.5f) stood_ += dt;
-    if (stood_ >= kStandAtStop) {
+    if (stood_ >= kStandAtStop && !trafficComing(stops[stop_])) {
         ++stop_;
         stood_ = 0;
         return;
@@ -291,7 +301,62 @@ void Instructor::atStopLines(SpeedChoice& choice, float dt) {
     choice.standAt(middle - progress_, "the stop line " + stops[stop_].name);
 }
 
-void Instructor::atLightsAndCrossings(SpeedChoice& choice) {
+void Instructor::atYieldLines(SpeedChoice& choice) {
+    // Give way: before the line, stand while a car comes along the road it joins or crosses.
+    const float front = progress_ + halfLength_;
+    for (const Stretch& yield : road_.yields())
+        if (front < yield.from && yield.from - front < kYieldLook && trafficComing(yield))
+            choice.standAt(yield.from - kGapToLine - front, "traffic to give way to");
+}
+
+void Instructor::watchTraffic(float dt) {
+    trafficSeen_.resize(traffic_.size());
+    for (std::size_t i = 0; i < traffic_.size(); ++i) {
+        const SceneObject* car = traffic_[i].get();
+        if (!car) continue;
+        const Vec3 now = flat(car->transform().position());
+        SeenCar& seen = trafficSeen_[i];
+        seen.speed = seen.known && dt > 0 ? glm::length(now - seen.at) / dt : 0;
+        seen.at = now;
+        seen.known = true;
+    }
+}
+
+bool Instructor::trafficComing(const Stretch& line) const {
+    // Where the route meets the other road: a little past the line, in the junction. A car
+    // on the move toward it and near enough to be there before the car has cleared it is
+    // one to give way to; one that stands, or drives away from it, is not.
+    const Vec3 meet = flat(road_.pointAt(line.to + kJunctionAhead));
+    const Vec3 ours = road_.directionAt(line.to + kJunctionAhead);
+    for (std::size_t i = 0; i < traffic_.size() && i < trafficSeen_.size(); ++i) {
+        const SceneObject* car = traffic_[i].get();
+        if (!car || !car->activeInHierarchy() || trafficSeen_[i].speed < 1) continue;
+        const Vec3 to = meet - trafficSeen_[i].at;
+        const float distance = glm::length(to);
+        if (distance > kGiveWayReach || distance < 1e-3f) continue;
+        const Vec3 heading = flat(car->transform().forward());
+        if (glm::dot(heading, to / distance) < 0.3f) continue;                   // going away from it
+        if (glm::dot(heading, ours) > 0.9f && glm::dot(to, ours) < 0) continue;  // ahead, our way
+        return true;
+    }
+    return false;
+}
+
+bool Instructor::roomBeyond(const Signal& signal, float obstacle) const {
+    // A driver does not go over a light into a junction it cannot leave: the whole car
+    // must fit past the light's zone before whatever stands ahead, or it would stand in
+    // the zone as the light turns red and leave it on red.
+    const float front = progress_ + halfLength_;
+    const float clear = signal.at.to + 2 * halfLength_ + kGapToObstacle;
+    if (obstacle < kRayLength && obstacle < clear - front) return false;
+    for (const Crossing& crossing : road_.crossings())
+        if (crossing.at.from > signal.at.to && crossing.at.from < clear + 2 * halfLength_ &&
+            (crossingOccupied(crossing) || walkerInTheWay(crossing)))
+            return false;
+    return true;
+}
+
+void Instructor::atLightsAndCrossings(SpeedChoice& choice, float obstacle) {
     // Wait before a light unless it lets the car clear its line in time.
     const float front = progress_ + halfLength_;
     const std::vector<Signal>& signals = road_.signals();
@@ -306,11 +371,13 @@ void Instructor::atLightsAndCrossings(SpeedChoice& choice) {
             watch.colour = colour;
             watch.since = clock_;
         }
-        const float room = signal.at.from - kGapToLine - front;
-        if (goesOver(watch, signal.at.to + 1 - (progress_ - halfLength_))) continue;
+        const float toLine = signal.at.from - kGapToLine - front;
+        const bool room = roomBeyond(signal, obstacle);
+        if (room && goesOver(watch, signal.at.to + 1 - (progress_ - halfLength_))) continue;
         // Yellow too close to stop even firmly: on over the line before the red.
-        if (colour == "yellow" && speedToStopIn(room + kGapToLine, kHardBrake) < choice.now) continue;
-        choice.standAt(room, "the " + (colour.empty() ? std::string("dark") : colour) + " light");
+        if (colour == "yellow" && speedToStopIn(toLine + kGapToLine, kHardBrake) < choice.now) continue;
+        choice.standAt(toLine, room ? "the " + (colour.empty() ? std::string("dark") : colour) + " light"
+                                    : "room beyond the light");
     }
     for (const Crossing& crossing : road_.crossings()) {
         if (front > crossing.at.from - 0.2f || crossing.at.from - front > 40) continue;

@@ -29,6 +29,7 @@ namespace kerbside {
 class MyGameManager;
 class Scene;
 struct Crossing;
+struct Signal;
 struct SpeedChoice;
 class VehicleController;
 
@@ -79,6 +80,12 @@ class Instructor : public Component {
     };
 
     void watchWalkers(float dt);
+    // The AI cars, as seen step by step: where and how fast.
+    using SeenCar = WalkerSeen;
+    void watchTraffic(float dt);
+    // A car coming to where the route crosses the road beyond `line`, to be given way to.
+    bool trafficComing(const Stretch& line) const;
+    void atYieldLines(SpeedChoice& choice);
     bool walkerInTheWay(const Crossing& crossing) const;
     bool plan();
     // The active chain's checkpoints and its parking area, in driving order.
@@ -91,7 +98,8 @@ class Instructor : public Component {
     float wantedSpeed(const VehicleController& car, float speed, float dt);
     void paceAhead(SpeedChoice& choice) const;
     void atStopLines(SpeedChoice& choice, float dt);
-    void atLightsAndCrossings(SpeedChoice& choice);
+    bool roomBeyond(const Signal& signal, float obstacle) const;
+    void atLightsAndCrossings(SpeedChoice& choice, float obstacle);
     float obstacleAhead(const VehicleController& car, std::string& what);
     bool onTheRoute(const Vec3& point) const;
     void signal(MyGameManager& manager);
@@ -125,6 +133,8 @@ class Instructor : public Component {
     std::vector<SignalWatch> watches_;
     std::vector<Handle<SceneObject>> walkers_;
     std::vector<WalkerSeen> walkerSeen_;
+    std::vector<Handle<SceneObject>> traffic_;
+    std::vector<SeenCar> trafficSeen_;
 };
 
 }  // namespace kerbside
