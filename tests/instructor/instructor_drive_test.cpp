@@ -236,7 +236,7 @@ TEST_F(InstructorDrive, NamesTheCarItWaitedBehindForAMinute) {
                       {{"type", "BoxCollider"}, {"fields", {{"size", {1.8, 1.5, 4.2}}}}}}}});
     start(route({{0, 0, 70}}, {0, 0, 100}, town));
     ASSERT_EQ(drive(200), LessonOutcome::GaveUp);
-    EXPECT_THAT(instructor->reason(), ::testing::HasSubstr("waiting for a car in front for 60 s"));
+    EXPECT_THAT(instructor->reason(), ::testing::HasSubstr("waiting for a car in front (Parked) for 60 s"));
     EXPECT_LT(along(), 50 - 2.1f - 2.0f) << "kept its distance";
     EXPECT_EQ(manager->damageValue, 2) << "no accident";
 }
