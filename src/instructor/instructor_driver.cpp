@@ -217,8 +217,8 @@ void Instructor::drive(MyGameManager& manager, VehicleController& car) {
     for (const SpeedSign& sign : road_.speedSigns())
         if (progress_ + halfLength_ >= sign.at.from) limit_ = sign.limit;
     signal(manager);
-    watchWalkers(dt);
-    watchTraffic(dt);
+    watch(walkers_, walkerSeen_, dt);
+    watch(traffic_, trafficSeen_, dt);
     const float speed = car.speed();
     const float wanted = wantedSpeed(car, speed, dt);
     if (outcome_ != LessonOutcome::Driving) return;
@@ -307,19 +307,6 @@ void Instructor::atYieldLines(SpeedChoice& choice) {
     for (const Stretch& yield : road_.yields())
         if (front < yield.from && yield.from - front < kYieldLook && trafficComing(yield))
             choice.standAt(yield.from - kGapToLine - front, "traffic to give way to");
-}
-
-void Instructor::watchTraffic(float dt) {
-    trafficSeen_.resize(traffic_.size());
-    for (std::size_t i = 0; i < traffic_.size(); ++i) {
-        const SceneObject* car = traffic_[i].get();
-        if (!car) continue;
-        const Vec3 now = flat(car->transform().position());
-        SeenCar& seen = trafficSeen_[i];
-        seen.speed = seen.known && dt > 0 ? glm::length(now - seen.at) / dt : 0;
-        seen.at = now;
-        seen.known = true;
-    }
 }
 
 bool Instructor::trafficComing(const Stretch& line) const {
@@ -437,13 +424,13 @@ bool Instructor::goesOver(const SignalWatch& watch, float clearing) const {
     return seconds + kMarginSeconds < left;
 }
 
-void Instructor::watchWalkers(float dt) {
-    walkerSeen_.resize(walkers_.size());
-    for (std::size_t i = 0; i < walkers_.size(); ++i) {
-        const SceneObject* w = walkers_[i].get();
-        if (!w) continue;
-        const Vec3 now = flat(w->transform().position());
-        WalkerSeen& seen = walkerSeen_[i];
+void Instructor::watch(const std::vector<Handle<SceneObject>>& objects, std::vector<Seen>& seenAs, float dt) {
+    seenAs.resize(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const SceneObject* o = objects[i].get();
+        if (!o) continue;
+        const Vec3 now = flat(o->transform().position());
+        Seen& seen = seenAs[i];
         seen.speed = seen.known && dt > 0 ? glm::length(now - seen.at) / dt : 0;
         seen.at = now;
         seen.known = true;

@@ -72,17 +72,14 @@ class Instructor : public Component {
     };
 
     bool goesOver(const SignalWatch& watch, float clearing) const;
-    // Where each walker is and how fast it goes, as seen step by step.
-    struct WalkerSeen {
+    // Where a walker or an AI car is and how fast it goes, as seen step by step.
+    struct Seen {
         Vec3 at{0, 0, 0};
         float speed = 0;
         bool known = false;
     };
 
-    void watchWalkers(float dt);
-    // The AI cars, as seen step by step: where and how fast.
-    using SeenCar = WalkerSeen;
-    void watchTraffic(float dt);
+    static void watch(const std::vector<Handle<SceneObject>>& objects, std::vector<Seen>& seenAs, float dt);
     // A car coming to where the route crosses the road beyond `line`, to be given way to.
     bool trafficComing(const Stretch& line) const;
     void atYieldLines(SpeedChoice& choice);
@@ -132,9 +129,9 @@ class Instructor : public Component {
     double parked_ = 0;
     std::vector<SignalWatch> watches_;
     std::vector<Handle<SceneObject>> walkers_;
-    std::vector<WalkerSeen> walkerSeen_;
+    std::vector<Seen> walkerSeen_;
     std::vector<Handle<SceneObject>> traffic_;
-    std::vector<SeenCar> trafficSeen_;
+    std::vector<Seen> trafficSeen_;
 };
 
 }  // namespace kerbside
