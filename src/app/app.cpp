@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/headless_run.h"
+#include "app/lesson_run.h"
 
 namespace kerbside {
 
@@ -19,6 +20,7 @@ int runApp(int argc, char** argv, const WindowedEntry* windowed) {
         }
         return windowed->screenshot(options, argv0, std::cout, std::cerr);
     }
+    if (options.lesson || options.allLessons) return runLessons(options, std::cout, std::cerr);
     if (!options.headless && !options.adsTest && windowed && windowed->window) {
         std::string noDisplay;
         const int code = windowed->window(options, argv0, std::cout, std::cerr, noDisplay);

@@ -23,10 +23,10 @@ namespace {
 // What the command line held as text, before it is checked.
 struct RawOptions {
     std::string scenario, dataDir, sceneDir, memoryMB, platform, language, frameTime, adsConfig, analyticsUrl;
-    std::string screenshot, frameLog, quitAfter, scene, after, recordAudio, report, reportSvg, record;
+    std::string screenshot, frameLog, quitAfter, scene, after, recordAudio, report, reportSvg, record, lesson;
     std::string screenshotSize, safeArea;
     bool headless = false, fresh = false, adsTest = false, signedIn = false, resizeSoak = false,
-         overlay = false, uncapped = false;
+         overlay = false, uncapped = false, autopilot = false;
 };
 
 constexpr double kShortestFrame = 0.001;
@@ -106,8 +106,20 @@ std::filesystem::path outputFile(const std::string& flag, const std::string& tex
 
 AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) {
     const auto given = [&](const char* flag) { return app.count(flag) > 0; };
-    if (given("--lesson") || given("--autopilot"))
-        throw BadValue{"--lesson N --autopilot: the autopilot is not available in this build yet"};
+    if (given("--autopilot") && !given("--lesson"))
+        throw BadValue{"--autopilot drives a lesson: give --lesson N (0 to 39) or --lesson all"};
+    if (given("--lesson") && !given("--autopilot"))
+        throw BadValue{"--lesson " + raw.lesson +
+                       ": only the instructor drives a lesson from the command line; add --autopilot"};
+    if (given("--lesson") && (given("--scenario") || raw.adsTest))
+        throw BadValue{
+            "--lesson runs the instructor's drive; it cannot be combined with --scenario or --ads-test"};
+    if (given("--lesson") && given("--screenshot") && raw.lesson == "all")
+        throw BadValue{"--screenshot pictures one lesson: give --lesson N"};
+    if (given("--lesson") && given("--scene"))
+        throw BadValue{"--scene: the lesson decides what is pictured; give --scene or --lesson"};
+    if (given("--lesson") && given("--record-audio"))
+        throw BadValue{"--record-audio records a scenario's run, not the instructor's lessons"};
     if (given("--screenshot")) {
         const std::filesystem::path file = nonEmpty("--screenshot", raw.screenshot);
         if (file.extension() != ".png")
@@ -145,8 +157,19 @@ AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) 
     if (given("--report")) options.report = outputFile("--report", raw.report, ".json");
     if (given("--report-svg")) options.reportSvg = outputFile("--report-svg", raw.reportSvg, ".svg");
     if (given("--record")) options.record = outputFile("--record", raw.record, nullptr);
-    if ((options.report || options.reportSvg || options.record) && !raw.headless)
+    if ((options.report || options.reportSvg || options.record) && raw.lesson == "all")
+        throw BadValue{"--report, --report-svg and --record hold one drive: give --lesson N"};
+    if ((options.report || options.reportSvg || options.record) && !raw.headless &&
+        !(given("--lesson") && !given("--screenshot")))
         throw BadValue{"--report, --report-svg and --record are written by a headless run; add --headless"};
+    if (given("--lesson")) {
+        if (raw.lesson == "all")
+            options.allLessons = true;
+        else
+            options.lesson = wholeNumber("--lesson", raw.lesson, 0, kLessonCount - 1);
+        // The instructor's drive has no window (a picture of it is drawn off screen).
+        options.headless = !given("--screenshot");
+    }
     options.adsTest = raw.adsTest;
     options.signedIn = raw.signedIn;
     if (given("--screenshot")) options.screenshot = raw.screenshot;
@@ -210,8 +233,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
         "given --scenario runs first, then play goes on in the window. With --headless, or when no display\n"
         "can be opened, it runs the scenario without a window (the demonstration scenario,\n"
         "scenarios/demo.ksc next to the program, without --scenario) and prints what happened.\n"
-        "Exit status: 0 when every expect passed, 1 when one failed (or a picture could not be written),\n"
-        "2 for a bad command line or script.");
+        "With --lesson N --autopilot the instructor drives lesson N headless and prints how it went.\n"
+        "Exit status: 0 when every expect passed (or the lesson was completed), 1 when one failed (or a\n"
+        "picture could not be written, or the lesson was not completed), 2 for a bad command line or "
+        "script.");
 
     app.failure_message([](const CLI::App*, const CLI::Error& e) {
         return "kerbside: " + std::string(e.what()) + "\nRun with --help for more information.\n";
@@ -243,9 +268,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
         ->type_name("N");
     app.add_option("--frame-time", raw.frameTime, "Seconds each headless frame lasts (default 1/60)")
         ->type_name("SECONDS");
-    // Accepted so that they are refused by name rather than as unknown.
-    app.add_option("--lesson", "With --autopilot: drive lesson N (not available yet)")->type_name("N");
-    app.add_flag("--autopilot")->description("Let the instructor drive (not available yet)");
+    app.add_option("--lesson", raw.lesson,
+                   "With --autopilot: drive lesson N (0 to 39), or every lesson with all")
+        ->type_name("N|all");
+    app.add_flag("--autopilot", raw.autopilot, "Let the instructor drive the --lesson, by the rules");
     app.add_option("--screenshot", raw.screenshot, "Render one picture (after --scenario, if given) and exit")
         ->type_name("FILE.png");
     app.add_option("--scene", raw.scene, "With --screenshot: picture build index N (default 0)")

@@ -61,7 +61,13 @@ struct AppOptions {
     std::optional<std::filesystem::path> report;
     std::optional<std::filesystem::path> reportSvg;
     std::optional<std::filesystem::path> record;
+    // --lesson N --autopilot: the instructor drives lesson N (0 to 39) headless; with
+    // --lesson all, every lesson, one line each.
+    std::optional<int> lesson;
+    bool allLessons = false;
 };
+
+inline constexpr int kLessonCount = 40;
 
 struct CommandLine {
     std::optional<AppOptions> options;  // nullopt: exit with exitCode at once

@@ -79,6 +79,27 @@ TEST(CommandLineTest, DefaultsToTheDemonstrationAtSixtyFrames) {
     EXPECT_DOUBLE_EQ(p.result.options->frameSeconds, 1.0 / 60.0);
 }
 
+TEST(CommandLineTest, ReadsALessonForTheInstructor) {
+    const Parsed one = parse({"--lesson", "39", "--autopilot"});
+    ASSERT_TRUE(one.result.options) << one.err;
+    EXPECT_EQ(one.result.options->lesson, 39);
+    EXPECT_FALSE(one.result.options->allLessons);
+    EXPECT_TRUE(one.result.options->headless);
+
+    const Parsed all = parse({"--headless", "--lesson", "all", "--autopilot"});
+    ASSERT_TRUE(all.result.options) << all.err;
+    EXPECT_FALSE(all.result.options->lesson);
+    EXPECT_TRUE(all.result.options->allLessons);
+
+    // A lesson's drive is headless, so its sheets and recording need no --headless.
+    const Parsed sheets = parse(
+        {"--lesson", "3", "--autopilot", "--report", "s.json", "--report-svg", "s.svg", "--record", "d.rec"});
+    ASSERT_TRUE(sheets.result.options) << sheets.err;
+    EXPECT_TRUE(sheets.result.options->report);
+    EXPECT_TRUE(sheets.result.options->reportSvg);
+    EXPECT_TRUE(sheets.result.options->record);
+}
+
 TEST(CommandLineTest, VersionAndHelpPrintAndExitZero) {
     const Parsed version = parse({"--version"});
     EXPECT_FALSE(version.result.options);
@@ -117,7 +138,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--frame-time", "0"}, "--frame-time 0: must be 0.001 to 0.333333 seconds"},
         BadArgs{{"--frame-time", "1"}, "--frame-time 1: must be 0.001 to"},
         BadArgs{{"--frame-time", "inf"}, "--frame-time \"inf\": not a number of seconds"},
-        BadArgs{{"--lesson", "3", "--autopilot"}, "not available in this build yet"},
+        BadArgs{{"--lesson", "40", "--autopilot"}, "--lesson 40: must be 0 to 39"},
+        BadArgs{{"--lesson", "-1", "--autopilot"}, "--lesson -1: must be 0 to 39"},
+        BadArgs{{"--lesson", "x", "--autopilot"}, "--lesson \"x\": not a whole number"},
+        BadArgs{{"--lesson", "", "--autopilot"}, "--lesson \"\": not a whole number"},
+        BadArgs{{"--autopilot"}, "--autopilot drives a lesson: give --lesson N"},
+        BadArgs{{"--lesson", "3"}, "add --autopilot"},
+        BadArgs{{"--lesson", "all", "--autopilot", "--report", "s.json"}, "hold one drive: give --lesson N"},
+        BadArgs{{"--lesson", "all", "--autopilot", "--record", "d.rec"}, "hold one drive: give --lesson N"},
+        BadArgs{{"--lesson", "3", "--autopilot", "--scenario", "x.ksc"},
+                "cannot be combined with --scenario"},
         BadArgs{{"--screenshot", "shot.jpg"}, "--screenshot shot.jpg: the picture is a .png file"},
         BadArgs{{"--screenshot", "a.png", "--headless"}, "cannot be combined with --headless"},
         BadArgs{{"--scene", "1"}, "--scene and --after choose what --screenshot pictures"},

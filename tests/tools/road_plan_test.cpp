@@ -101,12 +101,22 @@ TEST(RoadPlan, EachSignalApproachHasItsLampsWithTheirZonesAtTheStopLine) {
     const Json& fields = junction["components"][0]["fields"];
     EXPECT_EQ(fields["RLights"], Json::parse(R"(["#lightsXR0", "#lightsXR1", "#lightsXR2", "#lightsXR3"])"));
     ASSERT_EQ(junction["children"].size(), 12u);
+    // Each lamp holds its zone and its lens, but the lamps of the one-way street leaving
+    // the junction (East, approach 1) hold only a lens: nobody arrives there, and a zone
+    // across the lanes leaving would fine every car turning into the street on red.
+    int zoneless = 0;
     for (const Json& lamp : junction["children"]) {
+        EXPECT_EQ(lamp["children"].back()["name"], "Lens");
+        if (lamp["children"].size() == 1) {
+            ++zoneless;
+            EXPECT_EQ(lamp["name"].get<std::string>().back(), '1') << lamp["name"];
+            continue;
+        }
         const std::string colour = lamp["children"][0]["tag"];
         EXPECT_EQ(lamp["name"].get<std::string>().rfind(colour, 0), 0u) << lamp["name"];
         EXPECT_TRUE(lamp["children"][0]["components"][0]["fields"]["isTrigger"].get<bool>());
-        EXPECT_EQ(lamp["children"][1]["name"], "Lens");
     }
+    EXPECT_EQ(zoneless, 3);
     // Approach 2 (from the south) waits 3 before the junction's square, in the right-hand lane.
     const Json& south = junction["children"][6];
     EXPECT_EQ(south["name"], "RedLamp2");

@@ -292,6 +292,9 @@ class DrivenLesson : public TownSceneTest, public ::testing::WithParamInterface<
 TEST_P(DrivenLesson, IsDrivenAlongTheLanesIntoItsBay) {
     const int level = GetParam();
     MyGameManager& m = load(kBuilds[1], level);
+    // This driver keeps to the lanes and nothing else: it neither waits at lights nor gives
+    // way, so the rush hour is switched off (the instructor's drives meet it).
+    m.AllTraffic->setActive(false);
     simulate(1);
     m.EngineStartFunction();
     m.seatbeltFucntion();

@@ -150,7 +150,7 @@ TEST_F(TownSceneTest, TheRushHourFillsTheLoopsAndKeepsToTheOneWayStreets) {
     int moving = 0;
     for (std::size_t i = 0; i < start.size(); ++i)
         moving += std::hypot(last[i].x - start[i].x, last[i].z - start[i].z) > 10;
-    EXPECT_GE(moving, 30) << "cars in motion after 8 s";
+    EXPECT_GE(moving, static_cast<int>(start.size()) - 4) << "cars in motion after 8 s: at most four stand";
     EXPECT_GT(oneWaySamples, 0) << "some car drove a one-way street";
 }
 

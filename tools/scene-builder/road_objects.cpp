@@ -315,14 +315,20 @@ class TownBuilder {
             const double lane = road.profile.laneWidth();
             const double across = lane * road.profile.lanes;
             const double shift = -(road.profile.lanes - 1) * lane / 2;
+            // A one-way street that leaves the junction brings nobody to it: its lamps keep
+            // the cycle's four approaches but hold no zone, which would lie across the lanes
+            // leaving and fine every car that turns into the street while they show red.
+            const bool arrives = !(road.profile.oneWay && arm.roadStartsHere);
             for (Colour& c : colours) {
                 const std::string id = "lights" + node.name + c.tag[0] + std::to_string(k);
                 Json lamp = sceneObject(c.lamp + std::to_string(k), wait.at - node.at, wait.heading);
                 lamp["id"] = id;
-                Json zone = sceneObject(c.tag, {shift, 1.5, 0});
-                zone["tag"] = c.tag;
-                addComponent(zone, boxCollider({across, 3, 3}, true));
-                addChild(lamp, zone);
+                if (arrives) {
+                    Json zone = sceneObject(c.tag, {shift, 1.5, 0});
+                    zone["tag"] = c.tag;
+                    addComponent(zone, boxCollider({across, 3, 3}, true));
+                    addChild(lamp, zone);
+                }
                 Json lens = sceneObject("Lens", {kerbFromLane(road), 0, 0}, 180);
                 addComponent(lens, meshRenderer(c.mesh, {c.material}));
                 addChild(lamp, lens);

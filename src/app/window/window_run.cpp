@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/headless_run.h"
+#include "app/lesson_run.h"
 #include "app/scenario_runner.h"
 #include "app/window/art_name_watch.h"
 #include "app/window/dev_overlay.h"
@@ -330,6 +331,12 @@ int runScreenshot(const AppOptions& options, const char*, std::ostream& out, std
             return true;
         };
         passed = ScenarioRunner(runtime, out, runner).run(*scenario).allPassed();
+    } else if (options.lesson) {
+        // The instructor's drive of the lesson, pictured --after seconds of it.
+        LessonSummary summary;
+        if (!driveLesson(runtime, *options.lesson, options.frameSeconds, summary, err,
+                         options.screenshotAfter))
+            return 1;
     } else {
         runtime.log().enableConsole(LogLevel::Warning);
         if (!loadScene(runtime, options.screenshotScene, err)) return 1;

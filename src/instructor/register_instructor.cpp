@@ -1,0 +1,12 @@
+#include "instructor/register_instructor.h"
+
+#include "engine/core/reflect/type_registry.h"
+#include "instructor/instructor_driver.h"
+
+namespace kerbside {
+
+void registerInstructorTypes(TypeRegistry& types) {
+    types.ensure<Instructor>();
+}
+
+}  // namespace kerbside
