@@ -52,11 +52,14 @@ bool SheetReplay::start(double time) {
         const auto it = movers.find(actor.name);
         std::size_t& next = taken[actor.name];
         if (it == movers.end() || next >= it->second.size()) continue;
-        SceneObject* object = it->second[next++];
-        actors_[a] = object->handle();
-        saved_.push_back(
-            {object->handle(), object->transform().localPosition(), object->transform().localRotation()});
+        actors_[a] = it->second[next++]->handle();
     }
+    // Everything's place is kept, not only the actors': what follows them (the chase
+    // camera, a car's turned body) moves with them while they are shown elsewhere.
+    scene->walk([&](SceneObject& o) {
+        saved_.push_back({o.handle(), o.transform().localPosition(), o.transform().localRotation()});
+        return true;
+    });
     frames_.assign(around.begin(), around.end());
     savedTimeScale_ = runtime_.time().timeScale();
     // The clock stands still while the drive is shown: nothing the game does underneath
@@ -95,10 +98,13 @@ double SheetReplay::shownTime() const {
 void SheetReplay::stop() {
     if (!playing_) return;
     for (const Saved& s : saved_) {
-        if (SceneObject* object = s.object.get()) {
-            object->transform().setLocalPosition(s.localPosition);
-            object->transform().setLocalRotation(s.localRotation);
-        }
+        SceneObject* object = s.object.get();
+        if (!object) continue;
+        // Only what moved is set: setting a place is not free (a body is teleported, a
+        // rotation made unit length).
+        Transform& t = object->transform();
+        if (!(t.localPosition() == s.localPosition) || !(t.localRotation() == s.localRotation))
+            t.restoreLocalPose(s.localPosition, s.localRotation);
     }
     runtime_.setTimeScale(savedTimeScale_);
     playing_ = false;

@@ -2,8 +2,8 @@
 // SheetReplay: plays the recorded seconds around a moment of the drive back on the
 // running scene. The player's car, the AI cars and the walkers are put at their recorded
 // poses frame by frame (the chase camera follows the car as it always does) while the
-// game's clock stands still; stop() puts every one of them back where it was and the
-// time scale as it was, so the drive goes on exactly as the player left it.
+// game's clock stands still; stop() puts every object of the scene back where it was
+// and the time scale as it was, so the drive goes on exactly as the player left it.
 
 #include <cstddef>
 #include <vector>
