@@ -34,7 +34,7 @@ constexpr std::array<std::pair<std::int32_t, std::string_view>, 20> kVerdictKeys
     {230, "overSpeeding"}, {360, "indicatorUsed"},
 }};
 
-constexpr float kMarkerSize = 84;  // canvas units (1920 x 1080): a finger's width on a phone
+constexpr float kMarkerSize = 136;  // canvas units: 9 mm on a 6.1-inch phone at 2340 x 1080
 constexpr float kDotSize = 9;
 constexpr double kDotSpacing = 3;  // metres of the route between two dots
 constexpr double kMinimumSpan = 160;
@@ -272,7 +272,7 @@ void SheetPanel::fillMap(const DriveSheet& sheet, SceneObject& box) {
         marker.addComponent<Button>().onClick.push_back(
             UiBinding::call(gameObject().handle(), kTypeName, "Replay", OpArg(std::int32_t(number))));
         SceneObject& digits = widget(marker, "Number", {0, 0}, {1, 1});
-        label(digits, std::to_string(number), 40, TextAlignment::MiddleCenter, colour("#ffffff"));
+        label(digits, std::to_string(number), 56, TextAlignment::MiddleCenter, colour("#ffffff"));
         keep(marker);
         markers_.push_back(marker.handle());
     }

@@ -11,6 +11,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_screen.h"
 #include "sheet/drive_recorder.h"
 #include "town/town_scene.h"
 
@@ -105,6 +107,18 @@ TEST_F(SheetPanelTest, ALineAndAMarkerPerVerdictInTheLanguageShown) {
     EXPECT_EQ(panel().lines(), (std::vector<std::string>{"1  0:02  シートベルトを締めました  +250",
                                                          "2  0:08  赤信号を無視しました  -20"}));
     EXPECT_EQ(panel().markers().size(), 2u);
+}
+
+TEST_F(SheetPanelTest, EachMarkerIsNineMillimetresAcrossOnAPhone) {
+    // 6.1 inches at 2340 x 1080: the most pixels to a millimetre on the fewest canvas units.
+    runtime.service<UiScreen>().setSize({2340, 1080});
+    driveAndOpenTheSheet();
+    ASSERT_EQ(panel().markers().size(), 2u);
+    for (const Handle<SceneObject>& marker : panel().markers()) {
+        const std::optional<Rect> r = marker->getComponent<RectTransform>()->screenRect();
+        ASSERT_TRUE(r);
+        EXPECT_GE(std::min(r->width, r->height) * 25.4f / 422, 9.0f) << marker->path();
+    }
 }
 
 TEST_F(SheetPanelTest, BeforeAnyVerdictThePanelSaysSo) {
