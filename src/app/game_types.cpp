@@ -4,6 +4,7 @@
 #include "frontend/register_frontend.h"
 #include "level/register_level.h"
 #include "rules/register_rules.h"
+#include "sheet/register_sheet.h"
 #include "world/register_world.h"
 
 namespace kerbside {
@@ -13,6 +14,7 @@ void registerGameTypes(TypeRegistry& types) {
     registerWorldTypes(types);
     registerLevelTypes(types);
     registerRulesTypes(types);
+    registerSheetTypes(types);
     registerFrontendTypes(types);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Every component type of the game (level, rules, world, front end, adverts), registered
+// Every component type of the game (level, rules, world, sheet, front end, adverts), registered
 // once per runtime before any scene or scenario is read.
 
 namespace kerbside {

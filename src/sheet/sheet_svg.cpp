@@ -289,4 +289,8 @@ std::string sheetSvg(const DriveSheet& sheet, const TownMap& map) {
     return out.str();
 }
 
+const char* speedColour(float kmh) {
+    return kBands[bandOf(kmh)].colour;
+}
+
 }  // namespace kerbside

@@ -12,4 +12,8 @@ namespace kerbside {
 
 std::string sheetSvg(const DriveSheet& sheet, const TownMap& map);
 
+// The colour ("#rrggbb") the map draws the route in at `kmh`: five bands from standing
+// to 70 km/h and over. The sheet panel draws the route in the same colours.
+const char* speedColour(float kmh);
+
 }  // namespace kerbside

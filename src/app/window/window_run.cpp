@@ -26,6 +26,7 @@
 #include "engine/render/gl/renderer.h"
 #include "engine/render/quality_settings.h"
 #include "engine/ui/ui_screen.h"
+#include "sheet/drive_recorder.h"
 
 namespace kerbside {
 
@@ -117,6 +118,9 @@ int startRun(GameRun& run, const AppOptions& options, std::ostream& err) {
     if (const int code = prepareRun(run.engine.runtime(), options, options.scenario ? &script : nullptr,
                                     run.scenario, err))
         return code;
+    // A player can replay any verdict of the sheet, so the windowed game always keeps the
+    // last minutes of the drive (a frame costs a fraction of a microsecond).
+    run.engine.runtime().service<DriveRecorder>().start(options.frameSeconds);
     std::string artError;
     run.art = makeGameArt(options.sceneDir, &artError);
     if (!run.art) {

@@ -51,6 +51,13 @@ void Transform::setLocalPosition(const Vec3& p) {
     markDirtyForce();
 }
 
+void Transform::restoreLocalPose(const Vec3& p, const Quat& q) {
+    if (!math::finite(p) || !math::finite(q) || glm::length(q) < 1e-6f) return;
+    localPosition_ = p;
+    localRotation_ = q;
+    markDirtyForce();
+}
+
 void Transform::setLocalRotation(const Quat& q) {
     if (!math::finite(q) || glm::length(q) < 1e-6f) return;
     localRotation_ = glm::normalize(q);

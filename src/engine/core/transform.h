@@ -27,6 +27,10 @@ class Transform {
     void setLocalPosition(const Vec3& p);
     void setLocalRotation(const Quat& q);
     void setLocalScale(const Vec3& s);
+    // Puts back a place read from localPosition() and localRotation() bit for bit (a
+    // replay undone): the rotation is not made unit length again, which could move it by
+    // a rounding step.
+    void restoreLocalPose(const Vec3& p, const Quat& q);
     Vec3 localEulerAngles() const { return math::toEuler(localRotation_); }
     void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(math::fromEuler(degrees)); }
 
