@@ -110,8 +110,8 @@ std::string examinerSheetText(const DriveSheet& sheet) {
         out << "no lesson";
     out << ", town scene " << sheet.scene << ", " << sheet.outcome << " at " << fixed(sheet.time, 2)
         << " s\n";
-    out << "  #  time s    x       z       rule  " << padded("verdict", 32)
-        << "cash              buzzer  evidence\n";
+    out << "  #  time s    x       z       rule  " << padded("verdict", 32) << padded("cash", 23)
+        << "buzzer  evidence\n";
     int number = 0;
     for (const JournalEntry& e : sheet.entries) {
         const bool verdict = e.kind == JournalEntry::Kind::Verdict;
@@ -120,8 +120,8 @@ std::string examinerSheetText(const DriveSheet& sheet) {
         const std::string cash =
             verdict ? padded(signedCash(change), 6) + padded("(" + std::to_string(e.cashBefore) + "->" +
                                                                  std::to_string(e.cashAfter) + ")",
-                                                             12)
-                    : std::string(18, ' ');
+                                                             17)
+                    : std::string(23, ' ');
         std::ostringstream line;
         line << std::setw(3) << index << "  " << padded(fixed(e.time, 2), 8) << "  "
              << padded(fixed(e.position.x, 1), 7) << " " << padded(fixed(e.position.z, 1), 7) << " "
