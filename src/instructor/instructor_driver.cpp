@@ -250,6 +250,14 @@ void Instructor::follow(const Vec3& position) {
         const float length = glm::length(piece);
         if (length > 1e-4f)
             progress_ += std::clamp(glm::dot(flat(position - points[at_]), piece / length), 0.0f, length);
+    } else if (at_ > 0) {
+        // Nearest the last point but short of it: the way still to go is measured along
+        // the last piece, or the car would stand as much as half that piece short of the
+        // route's end (of a bay's middle).
+        const Vec3 piece = flat(points[at_] - points[at_ - 1]);
+        const float length = glm::length(piece);
+        if (length > 1e-4f)
+            progress_ -= std::clamp(glm::dot(flat(points[at_] - position), piece / length), 0.0f, length);
     }
 }
 

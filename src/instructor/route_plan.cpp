@@ -15,15 +15,36 @@ Vec3 beforeMouth(const ZoneBox& bay, float end) {
     return bay.centre + along * (end * (bay.half.z + kBayRunIn));
 }
 
+// The lane points the car can come to from point `from` without passing a blocked one.
+std::vector<char> reachable(const LaneGraph& lanes, int from, const std::vector<char>& blocked) {
+    std::vector<char> seen(lanes.size(), 0);
+    std::vector<int> todo{from};
+    seen[static_cast<std::size_t>(from)] = 1;
+    while (!todo.empty()) {
+        const int n = todo.back();
+        todo.pop_back();
+        for (const int next : lanes.node(n).out) {
+            const auto k = static_cast<std::size_t>(next);
+            if (seen[k] || blocked[k]) continue;
+            seen[k] = 1;
+            todo.push_back(next);
+        }
+    }
+    return seen;
+}
+
 // -1 when a lane runs through the bay; else the lane point nearest to the run-in of
-// either mouth that the car can reach.
-int bayMouth(const LaneGraph& lanes, const ZoneBox& bay, const std::vector<char>& blocked) {
+// either mouth that the car can reach from `from`. A car park's bay lies off the lanes,
+// by the end of the lane into its gate and by the start of the lane out of it: only the
+// first is a way in.
+int bayMouth(const LaneGraph& lanes, const ZoneBox& bay, int from, const std::vector<char>& blocked) {
+    const std::vector<char> canReach = reachable(lanes, from, blocked);
     float best = 1e9f;
     int found = -1;
     for (std::size_t n = 0; n < lanes.size(); ++n) {
         const Vec3 p = lanes.node(static_cast<int>(n)).position;
         if (bay.containsFlat(p)) return -1;
-        if (blocked[n]) continue;
+        if (!canReach[n]) continue;
         for (const float end : {-1.0f, 1.0f}) {
             Vec3 to = beforeMouth(bay, end) - p;
             to.y = 0;
@@ -76,7 +97,7 @@ Route planRoute(const LaneGraph& lanes, const Vec3& start, const Vec3& heading,
         const ZoneBox& box = goals[g].box;
         const bool bay = g + 1 == goals.size();
         // A bay off the lanes is driven into from the lane point nearest its mouth.
-        const int mouth = bay ? bayMouth(lanes, box, blocked) : -1;
+        const int mouth = bay ? bayMouth(lanes, box, at, blocked) : -1;
         const std::vector<int> leg = lanes.shortest(
             at, [&](int n) { return mouth >= 0 ? n == mouth : box.containsFlat(lanes.node(n).position); },
             [&](int n) { return blocked[static_cast<std::size_t>(n)] != 0; });

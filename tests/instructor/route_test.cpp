@@ -159,7 +159,6 @@ TEST(SpeedPlan, BrakesGentlyToStandAtThePlace) {
     EXPECT_FLOAT_EQ(speedForRadius(0.5f), kSlowestTurnKmh) << "never too slow for the indicator check";
     EXPECT_GT(speedForRadius(50), speedForRadius(5));
 }
-
 }  // namespace
 }  // namespace kerbside::testing
 
@@ -185,7 +184,6 @@ TEST(LanePlanning, TurnsBackOnlyWhereASignAllowsIt) {
     EXPECT_GT(furthest, 62) << "turns beyond the sign, so that it drives through its zone";
     EXPECT_LT(widest, 5) << "within a 12-wide road";
 }
-
 }  // namespace
 }  // namespace kerbside::testing
 
@@ -205,6 +203,20 @@ TEST(LanePlanning, DrivesIntoABayBesideTheLaneNoseFirst) {
     // The last stretch runs along the bay.
     const Vec3 last = glm::normalize(route.points.back() - route.points[route.points.size() - 2]);
     EXPECT_GT(glm::dot(last, turned * Vec3{0, 0, 1}), 0.95f);
+}
+
+TEST(LanePlanning, EntersACarParkBayFromTheLaneIntoTheGate) {
+    // A dead end at a car park's gate: the lane in (east side, northward) ends at the
+    // gate, the lane out (west side) starts there; the bay lies beyond, nearer the lane
+    // out's first point, which no lane leads to.
+    const std::vector<LanePath> gate = {{{{3, 0, 0}, {3, 0, 100}}, {}}, {{{-3, 0, 100}, {-3, 0, 0}}, {}}};
+    const ZoneBox bay{{-12, 1, 130}, math::fromEuler({0, 45, 0}), {1.8f, 1.5f, 3.2f}};
+    const Route route =
+        planRoute(LaneGraph::fromLanes(gate), {3, 0, 2}, {0, 0, 1}, {{"AngleParking", bay}}, {});
+    ASSERT_TRUE(route.error.empty()) << route.error;
+    EXPECT_NEAR(route.points.back().x, -12, 0.01);
+    EXPECT_NEAR(route.points.back().z, 130, 0.01);
+    for (const Vec3& p : route.points) EXPECT_GE(p.z, 0) << "never back along the lane out";
 }
 
 }  // namespace
