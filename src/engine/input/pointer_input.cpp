@@ -267,13 +267,14 @@ std::string PointerInput::describe(PointerId id) const {
 }
 
 void PointerInput::showPressed() {
-    SceneObject* pressed = nullptr;
-    for (auto p = pointers_.rbegin(); p != pointers_.rend() && !pressed; ++p) {
-        SceneObject* object = p->object.get();
+    std::vector<SceneObject*> pressed;
+    for (const Pointer& p : pointers_) {
+        SceneObject* object = p.object.get();
         // A tap that slid off its widget would not click there: it no longer looks pressed.
-        if (object && (p->grip != Grip::Tap || selectableAt(runtime_, p->at) == object)) pressed = object;
+        if (object && (p.grip != Grip::Tap || selectableAt(runtime_, p.at) == object))
+            pressed.push_back(object);
     }
-    runtime_.service<EventSystem>().setPressedGameObject(pressed);
+    runtime_.service<EventSystem>().setPressedGameObjects(pressed);
 }
 
 void PointerInput::pointAt(std::optional<Vec2> mouse) {

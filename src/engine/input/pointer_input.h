@@ -13,12 +13,12 @@
 //   a Button or an InputField is clicked when the pointer lets go over the same widget
 //     (a finger that slides away cancels the tap); a control that is also a button
 //     (the gas pedal's hint) clicks as it is held.
-// The widgets look it: the newest pointer still on what it took shows that as pressed
-// (EventSystem::setPressedGameObject, a Selectable's pressed colour) until it lets go or
-// slides off, and the mouse, held or not, shows what it is over as pointed at, until it
-// leaves the window. Fingers point at nothing: a touch screen has no hover.
-// Any number of pointers act at once: one foot on the gas while another finger turns
-// the wheel. The car hears a change of the controls at once, not at the next fixed step.
+// The widgets look it: every pointer still on what it took shows that as pressed
+// (EventSystem::setPressedGameObjects, a Selectable's pressed colour) until it lets go or
+// slides off, so a thumb on the gas and another on the horn show both held, and the mouse, held or not, shows
+// what it is over as pointed at, until it leaves the window. Fingers point at nothing: a touch screen has no
+// hover. Any number of pointers act at once: one foot on the gas while another finger turns the wheel. The
+// car hears a change of the controls at once, not at the next fixed step.
 //
 // No pointer reaches the game while a scene the game asked for is loading (its loading
 // cover is up, and what is under it is about to go) or while the cover callback says a

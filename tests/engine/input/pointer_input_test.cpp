@@ -205,9 +205,11 @@ TEST_F(PointerLookTest, AHeldButtonLooksPressedUntilItsPointerLiftsOrSlidesOff) 
     pointers().move(1, {250, 150});  // back: it would click again, and looks it
     EXPECT_EQ(resume->state(), SelectionState::Pressed);
 
-    // A second finger holds the pedal: the newest press shows; lifting it shows the first again.
+    // A second finger holds the pedal: both look held, each until its own finger lifts.
     pointers().down(2, {1100, 200});
     EXPECT_EQ(gas->state(), SelectionState::Pressed);
+    EXPECT_EQ(resume->state(), SelectionState::Pressed);
+    EXPECT_EQ(events().pressedGameObject().get(), &gas->gameObject()) << "the newest";
     pointers().up(2);
     EXPECT_NE(gas->state(), SelectionState::Pressed);
     EXPECT_EQ(resume->state(), SelectionState::Pressed);
