@@ -193,6 +193,17 @@ TEST_F(ControlsRemapTest, TheKeysAndThePadAloneFindTheirWayAround) {
     EXPECT_EQ(journal(), std::vector<std::string>{"Say horn"}) << "the game hears the keys again";
 }
 
+TEST_F(ControlsRemapTest, APanelDestroyedOpenLeavesTheKeysToTheGame) {
+    tap(gasKeys);
+    runtime.destroy(*panelObject);
+    frames(1);
+    EXPECT_FALSE(devices().listening());
+    devices().setKey(Key::H, true);
+    EXPECT_EQ(journal(), std::vector<std::string>{"Say horn"});
+    devices().setKey(Key::W, true);
+    EXPECT_EQ(devices().driveInput().throttle, 1);
+}
+
 TEST_F(ControlsRemapTest, AnEntryNamingNoControlIsAConfigurationError) {
     panel->Listen("keyboard nitro");
     panel->Listen("mouse gas");
