@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/binding_text.h"
 #include "engine/input/remap.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace kerbside {
 
@@ -87,6 +89,8 @@ void ControlsRemap::reflect(TypeBuilder<ControlsRemap>& t) {
     t.field("notSaved", &ControlsRemap::notSaved);
     t.field("firstSelected", &ControlsRemap::firstSelected);
     t.field("closeButton", &ControlsRemap::closeButton);
+    t.field("promptControl", &ControlsRemap::promptControl);
+    t.field("controlLabels", &ControlsRemap::controlLabels);
     t.op("Listen", &ControlsRemap::Listen);
     t.op("CancelListen", &ControlsRemap::CancelListen);
     t.op("ResetToDefaults", &ControlsRemap::ResetToDefaults);
@@ -176,6 +180,14 @@ void ControlsRemap::keep(const DriveBindings& bindings, const std::string& what)
 }
 
 void ControlsRemap::showPrompt() {
+    SceneObject* named = promptControl.get();
+    Text* name = named ? named->getComponent<Text>() : nullptr;
+    if (name && wait_) {
+        const SceneObject* label =
+            controlLabels.empty() ? nullptr : gameObject().scene()->findById(controlLabels + wait_->control);
+        const Text* words = label ? label->getComponent<Text>() : nullptr;
+        name->text = words ? words->text : wait_->control;
+    }
     show(keyPrompt, wait_ && wait_->keyboard);
     show(padPrompt, wait_ && !wait_->keyboard);
     show(prompt, wait_.has_value());

@@ -1,7 +1,8 @@
 #pragma once
 // ControlsRemap: the pause window's Controls panel as a place to remap the keys and the
 // pad. Each control's keyboard and pad entries are buttons calling "Listen" with
-// "keyboard gas" or "gamepad horn"; the panel then shows its prompt and waits for the
+// "keyboard gas" or "gamepad horn"; the panel then shows its prompt (naming the control)
+// and waits for the
 // next key, or pad button or stick, and binds it by the rule of remap.h: it moves to
 // this control (the one that had it shows "-"), a pad axis swaps. Escape (or the pad's
 // Start, or the prompt's Cancel) gives up the wait; "ResetToDefaults" puts the whole
@@ -36,6 +37,11 @@ class ControlsRemap : public Component {
     Handle<SceneObject> notSaved;       // shown while the layout in force is not on disk
     Handle<SceneObject> firstSelected;  // where the keys' selection starts
     Handle<SceneObject> closeButton;    // pressed by Escape, B or Start
+    // While waiting, the Text on `promptControl` shows the name of the control awaited,
+    // copied from the label whose object id is `controlLabels` + the control ("gas"), so
+    // it is in the language shown.
+    Handle<SceneObject> promptControl;
+    std::string controlLabels;
 
     void onEnable() override;
     void onDisable() override;

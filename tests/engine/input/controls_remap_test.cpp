@@ -38,6 +38,9 @@ class ControlsRemapTest : public UiTest {
         prompt.addComponent<Image>();
         SceneObject& keyWords = widget("KeyWords", {0, 400, 1000, 100}, &prompt);
         SceneObject& padWords = widget("PadWords", {0, 400, 1000, 100}, &prompt);
+        SceneObject& awaited = widget("Awaited", {0, 600, 1000, 100}, &prompt);
+        awaited.addComponent<Text>();
+        panel->promptControl = awaited.handle();
         SceneObject& notSaved = widget("NotSaved", {0, 0, 500, 50}, panelObject);
         notSaved.setActive(false);
         panel->prompt = prompt.handle();
@@ -91,6 +94,7 @@ TEST_F(ControlsRemapTest, AnEntryWaitsForTheNextKeyAndBindsItUnheardByTheGame) {
     EXPECT_EQ(panel->waitingFor(), "keyboard");
     EXPECT_TRUE(prompting(panel->keyPrompt.get()));
     EXPECT_FALSE(prompting(panel->padPrompt.get()));
+    EXPECT_EQ(panel->promptControl.get()->getComponent<Text>()->text, "gas") << "no labels to copy: its name";
 
     devices().setKey(Key::H, true);  // the horn's key: it moves to the gas
     EXPECT_TRUE(journal().empty()) << "the horn did not sound";
