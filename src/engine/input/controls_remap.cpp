@@ -30,39 +30,32 @@ std::optional<Vec2> centreOf(const SceneObject& object) {
     return r->min() + r->size() * 0.5f;
 }
 
+constexpr Vec2 kUp{0, 1}, kDown{0, -1}, kLeft{-1, 0}, kRight{1, 0};
+
+struct KeyWay {
+    Key key;
+    Vec2 way;
+};
+constexpr KeyWay kKeyWays[] = {{Key::Up, kUp},     {Key::W, kUp},   {Key::Down, kDown},   {Key::S, kDown},
+                               {Key::Left, kLeft}, {Key::A, kLeft}, {Key::Right, kRight}, {Key::D, kRight}};
+struct ButtonWay {
+    PadButton button;
+    Vec2 way;
+};
+constexpr ButtonWay kButtonWays[] = {{PadButton::DpadUp, kUp},
+                                     {PadButton::DpadDown, kDown},
+                                     {PadButton::DpadLeft, kLeft},
+                                     {PadButton::DpadRight, kRight}};
+
 // Where a key, d-pad button or stick push moves the selection, in screen axes (y up).
 std::optional<Vec2> directionOf(const DevicePress& press) {
-    if (press.key) switch (*press.key) {
-            case Key::Up:
-            case Key::W:
-                return Vec2(0, 1);
-            case Key::Down:
-            case Key::S:
-                return Vec2(0, -1);
-            case Key::Left:
-            case Key::A:
-                return Vec2(-1, 0);
-            case Key::Right:
-            case Key::D:
-                return Vec2(1, 0);
-            default:
-                return std::nullopt;
-        }
-    if (press.button) switch (*press.button) {
-            case PadButton::DpadUp:
-                return Vec2(0, 1);
-            case PadButton::DpadDown:
-                return Vec2(0, -1);
-            case PadButton::DpadLeft:
-                return Vec2(-1, 0);
-            case PadButton::DpadRight:
-                return Vec2(1, 0);
-            default:
-                return std::nullopt;
-        }
+    for (const KeyWay& k : kKeyWays)
+        if (press.key == k.key) return k.way;
+    for (const ButtonWay& b : kButtonWays)
+        if (press.button == b.button) return b.way;
     // The pad's sticks read down as positive.
-    if (press.axis == PadAxis::LeftX) return Vec2(press.value > 0 ? 1.0f : -1.0f, 0);
-    if (press.axis == PadAxis::LeftY) return Vec2(0, press.value > 0 ? -1.0f : 1.0f);
+    if (press.axis == PadAxis::LeftX) return press.value > 0 ? kRight : kLeft;
+    if (press.axis == PadAxis::LeftY) return press.value > 0 ? kDown : kUp;
     return std::nullopt;
 }
 
