@@ -31,14 +31,18 @@ namespace {
 constexpr std::uint32_t kHeadlessMediationSeed = 20241;
 
 // The player's keys and pad layout (written out with the defaults the first time, for
-// the player to edit), and the advert overlay as a cover no tap goes through.
+// the player to edit, and again whenever the Controls panel remaps it), and the advert overlay as a cover no
+// tap goes through.
 void prepareInput(Runtime& runtime, const std::filesystem::path& dataDir, std::ostream& err) {
     BindingsLoad load = loadBindings(dataDir);
     if (!load.problem.empty()) err << "kerbside: " << load.problem << '\n';
     if (!load.found)
         if (const std::string error = saveBindings(dataDir, load.bindings); !error.empty())
             err << "kerbside: " << error << '\n';
-    runtime.service<DeviceInput>().setBindings(std::move(load.bindings));
+    DeviceInput& devices = runtime.service<DeviceInput>();
+    devices.setBindings(std::move(load.bindings));
+    // Remapped in the game's Controls panel, the layout is written back at once.
+    devices.setLayoutFolder(dataDir);
     coverPointersWithAdverts(runtime);
 }
 

@@ -4,6 +4,10 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/reflect/type_registry.h"
 #include "engine/core/runtime.h"
+#include "engine/input/bindings_file.h"
+#include "engine/input/device_input.h"
+#include "engine/input/remap.h"
+#include "engine/platform/service_files.h"
 #include "engine/ui/input_overlay.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "frontend/local_clock.h"
@@ -94,6 +98,34 @@ const OfComponent kOfComponent[] = {
      }},
 };
 
+// "input.saved.keys.gas", "input.saved.pad.steer": an entry of input.json as it is on
+// disk now (null when the file or the entry is not there), so a script sees what a remap
+// wrote, not only what is in force.
+constexpr std::string_view kSaved = "input.saved.";
+
+bool savedEntryName(std::string_view name) {
+    if (!name.starts_with(kSaved)) return false;
+    name.remove_prefix(kSaved.size());
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos) return false;
+    const std::string_view section = name.substr(0, dot), control = name.substr(dot + 1);
+    return (section == "keys" || section == "pad") &&
+           (layoutControl(control) || (section == "pad" && control == "steer"));
+}
+
+nlohmann::json savedEntry(Runtime& runtime, std::string_view name) {
+    const DeviceInput* devices = runtime.findService<DeviceInput>();
+    if (!devices || !devices->layoutFolder()) return nullptr;
+    const FileRead file = readServiceFile(*devices->layoutFolder() / kBindingsFileName);
+    if (!file.text) return nullptr;
+    const nlohmann::json document = nlohmann::json::parse(*file.text, nullptr, false);
+    name.remove_prefix(kSaved.size());
+    const std::size_t dot = name.find('.');
+    const nlohmann::json::json_pointer at("/" + std::string(name.substr(0, dot)) + "/" +
+                                          std::string(name.substr(dot + 1)));
+    return document.is_object() && document.contains(at) ? document[at] : nlohmann::json();
+}
+
 // Every component type has these.
 constexpr std::string_view kEnabled = "enabled";
 constexpr std::string_view kInvoking = "invoking.";
@@ -115,7 +147,7 @@ const OfComponent* findOfComponent(std::string_view component, std::string_view 
 std::string runWideStateNames() {
     std::string out;
     for (const RunWide& s : kRunWide) out += (out.empty() ? "" : ", ") + std::string(s.name);
-    return out;
+    return out + ", " + std::string(kSaved) + "keys.CONTROL, " + std::string(kSaved) + "pad.CONTROL";
 }
 
 std::string componentStateNames(std::string_view component) {
@@ -127,7 +159,7 @@ std::string componentStateNames(std::string_view component) {
 
 std::optional<std::string> stateNameProblem(const StateName& state, const TypeRegistry* types) {
     if (state.component.empty()) {
-        if (findRunWide(state.name)) return std::nullopt;
+        if (findRunWide(state.name) || savedEntryName(state.name)) return std::nullopt;
         return "there is no run-wide state \"" + state.name + "\" (there is: " + runWideStateNames() + ")";
     }
     const TypeInfo* type = types ? types->find(state.component) : nullptr;
@@ -144,7 +176,10 @@ std::optional<std::string> stateNameProblem(const StateName& state, const TypeRe
 }
 
 nlohmann::json readState(Runtime& runtime, const StateName& state, Component* component) {
-    if (state.component.empty()) return findRunWide(state.name)->read(runtime);
+    if (state.component.empty()) {
+        if (const RunWide* wide = findRunWide(state.name)) return wide->read(runtime);
+        return savedEntry(runtime, state.name);
+    }
     if (state.name == kEnabled) return component->enabled();
     if (state.name.starts_with(kInvoking)) return component->isInvoking(state.name.substr(kInvoking.size()));
     return findOfComponent(state.component, state.name)->read(*component);

@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/reflect/type_registry.h"
 #include "engine/input/binding_text.h"
+#include "engine/input/controls_remap.h"
 #include "engine/input/input_action.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody.h"
@@ -57,6 +58,7 @@ void registerEngineTypes(TypeRegistry& types) {
     // tell the player the layout.
     types.ensure<InputAction>();
     types.ensure<BindingText>();
+    types.ensure<ControlsRemap>();
 }
 
 }  // namespace kerbside

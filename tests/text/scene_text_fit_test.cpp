@@ -1,7 +1,8 @@
 // Every text of the shipped scenes, in each of the six languages, measured with the
 // fonts the game draws with: the front end (build index 0) and both builds of the town
 // (1 and 2). A text that overflows its box at the size best fit settles on, or that holds
-// a character no font has, fails with the scene, the language and the widget's path.
+// a character no font has, fails with the scene, the language and the widget's path. The
+// Controls panel is measured at three screen shapes too.
 
 #include <cstdio>
 #include <set>
@@ -10,11 +11,13 @@
 #include <vector>
 
 #include "app/program_paths.h"
+#include "engine/input/device_input.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/text/text_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_layout.h"
+#include "engine/ui/ui_screen.h"
 #include "frontend/main_menu.h"
 #include "level/my_game_manager.h"
 #include "support/built_scene.h"
@@ -162,6 +165,36 @@ TEST_F(SceneTextFit, EveryTextOfBothTownBuildsFitsInEveryLanguage) {
                     for (const auto& card : *cards[n])
                         if (card) others.insert(card.get());
             expectAllFit(build.file, language.code, texts(others));
+        }
+    }
+}
+
+// The Controls panel at a desktop's 16:9, an old monitor's 4:3 and a phone's 19.5:9, in
+// every language, with both its pages, its wait for a key and for the pad, and a pause
+// remapped to the widest words a remap can leave there.
+TEST_F(SceneTextFit, TheControlsPanelFitsAtEveryAspectInEveryLanguage) {
+    MyGameManager& m = load(kBuilds[0], 0);
+    Scene& town = *runtime.activeScene();
+    DriveBindings widest = defaultDriveBindings();
+    for (ActionBinding& a : widest.actions)
+        if (a.action == "pause")
+            a = {"pause", {Key::RightShift, Key::Escape}, {PadButton::RightShoulder, PadButton::Start}};
+    runtime.service<DeviceInput>().setBindings(widest);
+    for (const char* shown :
+         {"pauseWindow", "helpPanel", "helpDashboard", "helpPrompt", "town.help.notSaved"})
+        town.findById(shown)->setActive(true);
+    frames(1);
+    std::vector<const Text*> panel;
+    for (Text* t : town.findById("helpPanel")->getComponentsInChildren<Text>(true)) panel.push_back(t);
+    const Vec2 screens[] = {{1920, 1080}, {1024, 768}, {2340, 1080}};
+    for (const Vec2 screen : screens) {
+        runtime.service<UiScreen>().setSize(screen);
+        for (const TownLanguage& language : kTownLanguages) {
+            (m.*language.choose)();
+            std::size_t checked = 0;
+            for (const std::string& fault : faults("Controls panel", language.code, panel, checked))
+                ADD_FAILURE() << screen.x << " x " << screen.y << ": " << fault;
+            EXPECT_GT(checked, 40u);
         }
     }
 }

@@ -1,7 +1,8 @@
 // The town's on-screen driving controls as a phone player meets them: every layout on
 // both sides shows exactly its controls, each at least 9 mm across on a phone's screen,
 // and driven by touch (the pedal held while the wheel turns, the steering buttons, tilt)
-// through the same hit test as any tap.
+// through the same hit test as any tap; and the pause window's Controls panel, whose
+// buttons are each as wide.
 
 #include <cmath>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/pointer_input.h"
 #include "engine/input/tilt_input.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_screen.h"
 #include "engine/vehicle/vehicle_controller.h"
@@ -125,6 +127,34 @@ TEST_P(TownTouchTest, DrivesTheCarByTouchWithThePedalHeldWhileSteering) {
     const std::string brake = GetParam().controls == 3 ? (set == "1" ? "Brake3" : "Brake4") : "Brake" + set;
     pointers().down(3, centre(brake));
     EXPECT_EQ(touch().brake, 1);
+}
+
+// The pause window's Controls panel on a phone: every button of both its pages, its tabs,
+// Close and Reset, and the Cancel of its wait, at least 9 mm across.
+class TownControlsPanelTest : public TownSceneTest {};
+
+TEST_F(TownControlsPanelTest, TheControlsPanelsButtonsAreEachAtLeastNineMillimetresOnAPhone) {
+    load(kBuilds[0], 0);
+    Scene& town = *runtime.activeScene();
+    town.findById("pauseWindow")->setActive(true);
+    town.findById("helpPanel")->setActive(true);
+    town.findById("helpPrompt")->setActive(true);
+    town.findById("helpDashboard")->setActive(true);  // both pages at once: they share no place
+    frames(1);
+    std::vector<const Button*> buttons;
+    for (Button* b : town.findById("helpPanel")->getComponentsInChildren<Button>()) buttons.push_back(b);
+    ASSERT_EQ(buttons.size(), 16u * 2 + 5) << "two entries a control, two tabs, Close, Reset and Cancel";
+    for (const Phone& phone : kPhones) {
+        runtime.service<UiScreen>().setSize(phone.pixels);
+        const float nineMm = 9 / 25.4f * phone.dpi;
+        for (const Button* b : buttons) {
+            const std::optional<Rect> r = b->gameObject().getComponent<RectTransform>()->screenRect();
+            ASSERT_TRUE(r) << b->gameObject().path();
+            EXPECT_GE(std::min(r->width, r->height), nineMm)
+                << b->gameObject().path() << " on a " << phone.pixels.x << " x " << phone.pixels.y
+                << " phone at " << phone.dpi << " dpi is " << r->width << " x " << r->height << " pixels";
+        }
+    }
 }
 
 class TownAdvertTest : public TownSceneTest {};

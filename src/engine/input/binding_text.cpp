@@ -9,24 +9,6 @@ namespace kerbside {
 
 namespace {
 
-struct DrivingControl {
-    const char* name;
-    std::vector<Key> DriveBindings::*keys;
-    std::vector<PadButton> DriveBindings::*buttons;  // null where a pad axis drives it
-    PadAxis DriveBindings::*axis;
-};
-
-const DrivingControl kDriving[] = {
-    {"gas", &DriveBindings::gas, nullptr, &DriveBindings::padGas},
-    {"brake", &DriveBindings::brake, nullptr, &DriveBindings::padBrake},
-    {"steerLeft", &DriveBindings::steerLeft, nullptr, &DriveBindings::padSteer},
-    {"steerRight", &DriveBindings::steerRight, nullptr, &DriveBindings::padSteer},
-    {"handbrake", &DriveBindings::handbrake, &DriveBindings::padHandbrake, nullptr},
-    {"gearUp", &DriveBindings::gearUp, &DriveBindings::padGearUp, nullptr},
-    {"gearDown", &DriveBindings::gearDown, &DriveBindings::padGearDown, nullptr},
-    {"gearReverse", &DriveBindings::gearReverse, &DriveBindings::padGearReverse, nullptr},
-};
-
 std::string joined(const std::vector<std::string>& names) {
     std::string out;
     for (const std::string& n : names) (out += out.empty() ? "" : ", ") += n;
@@ -49,7 +31,7 @@ std::string padWords(const std::vector<PadButton>& buttons, std::optional<PadAxi
 }  // namespace
 
 std::string describeBinding(const DriveBindings& bindings, const std::string& control, bool keyboard) {
-    for (const DrivingControl& d : kDriving) {
+    for (const DrivingControl& d : kDrivingControls) {
         if (control != d.name) continue;
         if (keyboard) return keyWords(bindings.*d.keys);
         const std::vector<PadButton> none;
@@ -66,7 +48,7 @@ void BindingText::reflect(TypeBuilder<BindingText>& t) {
     t.field("device", &BindingText::device);
 }
 
-void BindingText::onEnable() {
+void BindingText::refresh() {
     const bool keyboard = device == "keyboard";
     const std::string shown = describeBinding(runtime().service<DeviceInput>().bindings(), control, keyboard);
     if (shown.empty() || (!keyboard && device != "gamepad")) {

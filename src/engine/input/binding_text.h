@@ -23,7 +23,9 @@ class BindingText : public Component {
     std::string control;
     std::string device = "keyboard";
 
-    void onEnable() override;
+    void onEnable() override { refresh(); }
+    // Writes the layout in force now (the Controls panel calls it after a remap).
+    void refresh();
 
   private:
     bool reported_ = false;

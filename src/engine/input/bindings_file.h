@@ -1,7 +1,10 @@
 #pragma once
-// The player's key and pad layout, kept in input.json under the data directory, so a
-// player can remap any control by editing it (the file is written out in full, with
-// every control and its defaults, the first time the game runs):
+// The player's key and pad layout, kept in input.json under the data directory. The
+// pause window's Controls panel remaps it in the game (controls_remap.h, by the rule of
+// remap.h) and writes it back here at once through saveBindings, which replaces the file
+// whole or, failing, leaves the old one as it was; a player may also edit it by hand (it
+// is written out in full, with every control and its defaults, the first time the game
+// runs):
 //
 //   {"keys": {"gas": ["W", "Up"], ..., "pause": ["Escape", "P"]},
 //    "pad": {"steer": "LeftX", "gas": "RightTrigger", "brake": "LeftTrigger",

@@ -1,7 +1,10 @@
 #include "engine/input/device_input.h"
 
+#include <cmath>
+
 #include "engine/core/runtime.h"
 #include "engine/input/active_input.h"
+#include "engine/input/bindings_file.h"
 #include "engine/input/input_action.h"
 #include "engine/input/pointer_input.h"
 #include "engine/vehicle/vehicle_controller.h"
@@ -14,7 +17,15 @@ DeviceInput::DeviceInput(Runtime& runtime) : runtime_(runtime) {
     runtime_.addFixedStepHook([this] { apply(); });
 }
 
+bool DeviceInput::offer(const DevicePress& press) {
+    if (!listener_ || covered()) return false;
+    // The listener may replace or clear itself while it runs.
+    const Listener listener = listener_;
+    return listener(press);
+}
+
 void DeviceInput::setKey(Key key, bool down) {
+    if (down && !keys_.held(key) && offer({.key = key})) return;
     const bool pressed = keys_.set(key, down) && !covered();
     if (pressed) {
         if (const std::optional<GearShift> gear = bindings_.shiftFor(key)) shift(*gear);
@@ -24,6 +35,7 @@ void DeviceInput::setKey(Key key, bool down) {
 }
 
 void DeviceInput::setPadButton(PadButton button, bool down) {
+    if (down && !pad_.held(button) && offer({.button = button})) return;
     const bool pressed = pad_.setButton(button, down) && !covered();
     if (pressed) {
         if (const std::optional<GearShift> gear = bindings_.shiftFor(button)) shift(*gear);
@@ -33,7 +45,11 @@ void DeviceInput::setPadButton(PadButton button, bool down) {
 }
 
 void DeviceInput::setPadAxis(PadAxis axis, float value) {
+    const bool wasPast = std::abs(pad_.axis(axis)) >= 0.5f;
     pad_.setAxis(axis, value);
+    // An axis is always recorded (it has no "up" to come later); the push is offered.
+    const float now = pad_.axis(axis);
+    if (!wasPast && std::abs(now) >= 0.5f) offer({.axis = axis, .value = now});
     apply();
 }
 
@@ -52,14 +68,34 @@ void DeviceInput::setBindings(DriveBindings bindings) {
     apply();
 }
 
+std::string DeviceInput::keepBindings(DriveBindings bindings) {
+    setBindings(std::move(bindings));
+    if (!layoutFolder_) return "";
+    std::string error = saveBindings(*layoutFolder_, bindings_);
+    if (!error.empty())
+        runtime_.log().error("DeviceInput: the new keys and pad layout is not saved: " + error);
+    return error;
+}
+
+void DeviceInput::setListener(Listener listener) {
+    listener_ = std::move(listener);
+    apply();
+}
+
+void DeviceInput::clearListener() {
+    listener_ = nullptr;
+    apply();
+}
+
 bool DeviceInput::covered() const {
     const PointerInput* pointers = runtime_.findService<PointerInput>();
     return pointers && pointers->covered();
 }
 
 VehicleInput DeviceInput::driveInput() const {
-    // Under an advert the car is let go; keys still held drive again once it closes.
-    if (covered()) return {};
+    // Under an advert, or a panel listening to the keys, the car is let go; keys still
+    // held drive again once it closes.
+    if (covered() || listener_) return {};
     return kerbside::driveInput(keys_, pad_, bindings_);
 }
 

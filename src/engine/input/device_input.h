@@ -14,6 +14,21 @@
 // While a full-screen advert covers the game (pointer_input.h) the devices ask nothing of
 // the car and presses shift no gear and tap no button; what is still held when it closes
 // drives again from the next fixed step.
+//
+// A panel that listens to the devices itself (the pause window's Controls panel: its
+// key and pad navigation, and the wait for the key to remap) sets a listener while it is
+// up. Every key and pad button going down, and every pad axis pushed past half its
+// travel, goes to it first; a press it takes does nothing else (it is not held, shifts
+// no gear and taps no button, so the key being bound neither pauses nor sounds the
+// horn), and while it listens the devices ask nothing of the car.
+//
+// The layout in force is the player's input.json (bindings_file.h); one changed in the
+// game is written back there at once (keepBindings) when the run has a data folder.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "engine/core/handle.h"
 #include "engine/input/device_state.h"
@@ -24,6 +39,15 @@ namespace kerbside {
 
 class Runtime;
 class VehicleController;
+
+// A key or pad control going down, for a listening panel. An axis is pushed past half
+// its travel: `value` is where it is (negative for a stick pushed left or up).
+struct DevicePress {
+    std::optional<Key> key;
+    std::optional<PadButton> button;
+    std::optional<PadAxis> axis;
+    float value = 0;
+};
 
 class DeviceInput {
   public:
@@ -44,6 +68,20 @@ class DeviceInput {
     const DriveBindings& bindings() const { return bindings_; }
     void setBindings(DriveBindings bindings);
 
+    // Where keepBindings writes input.json; without one, a layout changed in the game
+    // lasts for the run.
+    void setLayoutFolder(std::filesystem::path dataDir) { layoutFolder_ = std::move(dataDir); }
+    const std::optional<std::filesystem::path>& layoutFolder() const { return layoutFolder_; }
+    // The layout in force from now, and saved: empty on success, else what failed
+    // (logged, naming the file; the file on disk is left as it was).
+    std::string keepBindings(DriveBindings bindings);
+
+    // Returns true for a press it took. Replaces any listener before it.
+    using Listener = std::function<bool(const DevicePress&)>;
+    void setListener(Listener listener);
+    void clearListener();
+    bool listening() const { return static_cast<bool>(listener_); }
+
     // What the devices ask of a car now.
     VehicleInput driveInput() const;
     // The car they drive: the newest switched on; null when there is none.
@@ -54,11 +92,15 @@ class DeviceInput {
   private:
     void shift(GearShift gear);
     bool covered() const;
+    // True when a listener took the press.
+    bool offer(const DevicePress& press);
 
     Runtime& runtime_;
     KeyboardState keys_;
     GamepadState pad_;
     DriveBindings bindings_ = defaultDriveBindings();
+    std::optional<std::filesystem::path> layoutFolder_;
+    Listener listener_;
     Handle<VehicleController> driving_;
     VehicleInput given_;  // what driving_ was last given
 };

@@ -69,6 +69,25 @@ struct DriveBindings {
     friend bool operator==(const DriveBindings&, const DriveBindings&) = default;
 };
 
+// The driving controls by name, with where each keeps its keys and its pad control: a
+// pad button list, or (for the pedals and the steer, which share the stick) an axis.
+struct DrivingControl {
+    const char* name;
+    std::vector<Key> DriveBindings::*keys;
+    std::vector<PadButton> DriveBindings::*buttons;  // null where a pad axis drives it
+    PadAxis DriveBindings::*axis;                    // null where pad buttons do
+};
+inline constexpr DrivingControl kDrivingControls[] = {
+    {"gas", &DriveBindings::gas, nullptr, &DriveBindings::padGas},
+    {"brake", &DriveBindings::brake, nullptr, &DriveBindings::padBrake},
+    {"steerLeft", &DriveBindings::steerLeft, nullptr, &DriveBindings::padSteer},
+    {"steerRight", &DriveBindings::steerRight, nullptr, &DriveBindings::padSteer},
+    {"handbrake", &DriveBindings::handbrake, &DriveBindings::padHandbrake, nullptr},
+    {"gearUp", &DriveBindings::gearUp, &DriveBindings::padGearUp, nullptr},
+    {"gearDown", &DriveBindings::gearDown, &DriveBindings::padGearDown, nullptr},
+    {"gearReverse", &DriveBindings::gearReverse, &DriveBindings::padGearReverse, nullptr},
+};
+
 // Arrows or WASD, space for the hand brake, E / Q for gear up and down and R for
 // reverse; on a pad the left stick, the right trigger for gas and the left for the
 // brake, A for the hand brake, the shoulder buttons for gears and Y for reverse.

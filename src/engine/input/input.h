@@ -7,7 +7,8 @@
 // they sit on the keyboard, a pad's sticks, triggers and buttons by their place) turned
 // into the player's car inputs through bindings held as data, saved as input.json
 // (bindings_file.h); bound actions tap the on-screen button carrying them (InputAction),
-// and BindingText tells the layout in force. ActiveInput knows whether the screen or a
+// and BindingText tells the layout in force, which the Controls panel (ControlsRemap)
+// remaps by the rule of remap.h. ActiveInput knows whether the screen or a
 // device drives, so the on-screen controls step aside for a pad and come back at a touch.
 // The windowed program feeds SDL's events through feedSdlEvent and feedSdlPointer;
 // headless runs and scenario scripts call the same functions.
@@ -15,11 +16,13 @@
 #include "engine/input/active_input.h"
 #include "engine/input/binding_text.h"
 #include "engine/input/bindings_file.h"
+#include "engine/input/controls_remap.h"
 #include "engine/input/device_input.h"
 #include "engine/input/device_state.h"
 #include "engine/input/drive_bindings.h"
 #include "engine/input/input_action.h"
 #include "engine/input/input_names.h"
 #include "engine/input/pointer_input.h"
+#include "engine/input/remap.h"
 #include "engine/input/sdl_input.h"
 #include "engine/input/tilt_input.h"

@@ -88,6 +88,8 @@ bool PointerInput::down(PointerId id, Vec2 screenPoint) {
     runtime_.service<ActiveInput>().used(ActiveInput::Source::Screen);
     pointers_.push_back({id, screenPoint});
     grab(pointers_.back());
+    if (id == kMouse) pointAt(screenPoint);
+    showPressed();
     return true;
 }
 
@@ -128,14 +130,18 @@ bool PointerInput::tapOnCover(PointerId id, Vec2 screenPoint) {
     p.object = target->gameObject().handle();
     p.onCover = true;
     pointers_.push_back(p);
+    showPressed();
     return true;
 }
 
 void PointerInput::move(PointerId id, Vec2 screenPoint) {
+    if (!finitePoint(screenPoint)) return;
+    if (id == kMouse) pointAt(screenPoint);
     Pointer* p = find(id);
-    if (!p || !finitePoint(screenPoint)) return;
+    if (!p) return;
     if (p->onCover) {
         p->at = screenPoint;  // a tap: it clicks only if it lifts on the same widget
+        showPressed();
         return;
     }
     if (blocked()) {
@@ -168,6 +174,11 @@ void PointerInput::move(PointerId id, Vec2 screenPoint) {
         case Grip::Nothing:
             break;
     }
+    showPressed();
+}
+
+void PointerInput::mouseLeft() {
+    pointAt(std::nullopt);
 }
 
 void PointerInput::up(PointerId id, std::optional<Vec2> screenPoint) {
@@ -178,6 +189,7 @@ void PointerInput::up(PointerId id, std::optional<Vec2> screenPoint) {
     pointers_.erase(pointers_.begin() + (p - pointers_.data()));
     const bool loading = runtime_.scenes().loading();
     letGo(gone, !loading && (gone.onCover ? covered() : !covered()));
+    showPressed();
 }
 
 void PointerInput::letGo(Pointer& p, bool click) {
@@ -209,12 +221,16 @@ void PointerInput::releaseUnderCover() {
         it = pointers_.erase(it);
     }
     for (Pointer& p : gone) letGo(p, false);
+    showPressed();
+    pointAt(std::nullopt);
 }
 
 void PointerInput::releaseAll() {
     std::vector<Pointer> gone;
     gone.swap(pointers_);
     for (Pointer& p : gone) letGo(p, false);
+    showPressed();
+    pointAt(std::nullopt);
 }
 
 void PointerInput::addDriver(VehicleMobileControls& controls) {
@@ -248,6 +264,22 @@ std::string PointerInput::describe(PointerId id) const {
             break;
     }
     return "on nothing";
+}
+
+void PointerInput::showPressed() {
+    std::vector<SceneObject*> pressed;
+    for (const Pointer& p : pointers_) {
+        SceneObject* object = p.object.get();
+        // A tap that slid off its widget would not click there: it no longer looks pressed.
+        if (object && (p.grip != Grip::Tap || selectableAt(runtime_, p.at) == object))
+            pressed.push_back(object);
+    }
+    runtime_.service<EventSystem>().setPressedGameObjects(pressed);
+}
+
+void PointerInput::pointAt(std::optional<Vec2> mouse) {
+    SceneObject* pointed = mouse && !blocked() ? selectableAt(runtime_, *mouse) : nullptr;
+    runtime_.service<EventSystem>().setPointedGameObject(pointed);
 }
 
 // The on-screen controls give the car their input now, so a press moves the car in the

@@ -13,8 +13,12 @@
 //   a Button or an InputField is clicked when the pointer lets go over the same widget
 //     (a finger that slides away cancels the tap); a control that is also a button
 //     (the gas pedal's hint) clicks as it is held.
-// Any number of pointers act at once: one foot on the gas while another finger turns
-// the wheel. The car hears a change of the controls at once, not at the next fixed step.
+// The widgets look it: every pointer still on what it took shows that as pressed
+// (EventSystem::setPressedGameObjects, a Selectable's pressed colour) until it lets go or
+// slides off, so a thumb on the gas and another on the horn show both held, and the mouse, held or not, shows
+// what it is over as pointed at, until it leaves the window. Fingers point at nothing: a touch screen has no
+// hover. Any number of pointers act at once: one foot on the gas while another finger turns the wheel. The
+// car hears a change of the controls at once, not at the next fixed step.
 //
 // No pointer reaches the game while a scene the game asked for is loading (its loading
 // cover is up, and what is under it is about to go) or while the cover callback says a
@@ -54,7 +58,10 @@ class PointerInput {
     // False when the press was not taken (a load or a cover); a pointer already down
     // under the same id is let go first, as if its release had been lost.
     bool down(PointerId id, Vec2 screenPoint);
+    // The mouse may move with no button down: it then only points at what it is over.
     void move(PointerId id, Vec2 screenPoint);
+    // The mouse left the window: it points at nothing.
+    void mouseLeft();
     // At the pointer's last point when no point is given.
     void up(PointerId id, std::optional<Vec2> screenPoint = std::nullopt);
     // Every pointer let go without a click: focus lost, a touch cancelled, a cover.
@@ -97,6 +104,9 @@ class PointerInput {
     // Under a cover: a tap on one of the cover's own widgets, or nothing.
     bool tapOnCover(PointerId id, Vec2 screenPoint);
     void controlsChanged();
+    // The pressed and pointed-at looks from the pointers as they are now.
+    void showPressed();
+    void pointAt(std::optional<Vec2> mouse);
 
     Runtime& runtime_;
     std::vector<Pointer> pointers_;

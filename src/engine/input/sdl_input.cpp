@@ -180,6 +180,10 @@ bool feedSdlPointer(const SDL_Event& event, PointerInput& pointers, TiltInput& t
             return true;
         }
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+                pointers.mouseLeft();
+                return true;
+            }
             if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
             pointers.releaseAll();
             return true;

@@ -13,8 +13,8 @@
 // The left mouse button is one pointer; each finger is a pointer of its own, so two
 // thumbs hold the gas and turn the wheel at once. The mouse events SDL makes up from
 // touches are skipped (the fingers already came). A window that loses focus lets go of
-// every pointer. Accelerometer readings are turned from the device's own axes to the
-// screen's as the display is rotated.
+// every pointer, and the mouse leaving it points at nothing. Accelerometer readings are turned from the
+// device's own axes to the screen's as the display is rotated.
 
 #include "engine/core/math.h"
 

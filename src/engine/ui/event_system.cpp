@@ -34,8 +34,27 @@ void EventSystem::setSelectedGameObject(SceneObject* object) {
     selectedByPointer_ = false;
 }
 
+Handle<SceneObject> EventSystem::pressedGameObject() const {
+    for (auto it = pressed_.rbegin(); it != pressed_.rend(); ++it)
+        if (it->get()) return *it;
+    return nullptr;
+}
+
 void EventSystem::setPressedGameObject(SceneObject* object) {
-    pressed_ = object ? object->handle() : nullptr;
+    pressed_.clear();
+    if (object) pressed_.push_back(object->handle());
+}
+
+void EventSystem::setPressedGameObjects(const std::vector<SceneObject*>& objects) {
+    pressed_.clear();
+    for (SceneObject* o : objects)
+        if (o) pressed_.push_back(o->handle());
+}
+
+bool EventSystem::isPressed(const SceneObject& object) const {
+    for (const Handle<SceneObject>& h : pressed_)
+        if (h.get() == &object) return true;
+    return false;
 }
 
 void EventSystem::setPointedGameObject(SceneObject* object) {

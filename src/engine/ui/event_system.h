@@ -7,10 +7,12 @@
 // The windowed program feeds it pointer presses and drags in screen pixels (origin
 // bottom-left, y up); headless runs and scenario scripts call the same functions.
 //
-// For the look of the widgets it also holds the object under a held pointer (pressed)
+// For the look of the widgets it also holds the objects under held pointers (pressed)
 // and under a hovering one (pointed at), which the input path sets, and whether the
 // selection should be shown: a selection made by a tap or a click is not framed on
 // screen, one made any other way (keys, a gamepad, game code, a script) is.
+
+#include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -31,8 +33,13 @@ class EventSystem {
     // The selection is framed on screen: it was not made by a pointer.
     bool selectionShown() const { return selected_.get() && !selectedByPointer_; }
 
-    Handle<SceneObject> pressedGameObject() const { return pressed_; }
+    // The newest of the objects held down: several fingers may each hold one.
+    Handle<SceneObject> pressedGameObject() const;
+    // Only `object` is held (null: none).
     void setPressedGameObject(SceneObject* object);
+    // Every object held now, oldest first.
+    void setPressedGameObjects(const std::vector<SceneObject*>& objects);
+    bool isPressed(const SceneObject& object) const;
     Handle<SceneObject> pointedGameObject() const { return pointed_; }
     void setPointedGameObject(SceneObject* object);
 
@@ -48,7 +55,7 @@ class EventSystem {
   private:
     Runtime& runtime_;
     Handle<SceneObject> selected_;
-    Handle<SceneObject> pressed_;
+    std::vector<Handle<SceneObject>> pressed_;
     Handle<SceneObject> pointed_;
     bool selectedByPointer_ = false;
 };

@@ -13,7 +13,7 @@ SelectionState Selectable::state() const {
     if (!isInteractable()) return SelectionState::Disabled;
     const EventSystem& events = runtime().service<EventSystem>();
     const SceneObject* self = &gameObject();
-    if (events.pressedGameObject().get() == self) return SelectionState::Pressed;
+    if (events.isPressed(*self)) return SelectionState::Pressed;
     if (events.pointedGameObject().get() == self) return SelectionState::Highlighted;
     if (events.currentSelectedGameObject().get() == self) return SelectionState::Selected;
     return SelectionState::Normal;

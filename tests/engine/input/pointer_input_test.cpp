@@ -171,3 +171,82 @@ TEST_F(PointerInputTest, APointNotANumberIsRefused) {
 
 }  // namespace
 }  // namespace kerbside::testing
+
+namespace kerbside::testing {
+namespace {
+
+// The widgets' looks follow the pointers: pressed while held on, pointed at under the
+// mouse, and neither once the pointer lets go, slides off or leaves.
+class PointerLookTest : public UiTest {
+  protected:
+    PointerLookTest() {
+        resume = &button("Resume", {100, 100, 200, 100});
+        quit = &button("Quit", {400, 100, 200, 100});
+        SceneObject& pedal = widget("Gas", {1000, 100, 200, 200});
+        pedal.addComponent<Image>();
+        pedal.addComponent<HoldControl>();
+        gas = &pedal.addComponent<Button>();
+        frames(1);
+    }
+    PointerInput& pointers() { return runtime.service<PointerInput>(); }
+
+    Button* resume = nullptr;
+    Button* quit = nullptr;
+    Button* gas = nullptr;
+};
+
+TEST_F(PointerLookTest, AHeldButtonLooksPressedUntilItsPointerLiftsOrSlidesOff) {
+    pointers().down(1, {200, 150});
+    EXPECT_EQ(resume->state(), SelectionState::Pressed);
+    EXPECT_EQ(resume->stateColor(), resume->pressedColor);
+    pointers().move(1, {500, 150});  // onto another button: the tap is cancelled, nothing pressed
+    EXPECT_EQ(resume->state(), SelectionState::Normal);
+    EXPECT_EQ(quit->state(), SelectionState::Normal);
+    pointers().move(1, {250, 150});  // back: it would click again, and looks it
+    EXPECT_EQ(resume->state(), SelectionState::Pressed);
+
+    // A second finger holds the pedal: both look held, each until its own finger lifts.
+    pointers().down(2, {1100, 200});
+    EXPECT_EQ(gas->state(), SelectionState::Pressed);
+    EXPECT_EQ(resume->state(), SelectionState::Pressed);
+    EXPECT_EQ(events().pressedGameObject().get(), &gas->gameObject()) << "the newest";
+    pointers().up(2);
+    EXPECT_NE(gas->state(), SelectionState::Pressed);
+    EXPECT_EQ(resume->state(), SelectionState::Pressed);
+    pointers().up(1);
+    EXPECT_FALSE(events().pressedGameObject().get());
+
+    pointers().down(3, {200, 150});
+    pointers().releaseAll();  // focus lost
+    EXPECT_FALSE(events().pressedGameObject().get());
+}
+
+TEST_F(PointerLookTest, TheMousePointsAtWhatItIsOverAndFingersPointAtNothing) {
+    pointers().move(PointerInput::kMouse, {500, 150});  // no button down
+    EXPECT_EQ(quit->state(), SelectionState::Highlighted);
+    pointers().down(PointerInput::kMouse, {500, 150});
+    EXPECT_EQ(quit->state(), SelectionState::Pressed) << "pressed shows over pointed";
+    pointers().up(PointerInput::kMouse);
+    EXPECT_EQ(quit->state(), SelectionState::Highlighted) << "still under the mouse";
+    pointers().move(PointerInput::kMouse, {640, 500});
+    EXPECT_EQ(quit->state(), SelectionState::Selected) << "no longer pointed at; the button clicked last";
+    pointers().move(PointerInput::kMouse, {200, 150});
+    EXPECT_EQ(resume->state(), SelectionState::Highlighted);
+    pointers().mouseLeft();
+    EXPECT_EQ(resume->state(), SelectionState::Normal);
+
+    pointers().down(4, {200, 150});
+    pointers().up(4);
+    EXPECT_FALSE(events().pointedGameObject().get()) << "a touch screen has no hover";
+}
+
+TEST_F(PointerLookTest, ASelectionMadeByTheKeysKeepsItsFrameUnderTheMouse) {
+    events().setSelectedGameObject(&quit->gameObject());
+    pointers().move(PointerInput::kMouse, {200, 150});
+    EXPECT_EQ(resume->state(), SelectionState::Highlighted);
+    EXPECT_EQ(quit->state(), SelectionState::Selected);
+    EXPECT_TRUE(events().selectionShown());
+}
+
+}  // namespace
+}  // namespace kerbside::testing

@@ -201,6 +201,17 @@ TEST_F(SdlPointerTest, TheMouseIsScaledFromWindowUnitsToTheDrawablesPixels) {
     EXPECT_FALSE(left->isHeld());
 }
 
+TEST_F(SdlPointerTest, TheMouseHoveringPointsAtAButtonUntilItLeavesTheWindow) {
+    Button& button = this->button("Resume", {540, 300, 200, 100});
+    EXPECT_TRUE(feed(mouseEvent(SDL_MOUSEMOTION, 640, 360)));  // no button held
+    EXPECT_EQ(button.state(), SelectionState::Highlighted);
+    SDL_Event leave{};
+    leave.type = SDL_WINDOWEVENT;
+    leave.window.event = SDL_WINDOWEVENT_LEAVE;
+    EXPECT_TRUE(feed(leave));
+    EXPECT_EQ(button.state(), SelectionState::Normal);
+}
+
 struct OrientationCase {
     int orientation;
     Vec3 screen;
