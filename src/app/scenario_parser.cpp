@@ -371,6 +371,17 @@ const CommandForm kCommands[] = {
          w.end();
          return s;
      }},
+    {"key mark", "key mark",
+     [](Words& w) -> StepCommand {
+         w.end();
+         return step::MarkKeys{};
+     }},
+    {"expect keys", "expect keys unchanged",
+     [](Words& w) -> StepCommand {
+         w.literal("unchanged");
+         w.end();
+         return step::ExpectKeysUnchanged{};
+     }},
     {"device memory-mb", "device memory-mb N",
      [](Words& w) -> StepCommand {
          step::DeviceMemory s{static_cast<int>(w.integer("N", 0, std::numeric_limits<std::int32_t>::max()))};
