@@ -6,11 +6,13 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/scene_object_impl.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/store/preference_store.h"
 #include "engine/ui/button.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "instructor/at_the_wheel.h"
 #include "instructor/demonstration.h"
 #include "level/my_game_manager.h"
+#include "state/saved_keys.h"
 
 namespace kerbside {
 
@@ -31,6 +33,7 @@ void ShowMe::reflect(TypeBuilder<ShowMe>& t) {
     t.field("Banner", &ShowMe::Banner);
     t.field("EndWindow", &ShowMe::EndWindow);
     t.field("Dashboard", &ShowMe::Dashboard);
+    t.field("ShowMeButton", &ShowMe::ShowMeButton);
     t.op("ShowMe", &ShowMe::ShowMeOperation);
     t.op("TryItMyself", &ShowMe::TryItMyself);
     t.op("EndMenu", &ShowMe::EndMenu);
@@ -44,6 +47,8 @@ void ShowMe::awake() {
     owns_ = demonstration().claim();
     show(Banner, owns_);
     show(EndWindow, false);
+    const PreferenceStore& prefs = runtime().prefs();
+    show(ShowMeButton, keys::get(prefs, keys::FreeModeValue) != 1 && keys::get(prefs, keys::Multi) != 1);
 }
 
 void ShowMe::ShowMeOperation() {

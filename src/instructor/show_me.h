@@ -9,7 +9,8 @@
 // When the lesson completes or fails, or the instructor cannot go on, the end window
 // ("End of demonstration", "Try it myself", "Menu") takes the place of the completion or
 // failure window, which the player never sees: the demonstration earned nothing. "Try it
-// myself" restarts the lesson for real, with the player driving.
+// myself" restarts the lesson for real, with the player driving. Free driving and the
+// multiplayer town have no lesson to show, and no "Show me".
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -28,9 +29,10 @@ class ShowMe : public Component {
     static void reflect(TypeBuilder<ShowMe>& t);
 
     Handle<MyGameManager> manager;
-    Handle<SceneObject> Banner;     // shown over the drive of a demonstration
-    Handle<SceneObject> EndWindow;  // shown when it ends
-    Handle<SceneObject> Dashboard;  // its buttons are the instructor's in a demonstration
+    Handle<SceneObject> Banner;        // shown over the drive of a demonstration
+    Handle<SceneObject> EndWindow;     // shown when it ends
+    Handle<SceneObject> Dashboard;     // its buttons are the instructor's in a demonstration
+    Handle<SceneObject> ShowMeButton;  // the pause window's "Show me": only where a lesson is driven
 
     // The pause window's "Show me": the lesson again, the instructor driving.
     void ShowMeOperation();
