@@ -213,6 +213,11 @@ void BaseMobileAdsSDKManager::buildAdapters(const std::function<void()>& factory
 // ---- interstitials ----------------------------------------------------------------------
 
 void BaseMobileAdsSDKManager::ActionInter(const std::string& eventName, AdsEventHandler callback) {
+    if (held_) {
+        LogUtils::Log(runtime_, "Ads: no interstitial" + at(eventName) + ": adverts are held");
+        if (callback) callGame(runtime_, "interstitial", [&] { callback(false); });
+        return;
+    }
     report("InterRequest", eventName);
     const auto verdict = gate_.check(placements_, eventName, OrvexUtils::Now(runtime_));
     if (verdict != PlacementGate::Verdict::Show) {
@@ -278,6 +283,11 @@ void BaseMobileAdsSDKManager::ActionReward(RewardEventCloseHandler callback) {
 }
 
 void BaseMobileAdsSDKManager::ActionReward(const std::string& eventName, RewardEventCloseHandler callback) {
+    if (held_) {
+        LogUtils::Log(runtime_, "Ads: no rewarded video" + at(eventName) + ": adverts are held");
+        if (callback) callGame(runtime_, "rewarded video", [&] { callback(false, false); });
+        return;
+    }
     report("RewardRequest", eventName);
     showReward(eventName, std::move(callback), nullptr, std::nullopt);
 }

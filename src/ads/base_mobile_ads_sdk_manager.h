@@ -78,6 +78,12 @@ class BaseMobileAdsSDKManager {
     // An advert covers the screen: the revive countdown holds while this is true.
     bool isAdOnScreen() const;
 
+    // While held (a demonstration drive), every interstitial and rewarded video the game
+    // asks for is answered at once with failure, as when none is loaded, and leaves no
+    // trace: no analytics event, no placement timing, no advert shown.
+    void holdAdverts(bool held) { held_ = held; }
+    bool advertsHeld() const { return held_; }
+
     // Seeds the percent mediation's draw, for a run that must repeat exactly (tests).
     void seedMediation(std::uint32_t seed) { random_.seed(seed); }
 
@@ -116,6 +122,7 @@ class BaseMobileAdsSDKManager {
     std::mt19937 random_;
     std::optional<std::size_t> interCursor_, rewardCursor_, bannerCursor_;
 
+    bool held_ = false;
     StartUp startUp_ = StartUp::NotStarted;
     std::vector<AdsEventHandler> waiting_;
     std::string fetchingFrom_;

@@ -2,6 +2,7 @@
 
 #include "ads/register_ads.h"
 #include "frontend/register_frontend.h"
+#include "instructor/register_instructor.h"
 #include "level/register_level.h"
 #include "rules/register_rules.h"
 #include "sheet/register_sheet.h"
@@ -16,6 +17,7 @@ void registerGameTypes(TypeRegistry& types) {
     registerRulesTypes(types);
     registerSheetTypes(types);
     registerFrontendTypes(types);
+    registerInstructorTypes(types);
 }
 
 }  // namespace kerbside

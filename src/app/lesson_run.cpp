@@ -19,7 +19,8 @@
 #include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/preference_store.h"
-#include "instructor/register_instructor.h"
+#include "instructor/at_the_wheel.h"
+#include "instructor/instructor_driver.h"
 #include "level/my_game_manager.h"
 #include "sheet/sheet.h"
 #include "state/saved_keys.h"
@@ -149,7 +150,6 @@ int runAllLessons(const AppOptions& options, std::ostream& out, std::ostream& er
 
 bool driveLesson(Runtime& runtime, int lesson, double frameSeconds, LessonSummary& summary, std::ostream& err,
                  double seconds) {
-    registerInstructorTypes(runtime.types());
     PreferenceStore& prefs = runtime.prefs();
     // What the menu hands the town when a learner starts a lesson.
     keys::set(prefs, keys::WhichLevel, lesson);
@@ -175,8 +175,9 @@ bool driveLesson(Runtime& runtime, int lesson, double frameSeconds, LessonSummar
             << ") did not load and set the lesson up; see the log\n";
         return false;
     }
-    Instructor& instructor = manager->PlayerCar->addComponent<Instructor>();
-    const Handle<Instructor> driver = handleOf(instructor);
+    Instructor* instructor = takeTheWheel(*manager);
+    if (!instructor) return false;
+    const Handle<Instructor> driver = handleOf(*instructor);
     while (driver && driver->outcome() == LessonOutcome::Driving && driver->drivingTime() < seconds)
         runtime.frame(frameSeconds);
 

@@ -36,6 +36,9 @@ struct ExpectKey {
     std::string key;
     PrefValue value;
 };
+// The saved state as it is now, for a later expect to compare with.
+struct MarkKeys {};
+struct ExpectKeysUnchanged {};
 struct DeviceMemory {
     int megabytes = 0;
 };
@@ -221,14 +224,14 @@ struct Screenshot {
 }  // namespace step
 
 using StepCommand =
-    std::variant<step::SetKey, step::ExpectKey, step::DeviceMemory, step::DevicePlatform, step::Load,
-                 step::Frames, step::Seconds, step::TimeScale, step::Call, step::Press, step::SetField,
-                 step::Activate, step::ExpectActive, step::ExpectField, step::ExpectLog, step::ExpectSound,
-                 step::ExpectScene, step::Print, step::Drive, step::ExpectSpeed, step::ExpectGear,
-                 step::Teleport, step::SetVelocity, step::RaiseEvent, step::ExpectPosition, step::Watch,
-                 step::ExpectHeard, step::InputKey, step::InputPadAxis, step::InputPadButton, step::Pointer,
-                 step::Tilt, step::Screenshot, step::WaitUntilLog, step::ClockSet, step::ClockAdvance,
-                 step::PrintState, step::ExpectState, step::WriteReport>;
+    std::variant<step::SetKey, step::ExpectKey, step::MarkKeys, step::ExpectKeysUnchanged, step::DeviceMemory,
+                 step::DevicePlatform, step::Load, step::Frames, step::Seconds, step::TimeScale, step::Call,
+                 step::Press, step::SetField, step::Activate, step::ExpectActive, step::ExpectField,
+                 step::ExpectLog, step::ExpectSound, step::ExpectScene, step::Print, step::Drive,
+                 step::ExpectSpeed, step::ExpectGear, step::Teleport, step::SetVelocity, step::RaiseEvent,
+                 step::ExpectPosition, step::Watch, step::ExpectHeard, step::InputKey, step::InputPadAxis,
+                 step::InputPadButton, step::Pointer, step::Tilt, step::Screenshot, step::WaitUntilLog,
+                 step::ClockSet, step::ClockAdvance, step::PrintState, step::ExpectState, step::WriteReport>;
 
 struct ScenarioStep {
     int line = 0;

@@ -371,6 +371,11 @@ const CommandForm kCommands[] = {
          w.end();
          return s;
      }},
+    {"key mark", "key mark",
+     [](Words& w) -> StepCommand {
+         w.end();
+         return step::MarkKeys{};
+     }},
     {"device memory-mb", "device memory-mb N",
      [](Words& w) -> StepCommand {
          step::DeviceMemory s{static_cast<int>(w.integer("N", 0, std::numeric_limits<std::int32_t>::max()))};
@@ -467,6 +472,12 @@ const CommandForm kCommands[] = {
          auto [object, state] = w.state();
          w.literal("==");
          return step::ExpectState{std::move(object), std::move(state), w.json()};
+     }},
+    {"expect keys", "expect keys unchanged",
+     [](Words& w) -> StepCommand {
+         w.literal("unchanged");
+         w.end();
+         return step::ExpectKeysUnchanged{};
      }},
     {"expect log", "expect log \"fragment\" [count N | at least N | at most N]",
      [](Words& w) -> StepCommand {

@@ -101,6 +101,37 @@ StepOutcome runStep(StepContext& ctx, const step::ExpectKey& s) {
     return StepOutcome::check(held, seen);
 }
 
+namespace {
+
+// The saved state at the script's last `key mark`.
+struct KeyMark {
+    std::unique_ptr<PreferenceStore> saved;
+};
+
+}  // namespace
+
+StepOutcome runStep(StepContext& ctx, const step::MarkKeys&) {
+    KeyMark& mark = ctx.runtime.service<KeyMark>();
+    mark.saved = ctx.runtime.prefs().snapshot();
+    return StepOutcome::done("the saved state marked");
+}
+
+StepOutcome runStep(StepContext& ctx, const step::ExpectKeysUnchanged&) {
+    const KeyMark* mark = ctx.runtime.findService<KeyMark>();
+    if (!mark || !mark->saved) return StepOutcome::failed("no `key mark` before this step");
+    const PreferenceStore& prefs = ctx.runtime.prefs();
+    const std::vector<std::string> changed = prefs.keysDifferingFrom(*mark->saved);
+    if (changed.empty()) return StepOutcome::passed("every saved key holds what it held at the mark");
+    std::string seen;
+    for (const std::string& key : changed) {
+        const std::optional<PrefValue> then = mark->saved->find(key), now = prefs.find(key);
+        seen += (seen.empty() ? "" : "; ") + ("\"" + key + "\" ") + (then ? describe(*then) : "missing") +
+                " at the mark, now " + (now ? describe(*now) : "missing");
+    }
+    return StepOutcome::failed(std::to_string(changed.size()) +
+                               " saved key(s) changed since the mark: " + seen);
+}
+
 StepOutcome runStep(StepContext& ctx, const step::Load& s) {
     Runtime& runtime = ctx.runtime;
     const std::shared_ptr<const SceneLoad> load = runtime.scenes().loadAsync(s.buildIndex);

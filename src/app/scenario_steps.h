@@ -53,6 +53,8 @@ std::string describeCount(const step::Count& count);
 // Saved keys, time and scenes (scenario_steps.cpp).
 StepOutcome runStep(StepContext& ctx, const step::SetKey& s);
 StepOutcome runStep(StepContext& ctx, const step::ExpectKey& s);
+StepOutcome runStep(StepContext& ctx, const step::MarkKeys& s);
+StepOutcome runStep(StepContext& ctx, const step::ExpectKeysUnchanged& s);
 StepOutcome runStep(StepContext& ctx, const step::Load& s);
 StepOutcome runStep(StepContext& ctx, const step::Frames& s);
 StepOutcome runStep(StepContext& ctx, const step::Seconds& s);

@@ -14,14 +14,20 @@
 //   road_ahead.h    the signs, stop and yield lines, lights and crossings on the route
 //   speed_plan.h    the speed a careful driver wants for what lies ahead
 //   instructor_driver.h  the component on the car that drives
+//   at_the_wheel.h  the instructor put on the lesson's car: the one set-up of every drive
+//   demonstration.h "Show me" across its scene load: the scratch store, adverts held
+//   show_me.h       "Show me" in the town: the restart, the banner, the end window
 //   register_instructor.h  its component types, for a runtime that lets it drive
 
+#include "instructor/at_the_wheel.h"
+#include "instructor/demonstration.h"
 #include "instructor/ground.h"
 #include "instructor/instructor_driver.h"
 #include "instructor/lane_graph.h"
 #include "instructor/register_instructor.h"
 #include "instructor/road_ahead.h"
 #include "instructor/route_plan.h"
+#include "instructor/show_me.h"
 #include "instructor/speed_plan.h"
 #include "instructor/u_turns.h"
 #include "instructor/zone_box.h"

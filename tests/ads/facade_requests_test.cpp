@@ -140,6 +140,28 @@ TEST_F(FacadeRequests, WithNoNetworkEveryRequestAnswersFailureAtOnce) {
     EXPECT_FALSE(facade.isAdOnScreen());
 }
 
+TEST_F(FacadeRequests, HeldAdvertsAnswerFailureAtOnceAndLeaveNoTrace) {
+    auto network = add();
+    std::vector<std::string> events;
+    facade.addAnalyticListener(std::make_shared<Listener>(events));
+    facade.holdAdverts(true);
+    facade.ActionInter("win", onInter());
+    facade.ActionInter("pause", onInter());
+    facade.ActionReward(onClose());
+    EXPECT_EQ(answers.inter, (std::vector<bool>{false, false}));
+    EXPECT_EQ(answers.closes, (std::vector<std::pair<bool, bool>>{{false, false}}));
+    EXPECT_EQ(network->interShows + network->rewardShows, 0);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(facade.isAdOnScreen());
+    EXPECT_TRUE(logged("Ads: no interstitial at \"win\": adverts are held"));
+
+    // Released, the first interstitial is shown: the held ones took no placement time.
+    facade.holdAdverts(false);
+    facade.ActionInter("win", onInter());
+    EXPECT_EQ(network->interShows, 1);
+    EXPECT_FALSE(events.empty());
+}
+
 TEST_F(FacadeRequests, AnInterstitialIsOnScreenAndMutedFromShowToClose) {
     auto network = add();
     facade.ActionInter("win", onInter());

@@ -84,6 +84,11 @@ bool GameServices::acceptReport(const char* what, const std::string& id) {
                                " ignored: the player is not signed in");
         return false;
     }
+    if (held_) {
+        runtime_.log().log(std::string("game services: ") + what + " for " + id +
+                           " ignored: reports are held");
+        return false;
+    }
     return true;
 }
 

@@ -45,6 +45,11 @@ class GameServices {
     void signIn();
     void signOut();
 
+    // While held (a demonstration drive), reports are refused with a log line and nothing
+    // is kept or written.
+    void holdReports(bool held) { held_ = held; }
+    bool reportsHeld() const { return held_; }
+
     // Keeps `score` on the leaderboard if it is among the best kScoresKept.
     void reportScore(const std::string& leaderboardId, std::int64_t score);
     // Progress in percent, 0 to 100; an achievement never loses progress, 100 unlocks it.
@@ -78,6 +83,7 @@ class GameServices {
     Runtime& runtime_;
     bool signedIn_ = false;
     std::optional<bool> pretended_;
+    bool held_ = false;
     std::map<std::string, std::vector<std::int64_t>> leaderboards_;
     std::map<std::string, double> achievements_;
     std::filesystem::path storageFile_;

@@ -1,5 +1,8 @@
 #include "engine/store/preference_store.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace kerbside {
 
 PrefType prefTypeOf(const PrefValue& value) {
@@ -55,6 +58,37 @@ std::optional<PrefValue> PreferenceStore::find(std::string_view key) const {
     auto it = values_.find(key);
     if (it == values_.end()) return std::nullopt;
     return it->second;
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::snapshot() const {
+    std::unique_ptr<PreferenceStore> copy = inMemory();
+    copy->copyValuesOf(*this);
+    return copy;
+}
+
+namespace {
+
+// Byte for byte: a float is the same only with the same bits (a NaN equals itself, -0 is
+// not 0).
+bool sameBytes(const PrefValue& a, const PrefValue& b) {
+    const float* x = std::get_if<float>(&a);
+    const float* y = std::get_if<float>(&b);
+    if (x && y) return std::bit_cast<std::uint32_t>(*x) == std::bit_cast<std::uint32_t>(*y);
+    return a == b;
+}
+
+}  // namespace
+
+std::vector<std::string> PreferenceStore::keysDifferingFrom(const PreferenceStore& other) const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : values_) {
+        const auto it = other.values_.find(key);
+        if (it == other.values_.end() || !sameBytes(it->second, value)) keys.push_back(key);
+    }
+    for (const auto& [key, value] : other.values_)
+        if (!values_.contains(key)) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 void PreferenceStore::set(std::string_view key, PrefValue value) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -56,6 +57,12 @@ class PreferenceStore {
     // What is stored under a key, with its type (scenario scripts and tools read it);
     // nullopt when missing.
     std::optional<PrefValue> find(std::string_view key) const;
+    // An in-memory store holding what this one holds now (scenario scripts compare a later
+    // state with it).
+    std::unique_ptr<PreferenceStore> snapshot() const;
+    // The keys, in order, that one of the two stores holds and the other does not, or
+    // holds with another type or value.
+    std::vector<std::string> keysDifferingFrom(const PreferenceStore& other) const;
     // Non-empty once a damaged store file was set aside at open, or the store cannot save
     // to the disk: the message the player is told once.
     const std::string& recoveryNotice() const { return recoveryNotice_; }
@@ -68,6 +75,8 @@ class PreferenceStore {
 
   protected:
     PreferenceStore() = default;
+    // Starts this store's in-memory copy as `other`'s is now (the scratch layer's start).
+    void copyValuesOf(const PreferenceStore& other) { values_ = other.values_; }
     // Called after the in-memory copy took the value: a file-backed store makes it durable
     // here. The in-memory store keeps nothing more.
     virtual void persist(const std::string& key, const PrefValue& value);

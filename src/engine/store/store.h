@@ -7,7 +7,9 @@
 // loses nothing older than a frame), sets a damaged file
 // aside instead of deleting it, serves a file it may not write without saving the run's
 // changes, and falls back to a memory-only store when the disk cannot be used, so the
-// game always runs.
+// game always runs. A scratch layer (scratch_store.h) reads a store as it is and keeps
+// its own sets to itself, for play that must leave no trace.
 
 #include "engine/store/data_dir.h"
 #include "engine/store/preference_store.h"
+#include "engine/store/scratch_store.h"

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -95,8 +96,13 @@ class VehicleController : public Component {
     void setInput(const VehicleInput& input) { setInput(InputSource::Device, input); }
     void setInput(InputSource source, const VehicleInput& input);
     const VehicleInput& input(InputSource source) const;
-    // What the car follows this step: every source combined.
-    VehicleInput combinedInput() const { return combine(inputs_); }
+    // What the car follows this step: every source combined, or the one it listens to.
+    VehicleInput combinedInput() const {
+        return onlyFrom_ ? sanitized(inputs_[static_cast<std::size_t>(*onlyFrom_)]) : combine(inputs_);
+    }
+    // From now on the car follows `source` alone (a demonstration drive, where the
+    // player's fingers and keys must not join the instructor's); nullopt: every source.
+    void listenOnlyTo(std::optional<InputSource> source) { onlyFrom_ = source; }
     // For scripts and bindings: set one value of the keyboard's input.
     void SetThrottle(float throttle);
     void SetBrake(float brake);
@@ -183,6 +189,7 @@ class VehicleController : public Component {
     bool inWorld_ = false;
     bool lockedAtWake_ = false;
     VehicleInputs inputs_{};
+    std::optional<InputSource> onlyFrom_;
     Drivetrain drivetrain_;
     PedalDirection pedals_;
     SteeringTuning steering_;

@@ -64,6 +64,27 @@ TEST_F(GameServicesTest, ReportsCountOnlyWhileSignedIn) {
     EXPECT_TRUE(services.unlocked(kLearner));
 }
 
+TEST_F(GameServicesTest, HeldReportsAreRefusedAndNothingReachesTheFile) {
+    services.pretendSignedIn(true);
+    ASSERT_TRUE(services.setStorageFile(file()));
+    services.reportScore(kBoard, 100);
+    const auto before = std::filesystem::last_write_time(file());
+    const auto size = std::filesystem::file_size(file());
+
+    services.holdReports(true);
+    services.reportScore(kBoard, 9000);
+    services.reportProgress(kLearner, 100.0);
+    EXPECT_EQ(services.scores(kBoard), std::vector<std::int64_t>{100});
+    EXPECT_FALSE(services.unlocked(kLearner));
+    EXPECT_TRUE(logged("reports are held"));
+    EXPECT_EQ(std::filesystem::last_write_time(file()), before);
+    EXPECT_EQ(std::filesystem::file_size(file()), size);
+
+    services.holdReports(false);
+    services.reportProgress(kLearner, 100.0);
+    EXPECT_TRUE(services.unlocked(kLearner));
+}
+
 TEST_F(GameServicesTest, ALeaderboardKeepsTheBestScoresBestFirst) {
     services.pretendSignedIn(true);
     for (std::int64_t score : {30, 10, 50, 20, 40, 60, 70, 80, 90, 100, 110, 5})

@@ -209,6 +209,18 @@ TEST_F(VehicleTest, InputSourcesCombineSoTouchDoesNotCancelTheKeyboard) {
     EXPECT_GT(heading(car), 1);
 }
 
+TEST_F(VehicleTest, ACarListeningToOneSourceIgnoresTheOthersUntilToldOtherwise) {
+    road();
+    VehicleController& car = readyCar();
+    car.setInput(InputSource::Touch, pedal(1, 0, -1));
+    car.setInput(pedal(0, 1, 0));
+    car.setInput(InputSource::Autopilot, pedal(0.4f, 0, 0.25f));
+    car.listenOnlyTo(InputSource::Autopilot);
+    EXPECT_EQ(car.combinedInput(), pedal(0.4f, 0, 0.25f));
+    car.listenOnlyTo(std::nullopt);
+    EXPECT_EQ(car.combinedInput(), pedal(1, 1, -1));
+}
+
 TEST_F(VehicleTest, ScriptsDriveTheCarThroughItsOperations) {
     road();
     VehicleController& car = readyCar();
