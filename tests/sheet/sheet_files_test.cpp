@@ -5,6 +5,9 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "sheet/sheet_json.h"
@@ -182,6 +185,35 @@ TEST(SheetSvg, MarkersAtOnePlaceFanOutAndAJumpBreaksTheRoute) {
     EXPECT_GE(std::stod(x[1]) - std::stod(x[0]), 18) << "the second marker beside the first, not on it";
     EXPECT_EQ(svg.all("//s:g[@class='marker']/s:line").size(), 1u) << "joined to its place";
     EXPECT_EQ(svg.all("//s:g[@id='route']/s:polyline").size(), 2u);
+}
+
+TEST(SheetSvg, NoMarkerOrZoneLabelLiesOnAnother) {
+    // A marker moved past one may land on another placed before it: here the third, at
+    // the second's place, is moved onto the first, 5 m east, which it must pass too.
+    DriveSheet sheet = smallSheet();
+    JournalEntry east = sheet.entries[1];
+    east.position = sheet.entries[0].position + Vec3{5, 0, 0};
+    JournalEntry again = sheet.entries[0];
+    sheet.entries = {east, sheet.entries[0], again};
+    TownMap map;
+    for (const char* label : {"Checkpoint0", "PI", "SRI"})  // one spot, three labels
+        map.zones.push_back({{10, 1, -40}, 3, 3, 0, "sign", label});
+    const ParsedSvg svg(sheetSvg(sheet, map));
+    ASSERT_TRUE(svg.wellFormed());
+
+    const std::vector<std::string> x = svg.all("//s:g[@class='marker']/s:circle/@cx");
+    const std::vector<std::string> y = svg.all("//s:g[@class='marker']/s:circle/@cy");
+    ASSERT_EQ(x.size(), 3u);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        for (std::size_t j = i + 1; j < x.size(); ++j)
+            EXPECT_GE(std::hypot(std::stod(x[i]) - std::stod(x[j]), std::stod(y[i]) - std::stod(y[j])), 18)
+                << "markers " << i + 1 << " and " << j + 1;
+    std::vector<double> lines;
+    for (const std::string& at : svg.all("//s:g[@id='zones']/s:text/@y")) lines.push_back(std::stod(at));
+    ASSERT_EQ(lines.size(), 3u);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_GE(lines[1] - lines[0], 10) << "each label on a line of its own";
+    EXPECT_GE(lines[2] - lines[1], 10);
 }
 
 TEST(SheetSvg, ADriveWithNothingInItStillDrawsTheTown) {
