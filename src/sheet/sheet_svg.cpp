@@ -197,7 +197,8 @@ std::string sheetSvg(const DriveSheet& sheet, const TownMap& map) {
         for (bool moved = true; moved;) {
             moved = false;
             for (const auto& [left, top, right, bottom] : labels)
-                if (x - half < right && x + half > left && y - kLabelHeight < bottom && y > top) {
+                if (x - half < right && x + half > left && y - kLabelHeight < bottom && y > top &&
+                    bottom + kLabelHeight > y) {
                     y = bottom + kLabelHeight;
                     moved = true;
                 }
@@ -237,10 +238,12 @@ std::string sheetSvg(const DriveSheet& sheet, const TownMap& map) {
         const double px = v.x(e.position.x), py = v.y(e.position.z);
         double mx = px;
         // Until it is clear of all: a move past one may put it on another placed before.
+        // It only ever moves right, so a spacing that rounding leaves a hair short ends it.
         for (bool moved = true; moved;) {
             moved = false;
             for (const auto& [ox, oy] : placed)
-                if (std::abs(ox - mx) < kMarkerSpacing && std::abs(oy - py) < kMarkerSpacing) {
+                if (std::abs(ox - mx) < kMarkerSpacing && std::abs(oy - py) < kMarkerSpacing &&
+                    ox + kMarkerSpacing > mx) {
                     mx = ox + kMarkerSpacing;
                     moved = true;
                 }
