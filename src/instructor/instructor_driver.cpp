@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/colliders.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_world.h"
 #include "engine/vehicle/steering.h"
@@ -79,6 +80,18 @@ constexpr float kClearOfWalker = 1.7f;
 // kerb stands still for a moment).
 constexpr float kCrossingPace = 2.5f;
 constexpr float kSlowestWalker = 1.0f;
+// A zebra's box is walked on as soon as a walker's body touches it: half a walker's
+// width, metres. Anyone on it when the car's nose comes in is a fine, wherever they are,
+// so the car goes in only when its nose is there this long, seconds, before a walker by
+// the box could be on it, pulling away from where it is at least this briskly, m/s². While
+// it waits it stands this far before the box, metres: near enough to be in quickly when
+// a walker has turned away, far enough to stop short when one turns back.
+constexpr float kWalkerHalfWidth = 0.3f;
+constexpr float kStepOnMargin = 0.3f;
+constexpr float kPullAway = 1.5f;
+constexpr float kGapToBox = 0.5f;
+// How long a walker's pace is smoothed over, seconds.
+constexpr float kPaceSmoothing = 0.25f;
 
 }  // namespace
 
@@ -199,6 +212,14 @@ void Instructor::measureCar() {
         rear = std::min(rear, z);
     }
     if (front > rear) wheelBase_ = front - rear;
+    float nose = 0;
+    for (const BoxCollider* body : gameObject().getComponentsInChildren<BoxCollider>()) {
+        const std::optional<ZoneBox> box = body->isTrigger ? std::nullopt : zoneBoxOf(body->gameObject());
+        if (box)
+            nose =
+                std::max(nose, gameObject().transform().inverseTransformPoint(box->centre).z + box->half.z);
+    }
+    if (nose > 0) nose_ = nose;
 }
 
 void Instructor::prepare(MyGameManager& manager) {
@@ -344,9 +365,10 @@ bool Instructor::roomBeyond(const Signal& signal, float obstacle) const {
     const float front = progress_ + halfLength_;
     const float clear = signal.at.to + 2 * halfLength_ + kGapToObstacle;
     if (obstacle < kRayLength && obstacle < clear - front) return false;
+    // A crossing just beyond is judged as from a standing start at the light.
     for (const Crossing& crossing : road_.crossings())
         if (crossing.at.from > signal.at.to && crossing.at.from < clear + 2 * halfLength_ &&
-            (crossingOccupied(crossing) || walkerInTheWay(crossing)))
+            !crossingClear(crossing, 0))
             return false;
     return true;
 }
@@ -374,10 +396,12 @@ void Instructor::atLightsAndCrossings(SpeedChoice& choice, float obstacle) {
         choice.standAt(toLine, room ? "the " + (colour.empty() ? std::string("dark") : colour) + " light"
                                     : "room beyond the light");
     }
+    // Once the nose is in the box nobody stepping on is a fine; the rays keep it off them.
+    const float nose = progress_ + nose_;
     for (const Crossing& crossing : road_.crossings()) {
-        if (front > crossing.at.from - 0.2f || crossing.at.from - front > 40) continue;
-        if (crossingOccupied(crossing) || walkerInTheWay(crossing))
-            choice.standAt(crossing.at.from - kGapToLine - front, "walkers on the crossing");
+        if (nose >= crossing.edge || crossing.edge - nose > 40) continue;
+        if (!crossingClear(crossing, choice.now))
+            choice.standAt(crossing.edge - kGapToBox - nose, "walkers on the crossing");
     }
 }
 
@@ -440,6 +464,8 @@ void Instructor::watch(const std::vector<Handle<SceneObject>>& objects, std::vec
         const Vec3 now = flat(o->transform().position());
         Seen& seen = seenAs[i];
         seen.speed = seen.known && dt > 0 ? glm::length(now - seen.at) / dt : 0;
+        seen.pace =
+            seen.known ? seen.pace + (seen.speed - seen.pace) * std::min(1.0f, dt / kPaceSmoothing) : 0;
         seen.at = now;
         seen.known = true;
     }
@@ -462,9 +488,33 @@ bool Instructor::walkerInTheWay(const Crossing& crossing) const {
         if (!w || !w->activeInHierarchy() || !box->containsFlat(w->transform().position(), kWalkerReach))
             continue;
         const float off = std::abs(glm::dot(walkerSeen_[i].at - line, across));
-        if (off - kClearOfWalker < std::max(walkerSeen_[i].speed, kSlowestWalker) * seconds) return true;
+        if (off - kClearOfWalker < std::max(walkerSeen_[i].pace, kSlowestWalker) * seconds) return true;
     }
     return false;
+}
+
+bool Instructor::crossingClear(const Crossing& crossing, float kmh) const {
+    if (crossingOccupied(crossing)) return false;
+    const std::optional<ZoneBox> box = crossing.box ? zoneBoxOf(*crossing.box) : std::nullopt;
+    if (!box) return true;
+    // How soon the nose can be in the box, keeping on or pulling away from here. A walker
+    // may turn round at any moment: one walking away from the box is as near as one
+    // walking toward it.
+    const float v = kmh / 3.6f;
+    const float gap = std::max(0.0f, crossing.edge - (progress_ + nose_));
+    const float seconds = (std::sqrt(v * v + 2 * kPullAway * gap) - v) / kPullAway + kStepOnMargin;
+    const Quat inverse = glm::inverse(box->rotation);
+    for (std::size_t i = 0; i < walkers_.size() && i < walkerSeen_.size(); ++i) {
+        const SceneObject* w = walkers_[i].get();
+        if (!w || !w->activeInHierarchy() || !box->containsFlat(w->transform().position(), kWalkerReach))
+            continue;
+        // From the walker's side to the box's nearest edge; below 0 they are on it, which
+        // its name may not show after three were on it at once, but a driver sees them.
+        const Vec3 local = inverse * (w->transform().position() - box->centre);
+        const float away = std::max(std::abs(local.x) - box->half.x, std::abs(local.z) - box->half.z);
+        if (away - kWalkerHalfWidth < std::max(walkerSeen_[i].pace, kSlowestWalker) * seconds) return false;
+    }
+    return !walkerInTheWay(crossing);
 }
 
 void Instructor::signal(MyGameManager& manager) {

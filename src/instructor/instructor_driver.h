@@ -73,9 +73,12 @@ class Instructor : public Component {
 
     bool goesOver(const SignalWatch& watch, float clearing) const;
     // Where a walker or an AI car is and how fast it goes, as seen step by step.
+    // `pace` is the speed smoothed over a few steps: a walker moves every frame, the
+    // instructor looks every fixed step, so from one step to the next it seems to jump.
     struct Seen {
         Vec3 at{0, 0, 0};
         float speed = 0;
+        float pace = 0;
         bool known = false;
     };
 
@@ -84,6 +87,9 @@ class Instructor : public Component {
     bool trafficComing(const Stretch& line) const;
     void atYieldLines(SpeedChoice& choice);
     bool walkerInTheWay(const Crossing& crossing) const;
+    // Nobody on the crossing's box, and nobody near it who could step on before the car's
+    // nose is in, going on from `kmh`; nor anyone who could reach its line.
+    bool crossingClear(const Crossing& crossing, float kmh) const;
     bool plan();
     // The active chain's checkpoints and its parking area, in driving order.
     bool routeGoals(const Scene& scene, std::vector<RouteGoal>& goals, std::string& why) const;
@@ -118,6 +124,7 @@ class Instructor : public Component {
     float progress_ = 0;  // metres along the route
     float wheelBase_ = 2.5f;
     float halfLength_ = 2.2f;
+    float nose_ = 2.2f;     // from the car's middle to the front of its body
     int limit_ = 0;         // the last speed sign passed
     std::size_t stop_ = 0;  // the next stop line to stand at
     double stood_ = 0;      // seconds stood at it

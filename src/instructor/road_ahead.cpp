@@ -70,7 +70,7 @@ RoadAhead::RoadAhead(std::vector<Vec3> route, const Scene& scene, std::vector<in
             if (tag == "Stop") stops_.push_back(at);
             if (tag == "Yield") yields_.push_back(at);
             if (speedTag(tag, limit)) speedSigns_.push_back({at, limit});
-            if (tag == "PBox") crossings_.push_back({at, o.handle()});
+            if (tag == "PBox") crossings_.push_back({at, o.handle(), edgeOf(o, at.from)});
             if (!light) continue;
             auto same = std::find_if(signals_.begin(), signals_.end(), [&](const Signal& s) {
                 return std::abs(s.at.from - at.from) < 0.5f && std::abs(s.at.to - at.to) < 0.5f;
@@ -102,6 +102,20 @@ std::vector<Stretch> RoadAhead::stretchesOf(const SceneObject& zone) const {
         inside = now;
     }
     return found;
+}
+
+float RoadAhead::edgeOf(const SceneObject& zone, float inside) const {
+    // Halve the piece from the point before the first one inside until the edge is known
+    // to a centimetre.
+    const std::optional<ZoneBox> box = zoneBoxOf(zone);
+    const auto first = std::lower_bound(distances_.begin(), distances_.end(), inside);
+    if (!box || first == distances_.begin() || first == distances_.end()) return inside;
+    float out = *(first - 1);
+    while (inside - out > 0.01f) {
+        const float half = (inside + out) / 2;
+        (box->containsFlat(pointAt(half)) ? inside : out) = half;
+    }
+    return inside;
 }
 
 void RoadAhead::findTurns() {

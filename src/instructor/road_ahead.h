@@ -39,6 +39,8 @@ struct Signal {
 struct Crossing {
     Stretch at;
     Handle<SceneObject> box;  // named "PNo" while free, "PYes" or "PYesYes" while walked on
+    // Where the route meets the box's edge, metres: up to a point's spacing before `at.from`.
+    float edge = 0;
 };
 
 struct Turn {
@@ -78,6 +80,8 @@ class RoadAhead {
   private:
     // Every pass of the route through the zone, in order.
     std::vector<Stretch> stretchesOf(const SceneObject& zone) const;
+    // Where the route comes into `zone` before the point `inside` metres along, the first in it.
+    float edgeOf(const SceneObject& zone, float inside) const;
     void findTurns();
 
     std::vector<Vec3> points_;

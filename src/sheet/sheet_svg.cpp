@@ -17,7 +17,11 @@ constexpr double kLeastSpan = 160;  // metres: a short drive still shows its str
 constexpr double kPad = 20;         // pixels around the map
 constexpr double kLegendWidth = 460;
 constexpr double kLineHeight = 18;
-constexpr double kMarkerRadius = 9;           // pixels
+constexpr double kMarkerRadius = 9;                       // pixels
+constexpr double kMarkerSpacing = 2 * kMarkerRadius + 3;  // centre to centre, with its white rim
+// A zone's label: its height and the width of one character at its 10 px, pixels.
+constexpr double kLabelHeight = 11;
+constexpr double kLabelCharWidth = 5.6;
 constexpr double kJumpMetresPerSecond = 100;  // faster than this between two points: not driven
 
 struct SpeedBand {
@@ -182,9 +186,25 @@ std::string sheetSvg(const DriveSheet& sheet, const TownMap& map) {
             << num(std::max(4.0, 6 * v.scale))
             << "\" fill=\"none\" stroke=\"#343a40\" stroke-width=\"2\"/>\n";
     out << "</g>\n<g id=\"zones\">\n";
+    for (const MapRect& z : map.zones) rect(out, v, z, zoneColour(z.kind), "fill-opacity=\"0.45\"");
+    // Zones often lie on one another (a checkpoint, a sign and an instruction at one
+    // spot): a label that would run over one already written goes a line lower.
+    std::vector<std::array<double, 4>> labels;  // left, top, right, bottom
     for (const MapRect& z : map.zones) {
-        rect(out, v, z, zoneColour(z.kind), "fill-opacity=\"0.45\"");
-        out << "<text x=\"" << num(v.x(z.centre.x)) << "\" y=\"" << num(v.y(z.centre.z) - 4)
+        const double half = kLabelCharWidth * static_cast<double>(z.label.size()) / 2;
+        const double x = v.x(z.centre.x);
+        double y = v.y(z.centre.z) - 4;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const auto& [left, top, right, bottom] : labels)
+                if (x - half < right && x + half > left && y - kLabelHeight < bottom && y > top &&
+                    bottom + kLabelHeight > y) {
+                    y = bottom + kLabelHeight;
+                    moved = true;
+                }
+        }
+        labels.push_back({x - half, y - kLabelHeight, x + half, y});
+        out << "<text x=\"" << num(x) << "\" y=\"" << num(y)
             << "\" font-size=\"10\" text-anchor=\"middle\" fill=\"#212529\">" << escaped(z.label)
             << "</text>\n";
     }
@@ -217,9 +237,17 @@ std::string sheetSvg(const DriveSheet& sheet, const TownMap& map) {
         const JournalEntry& e = *verdicts[i];
         const double px = v.x(e.position.x), py = v.y(e.position.z);
         double mx = px;
-        for (const auto& [ox, oy] : placed)
-            if (std::abs(ox - mx) < 2 * kMarkerRadius && std::abs(oy - py) < 2 * kMarkerRadius)
-                mx = ox + 2 * kMarkerRadius + 2;
+        // Until it is clear of all: a move past one may put it on another placed before.
+        // It only ever moves right, so a spacing that rounding leaves a hair short ends it.
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const auto& [ox, oy] : placed)
+                if (std::abs(ox - mx) < kMarkerSpacing && std::abs(oy - py) < kMarkerSpacing &&
+                    ox + kMarkerSpacing > mx) {
+                    mx = ox + kMarkerSpacing;
+                    moved = true;
+                }
+        }
         placed.emplace_back(mx, py);
         out << "<g class=\"marker\" data-number=\"" << i + 1 << "\" data-rule=\"" << e.rule << "\">";
         if (mx != px)

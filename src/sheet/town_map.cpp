@@ -1,6 +1,8 @@
 #include "sheet/town_map.h"
 
+#include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -61,12 +63,88 @@ std::string zoneKind(const SceneObject& zone) {
     return "sign";
 }
 
-// Every lane into a junction ends near its middle: one mark for all of them.
+// A mark where none stands yet this near (a junction's lights beside the mark its lanes made).
 void markJunction(TownMap& map, const Vec3& at) {
-    constexpr float kSameJunction = 8;  // metres
+    constexpr float kSameJunction = 12;  // metres
     for (const Vec3& j : map.junctions)
         if (glm::distance(Vec3{j.x, 0, j.z}, Vec3{at.x, 0, at.z}) < kSameJunction) return;
     map.junctions.push_back(at);
+}
+
+bool covers(const MapRect& r, const Vec3& point) {
+    const Vec3 local = glm::inverse(glm::angleAxis(glm::radians(r.yaw), Vec3{0, 1, 0})) * (point - r.centre);
+    return std::abs(local.x) <= r.sizeX / 2 && std::abs(local.z) <= r.sizeZ / 2;
+}
+
+// The ways over a junction or a roundabout are the lanes that the lanes into it lead to
+// (not a lane that leads on into another junction: that is a road). Ways from one lane
+// in, into one lane out, or on round a ring belong to one junction. Its mark is the
+// middle of the road box most of them run through, or of their points where none does;
+// a junction whose ways fall in two groups (turns that share no lane) marks its box once.
+void markJunctionsOfLanes(TownMap& map, const std::vector<RoadLane*>& lanes) {
+    const auto leadsIn = [](const RoadLane& lane) {
+        return lane.kind == "junction" || lane.kind == "roundabout";
+    };
+    std::vector<const RoadLane*> ways;
+    std::unordered_map<const RoadLane*, std::size_t> wayNumber;
+    for (const RoadLane* in : lanes)
+        if (leadsIn(*in))
+            for (const Handle<RoadLane>& next : in->next)
+                if (const RoadLane* way = next.get();
+                    way && way->kind != "junction" && !wayNumber.count(way)) {
+                    wayNumber.emplace(way, ways.size());
+                    ways.push_back(way);
+                }
+    // Groups by union: each way, then each lane in and lane out as a key of its own.
+    std::vector<std::size_t> parent(ways.size());
+    for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = i;
+    std::unordered_map<const RoadLane*, std::size_t> inKey, outKey;
+    const auto key = [&](std::unordered_map<const RoadLane*, std::size_t>& keys, const RoadLane* lane) {
+        const auto [it, added] = keys.try_emplace(lane, parent.size());
+        if (added) parent.push_back(parent.size());
+        return it->second;
+    };
+    const auto root = [&](std::size_t n) {
+        while (parent[n] != n) n = parent[n] = parent[parent[n]];
+        return n;
+    };
+    const auto join = [&](std::size_t a, std::size_t b) { parent[root(a)] = root(b); };
+    for (const RoadLane* in : lanes)
+        if (leadsIn(*in))
+            for (const Handle<RoadLane>& next : in->next)
+                if (const auto way = wayNumber.find(next.get()); way != wayNumber.end())
+                    join(way->second, key(inKey, in));
+    for (std::size_t i = 0; i < ways.size(); ++i)
+        for (const Handle<RoadLane>& next : ways[i]->next) {
+            const auto way = wayNumber.find(next.get());
+            join(i, way != wayNumber.end() ? way->second : key(outKey, next.get()));
+        }
+
+    std::vector<std::vector<std::size_t>> groups;  // in the order their first way comes
+    std::unordered_map<std::size_t, std::size_t> groupOf;
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+        const auto [it, added] = groupOf.try_emplace(root(i), groups.size());
+        if (added) groups.emplace_back();
+        groups[it->second].push_back(i);
+    }
+    for (const std::vector<std::size_t>& group : groups) {
+        std::vector<std::size_t> through(map.roads.size(), 0);
+        Vec3 sum{0, 0, 0};
+        std::size_t points = 0;
+        for (const std::size_t i : group) {
+            const std::vector<Vec3> line = ways[i]->points();
+            if (line.empty()) continue;
+            for (const Vec3& p : line) sum += p;
+            points += line.size();
+            for (std::size_t r = 0; r < map.roads.size(); ++r)
+                if (covers(map.roads[r], line[line.size() / 2])) ++through[r];
+        }
+        if (points == 0) continue;
+        const auto most = std::max_element(through.begin(), through.end());
+        markJunction(map, most != through.end() && *most > 0
+                              ? map.roads[static_cast<std::size_t>(most - through.begin())].centre
+                              : sum / static_cast<float>(points));
+    }
 }
 
 }  // namespace
@@ -82,12 +160,9 @@ TownMap collectTownMap(Runtime& runtime, int lesson) {
         r.label = box->gameObject().name();
         map.roads.push_back(r);
     }
-    for (const RoadLane* lane : scene->findObjectsOfType<RoadLane>(true)) {
-        map.lanes.push_back(lane->points());
-        // A lane that ends in a junction or a roundabout marks it, lights or not.
-        if ((lane->kind == "junction" || lane->kind == "roundabout") && !map.lanes.back().empty())
-            markJunction(map, map.lanes.back().back());
-    }
+    const std::vector<RoadLane*> lanes = scene->findObjectsOfType<RoadLane>(true);
+    for (const RoadLane* lane : lanes) map.lanes.push_back(lane->points());
+    markJunctionsOfLanes(map, lanes);
     for (const TrafficLightSystem* lights : scene->findObjectsOfType<TrafficLightSystem>(true))
         markJunction(map, lights->gameObject().transform().position());
 

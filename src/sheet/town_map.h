@@ -1,7 +1,7 @@
 #pragma once
 // What the sheet's map draws of the town: the roads (the road network's lanes where the
-// town has them, the road boxes under "Roads" always), the signalled junctions and the
-// zones of the lesson driven. Read from the running scene when the sheet is written.
+// town has them, the road boxes under "Roads" always), the junctions and the zones of the
+// lesson driven. Read from the running scene when the sheet is written.
 
 #include <string>
 #include <vector>
@@ -24,7 +24,7 @@ struct MapRect {
 struct TownMap {
     std::vector<MapRect> roads;
     std::vector<std::vector<Vec3>> lanes;
-    std::vector<Vec3> junctions;  // signalled ones, and where lanes end in a junction
+    std::vector<Vec3> junctions;  // one mark each, from its lanes and its lights
     std::vector<MapRect> zones;
 };
 

@@ -226,6 +226,69 @@ TEST_F(InstructorDrive, WaitsWhileSomebodyIsOnTheCrossing) {
     EXPECT_TRUE(instructor->fines().empty()) << "never drove onto the occupied crossing";
 }
 
+// A zebra 12 wide whose middle is 3 left of the lane, and a walker on its line at `x`
+// facing along it. One that `walks` paces over it as the town's walkers do: it heads for
+// a point 2 beyond either kerb and turns round a little short of it. Any other stands
+// where the test puts it.
+json walkedZebra(float x, bool goingRight, bool walks) {
+    const auto point = [](const std::string& name, float at) {
+        return json{{"name", name}, {"position", {at, 0.9, 45}}};
+    };
+    json path = {
+        {"id", "walk"}, {"name", "Walk"}, {"children", json::array({point("P0", 5), point("P1", -11)})}};
+    json components = json::array();
+    components.push_back({{"type", "Rigidbody"}, {"fields", {{"isKinematic", true}}}});
+    components.push_back({{"type", "CapsuleCollider"}, {"fields", {{"radius", 0.3}, {"height", 1.8}}}});
+    if (walks) {
+        components.push_back(
+            {{"type", "Pedestrians"},
+             {"fields",
+              {{"PathGroup", "#walk"}, {"intAICounter", goingRight ? 0 : 1}, {"distFrompath", 0.5}}}});
+        components.push_back({{"type", "WalkForward"}, {"fields", {{"speed", 1}}}});
+    } else {
+        components.push_back({{"type", "Pedestrians"}});
+    }
+    json walker = {{"id", "walker"},
+                   {"name", "Walker"},
+                   {"position", {x, 0.9, 45}},
+                   {"rotation", {0, goingRight ? 90 : -90, 0}},
+                   {"components", components}};
+    return json::array({path, walker, lane("Straight", {{0, 0, -5}, {0, 0, 130}}),
+                        zoneJson("PNo", "PBox", {-3, 0, 45}, {12, 3, 4})});
+}
+
+TEST_F(InstructorDrive, NeverComesOntoAZebraAsAWalkerStepsOn) {
+    // Anyone on the box as the car's nose comes in is a fine, however far from its lane:
+    // the walker turning at the far kerb too. Whatever the walker's pace over it as the
+    // car comes up, the car is never fined and gets over.
+    for (const float x : {-9.5f, -7.0f, -4.5f, -2.0f, 0.5f, 3.0f})
+        for (const bool goingRight : {false, true}) {
+            SCOPED_TRACE("walker from x " + std::to_string(x) +
+                         (goingRight ? " going right" : " going left"));
+            start(route({{0, 0, 70}}, {0, 0, 100}, walkedZebra(x, goingRight, true)));
+            ASSERT_EQ(drive(150), LessonOutcome::Completed) << instructor->reason();
+            EXPECT_TRUE(instructor->fines().empty()) << instructor->fines().front().zone;
+        }
+}
+
+TEST_F(InstructorDrive, WaitsForAWalkerJustOffTheFarKerbWhoMayStepBackOn) {
+    // The walker stands off the far kerb, 10 from the car's lane, and walks back over at
+    // 1 m/s once the car's nose is this near the box.
+    for (const float near : {25.0f, 15.0f, 8.0f}) {
+        SCOPED_TRACE("steps back on at " + std::to_string(near) + " m");
+        start(route({{0, 0, 70}}, {0, 0, 100}, walkedZebra(-10, true, false)));
+        float x = -10;
+        ASSERT_EQ(drive(150,
+                        [&] {
+                            if (x > -10 || 43 - (along() + 2) < near) x = std::min(x + 0.1f, 7.0f);
+                            object("walker").transform().setPosition({x, 0.9, 45});
+                        }),
+                  LessonOutcome::Completed)
+            << instructor->reason();
+        EXPECT_TRUE(instructor->fines().empty()) << "came onto the box as the walker stepped back on";
+    }
+}
+
 TEST_F(InstructorDrive, NamesTheCarItWaitedBehindForAMinute) {
     json town = json::array({lane("Straight", {{0, 0, -5}, {0, 0, 130}})});
     town.push_back({{"name", "Parked"},

@@ -5,6 +5,9 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "sheet/sheet_json.h"
@@ -182,6 +185,44 @@ TEST(SheetSvg, MarkersAtOnePlaceFanOutAndAJumpBreaksTheRoute) {
     EXPECT_GE(std::stod(x[1]) - std::stod(x[0]), 18) << "the second marker beside the first, not on it";
     EXPECT_EQ(svg.all("//s:g[@class='marker']/s:line").size(), 1u) << "joined to its place";
     EXPECT_EQ(svg.all("//s:g[@id='route']/s:polyline").size(), 2u);
+}
+
+TEST(SheetSvg, NoMarkerOrZoneLabelLiesOnAnother) {
+    // A marker moved past one may land on another placed before it: here the third, at
+    // the second's place, is moved onto the first, 5 m east, which it must pass too; and
+    // more at the same place each go on past all of them.
+    DriveSheet sheet = smallSheet();
+    JournalEntry east = sheet.entries[1];
+    east.position = sheet.entries[0].position + Vec3{5, 0, 0};
+    const JournalEntry here = sheet.entries[0];
+    sheet.entries = {east};
+    sheet.entries.insert(sheet.entries.end(), 7, here);
+    // And pairs at one place each along the road: at some of them the second, put a
+    // marker's width beside the first, comes out a hair nearer than that in floating point.
+    for (int i = 0; i < 12; ++i) {
+        JournalEntry pair = here;
+        pair.position += Vec3{7.13f * static_cast<float>(i + 2), 0, 0};
+        sheet.entries.insert(sheet.entries.end(), 2, pair);
+    }
+    TownMap map;
+    for (const char* label : {"Checkpoint0", "PI", "SRI", "ID", "PAS2", "OW"})  // one spot
+        map.zones.push_back({{10, 1, -40}, 3, 3, 0, "sign", label});
+    const ParsedSvg svg(sheetSvg(sheet, map));
+    ASSERT_TRUE(svg.wellFormed());
+
+    const std::vector<std::string> x = svg.all("//s:g[@class='marker']/s:circle/@cx");
+    const std::vector<std::string> y = svg.all("//s:g[@class='marker']/s:circle/@cy");
+    ASSERT_EQ(x.size(), 32u);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        for (std::size_t j = i + 1; j < x.size(); ++j)
+            EXPECT_GE(std::hypot(std::stod(x[i]) - std::stod(x[j]), std::stod(y[i]) - std::stod(y[j])), 18)
+                << "markers " << i + 1 << " and " << j + 1;
+    std::vector<double> lines;
+    for (const std::string& at : svg.all("//s:g[@id='zones']/s:text/@y")) lines.push_back(std::stod(at));
+    ASSERT_EQ(lines.size(), 6u);
+    std::sort(lines.begin(), lines.end());
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_GE(lines[i] - lines[i - 1], 10) << "each on a line of its own";
 }
 
 TEST(SheetSvg, ADriveWithNothingInItStillDrawsTheTown) {
