@@ -24,19 +24,24 @@ void InputAction::reflect(TypeBuilder<InputAction>& t) {
     t.field("action", &InputAction::action);
 }
 
+bool tapCentre(Runtime& runtime, SceneObject& target) {
+    if (runtime.service<PointerInput>().blocked()) return false;
+    const RectTransform* rect = target.getComponent<RectTransform>();
+    const std::optional<Rect> onScreen = rect ? rect->screenRect() : std::nullopt;
+    if (!onScreen) return false;
+    const Vec2 centre = onScreen->min() + onScreen->size() * 0.5f;
+    if (!within(hitTest(runtime, centre), target)) return false;
+    runtime.service<EventSystem>().click(centre);
+    return true;
+}
+
 bool pressAction(Runtime& runtime, std::string_view action) {
     if (runtime.service<PointerInput>().blocked()) return false;
     bool pressed = false;
     runtime.scenes().forEachLoaded([&](Scene& scene) {
         for (InputAction* mark : scene.findObjectsOfType<InputAction>()) {
             if (pressed || !mark->enabled() || mark->action != action) continue;
-            const RectTransform* rect = mark->gameObject().getComponent<RectTransform>();
-            const std::optional<Rect> onScreen = rect ? rect->screenRect() : std::nullopt;
-            if (!onScreen) continue;
-            const Vec2 centre = onScreen->min() + onScreen->size() * 0.5f;
-            if (!within(hitTest(runtime, centre), mark->gameObject())) continue;
-            runtime.service<EventSystem>().click(centre);
-            pressed = true;
+            pressed = tapCentre(runtime, mark->gameObject());
         }
     });
     return pressed;
