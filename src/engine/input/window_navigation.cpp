@@ -65,8 +65,10 @@ void NavigableWindow::reflect(TypeBuilder<NavigableWindow>& t) {
 void NavigableWindow::onDisable() {
     EventSystem* events = runtime().findService<EventSystem>();
     if (!events) return;
-    if (SceneObject* selected = events->currentSelectedGameObject().get(); within(selected, gameObject()))
-        events->setSelectedGameObject(nullptr);
+    // Only a selection the keys made: one a tap (or a key's tap) made is what the game
+    // reads to know which button was pressed, and may be read as the window goes.
+    SceneObject* selected = events->currentSelectedGameObject().get();
+    if (events->selectionShown() && within(selected, gameObject())) events->setSelectedGameObject(nullptr);
 }
 
 NavigableWindow* topmostWindow(Runtime& runtime) {

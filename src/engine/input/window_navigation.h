@@ -29,8 +29,8 @@ class NavigableWindow : public Component {
     Handle<SceneObject> firstSelected;  // null: its first button
     Handle<SceneObject> backButton;     // null: Backspace and B do nothing here
 
-    // A window going away takes its selection with it, so the next window the keys
-    // reach starts on its own first button.
+    // A window going away takes the keys' framed selection with it, so nothing is
+    // framed while the car is driven.
     void onDisable() override;
 };
 
