@@ -52,6 +52,7 @@ void ControlsRemap::reflect(TypeBuilder<ControlsRemap>& t) {
 
 void ControlsRemap::onEnable() {
     wait_.reset();
+    opener_ = currentOpener(runtime());
     show(prompt, false);
     const Handle<ControlsRemap> self = handleOf(*this);
     runtime().service<DeviceInput>().setListener([self](const DevicePress& press) {
@@ -182,6 +183,8 @@ void ControlsRemap::close() {
         button->press();
     else
         gameObject().setActive(false);
+    // Closed by the keys: they go on from the button that opened the panel.
+    if (!isActiveAndEnabled()) returnSelection(runtime(), opener_);
 }
 
 }  // namespace kerbside

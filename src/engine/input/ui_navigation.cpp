@@ -50,6 +50,12 @@ bool goesBack(const DevicePress& press) {
     return press.key == Key::Backspace || press.button == PadButton::B;
 }
 
+bool within(const SceneObject* object, const SceneObject& root) {
+    for (const SceneObject* o = object; o; o = o->parent())
+        if (o == &root) return true;
+    return false;
+}
+
 std::optional<Vec2> screenCentre(const SceneObject& object) {
     const auto* rect = object.getComponent<RectTransform>();
     const std::optional<Rect> r = rect ? rect->screenRect() : std::nullopt;

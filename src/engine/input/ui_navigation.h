@@ -25,6 +25,9 @@ bool confirmsSelection(const DevicePress& press);
 // Backspace or the pad's B: leave the window, where it has a way back.
 bool goesBack(const DevicePress& press);
 
+// The object is `root` or lies under it.
+bool within(const SceneObject* object, const SceneObject& root);
+
 // The centre of the object's rectangle on screen; none when it has no rectangle.
 std::optional<Vec2> screenCentre(const SceneObject& object);
 

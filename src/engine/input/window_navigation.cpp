@@ -5,23 +5,15 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input_action.h"
-#include "engine/input/pointer_input.h"
 #include "engine/input/ui_navigation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_order.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/hit_test.h"
 #include "engine/ui/input_field.h"
 
 namespace kerbside {
 
 namespace {
-
-bool within(const SceneObject* hit, const SceneObject& target) {
-    for (const SceneObject* o = hit; o; o = o->parent())
-        if (o == &target) return true;
-    return false;
-}
 
 // The window's buttons and fields a tap at their centre would reach now, in hierarchy
 // order. A slider is left out: a tap at its centre would set it half way.
@@ -32,27 +24,27 @@ std::vector<SceneObject*> reachable(Runtime& runtime, SceneObject& window) {
         const Button* button = object.getComponent<Button>();
         const InputField* field = object.getComponent<InputField>();
         const bool usable = (button && button->isInteractable()) || (field && field->isInteractable());
-        if (!usable) return true;
-        if (const std::optional<Vec2> centre = screenCentre(object))
-            if (within(hitTest(runtime, *centre), object)) out.push_back(&object);
+        if (usable && tapReaches(runtime, object)) out.push_back(&object);
         return true;
     });
     return out;
 }
 
-// Taps the selected widget as a finger would; a button that stays up keeps its frame.
-void pressSelected(Runtime& runtime, SceneObject& selected) {
-    const Handle<SceneObject> pressed = selected.handle();
-    if (!tapCentre(runtime, selected)) return;
+// Taps the widget as a finger would, for the keys: a button that stays up keeps its
+// frame, and a press that closed the window frames the button that opened it.
+void tapForKeys(Runtime& runtime, SceneObject& widget, const NavigableWindow& window) {
+    const Handle<SceneObject> pressed = widget.handle();
+    const Handle<NavigableWindow> in = handleOf(window);
+    const SelectionOpener opener = window.opener();
+    if (!tapCentre(runtime, widget)) return;
     EventSystem& events = runtime.service<EventSystem>();
     SceneObject* still = pressed.get();
-    if (still && still->activeInHierarchy() && events.currentSelectedGameObject().get() == still)
+    if (still && still->activeInHierarchy() && events.currentSelectedGameObject().get() == still) {
         events.setSelectedGameObject(still);
-}
-
-void pressBack(Runtime& runtime, const NavigableWindow& window) {
-    SceneObject* back = window.backButton.get();
-    if (back && back->activeInHierarchy()) tapCentre(runtime, *back);
+        return;
+    }
+    const NavigableWindow* closed = in.get();
+    if (!closed || !closed->isActiveAndEnabled()) returnSelection(runtime, opener);
 }
 
 }  // namespace
@@ -62,13 +54,9 @@ void NavigableWindow::reflect(TypeBuilder<NavigableWindow>& t) {
     t.field("backButton", &NavigableWindow::backButton);
 }
 
-void NavigableWindow::onDisable() {
-    EventSystem* events = runtime().findService<EventSystem>();
-    if (!events) return;
-    // Only a selection the keys made: one a tap (or a key's tap) made is what the game
-    // reads to know which button was pressed, and may be read as the window goes.
-    SceneObject* selected = events->currentSelectedGameObject().get();
-    if (events->selectionShown() && within(selected, gameObject())) events->setSelectedGameObject(nullptr);
+void NavigableWindow::onEnable() {
+    if (showings_ < UINT64_MAX) ++showings_;
+    opener_ = currentOpener(runtime());
 }
 
 NavigableWindow* topmostWindow(Runtime& runtime) {
@@ -84,6 +72,27 @@ NavigableWindow* topmostWindow(Runtime& runtime) {
     return top;
 }
 
+SelectionOpener currentOpener(Runtime& runtime) {
+    const EventSystem* events = runtime.findService<EventSystem>();
+    SceneObject* widget = events ? events->currentSelectedGameObject().get() : nullptr;
+    if (!widget) return {};
+    for (SceneObject* o = widget; o; o = o->parent())
+        if (NavigableWindow* window = o->getComponent<NavigableWindow>();
+            window && window->isActiveAndEnabled())
+            return {widget->handle(), handleOf(*window), window->showings()};
+    return {};
+}
+
+bool returnSelection(Runtime& runtime, const SelectionOpener& opener) {
+    SceneObject* widget = opener.widget.get();
+    const NavigableWindow* window = opener.window.get();
+    if (!widget || !window || window != topmostWindow(runtime) || window->showings() != opener.shown)
+        return false;
+    if (!widget->activeInHierarchy() || !tapReaches(runtime, *widget)) return false;
+    runtime.service<EventSystem>().setSelectedGameObject(widget);
+    return true;
+}
+
 bool navigateWindow(Runtime& runtime, const DevicePress& press) {
     const std::optional<Vec2> way = navigationWay(press);
     const bool confirm = confirmsSelection(press);
@@ -92,7 +101,8 @@ bool navigateWindow(Runtime& runtime, const DevicePress& press) {
     NavigableWindow* window = topmostWindow(runtime);
     if (!window) return false;
     if (back) {
-        pressBack(runtime, *window);
+        if (SceneObject* leave = window->backButton.get(); leave && leave->activeInHierarchy())
+            tapForKeys(runtime, *leave, *window);
         return true;
     }
     EventSystem& events = runtime.service<EventSystem>();
@@ -101,7 +111,7 @@ bool navigateWindow(Runtime& runtime, const DevicePress& press) {
     if (way || !selected || !events.selectionShown())
         moveSelection(events, widgets, window->firstSelected.get(), way.value_or(Vec2{0, 0}));
     else
-        pressSelected(runtime, *selected);
+        tapForKeys(runtime, *selected, *window);
     return true;
 }
 

@@ -93,7 +93,7 @@ TEST_F(WindowNavigationTest, EnterAndATapTheFramedButtonAndBackPressesTheWayBack
     key(Key::Backspace);
     EXPECT_EQ(journal().back(), "Say resume");
     EXPECT_FALSE(window->activeSelf());
-    EXPECT_EQ(selected(), "") << "the window took its frame away with it";
+    EXPECT_FALSE(events().selectionShown()) << "nothing is framed once the window is gone";
 }
 
 TEST_F(WindowNavigationTest, OnlyTheTopmostWindowIsReachedAndNothingUnderACover) {
@@ -106,15 +106,28 @@ TEST_F(WindowNavigationTest, OnlyTheTopmostWindowIsReachedAndNothingUnderACover)
     EXPECT_EQ(journal(), std::vector<std::string>{"Say close"});
     EXPECT_FALSE(sheet->activeSelf());
     EXPECT_TRUE(window->activeSelf());
+    EXPECT_FALSE(events().selectionShown()) << "opened with nothing selected, it hands nothing back";
+
+    // Opened from Menu by the keys, closed by them: the keys go on from Menu.
+    key(Key::Down);
+    key(Key::Right);
+    ASSERT_EQ(selected(), "Menu");
+    menu->getComponent<Button>()->onClick.push_back(UiBinding::setActive(sheet->handle(), true));
+    key(Key::Enter);
+    ASSERT_TRUE(sheet->activeSelf());
+    key(Key::Backspace);
+    EXPECT_EQ(selected(), "Menu");
+    EXPECT_TRUE(events().selectionShown());
+    journal().clear();
 
     bool advert = true;
     runtime.service<PointerInput>().setCover([&] { return advert; });
     key(Key::Down);
     key(Key::Enter);
-    EXPECT_EQ(selected(), "");
-    EXPECT_EQ(journal().size(), 1u) << "nothing moves or is pressed under an advert";
+    EXPECT_EQ(selected(), "Menu");
+    EXPECT_TRUE(journal().empty()) << "nothing moves or is pressed under an advert";
     advert = false;
-    key(Key::Down);
+    key(Key::Left);
     EXPECT_EQ(selected(), "Restart");
 }
 
