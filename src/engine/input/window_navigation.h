@@ -8,7 +8,7 @@
 // ui_navigation.h; Enter, Space and the pad's A tap the one selected at its centre; and
 // Backspace or B tap its back button. A widget under another window or an advert is
 // never chosen, so under an advert nothing moves. While no such window is up the keys
-// drive the car as bound and nothing is selected. A window the keys close (the sheet
+// drive the car as bound and nothing is framed. A window the keys close (the sheet
 // view over the pause window) hands their frame back to the button that opened it.
 //
 // DeviceInput offers the window every key and pad press that no listening panel took
