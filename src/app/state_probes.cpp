@@ -4,10 +4,12 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/reflect/type_registry.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
 #include "engine/input/bindings_file.h"
 #include "engine/input/device_input.h"
 #include "engine/input/remap.h"
 #include "engine/platform/service_files.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/input_overlay.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "frontend/local_clock.h"
@@ -43,6 +45,18 @@ const RunWide kRunWide[] = {
          return ads && ads->isAdOnScreen();
      }},
     {"ui.inputBlocked", [](Runtime& r) -> nlohmann::json { return overlayBlocksInput(r); }},
+    {"ui.selected",
+     [](Runtime& r) -> nlohmann::json {
+         const EventSystem* events = r.findService<EventSystem>();
+         const SceneObject* selected = events ? events->currentSelectedGameObject().get() : nullptr;
+         if (!selected) return nullptr;
+         return selected->path();
+     }},
+    {"ui.selectionShown",
+     [](Runtime& r) -> nlohmann::json {
+         const EventSystem* events = r.findService<EventSystem>();
+         return events && events->selectionShown();
+     }},
     {"clock.local",
      [](Runtime& r) -> nlohmann::json {
          const LocalClock* clock = r.findService<LocalClock>();

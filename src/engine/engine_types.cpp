@@ -6,6 +6,7 @@
 #include "engine/input/binding_text.h"
 #include "engine/input/controls_remap.h"
 #include "engine/input/input_action.h"
+#include "engine/input/window_navigation.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -54,11 +55,12 @@ void registerEngineTypes(TypeRegistry& types) {
     types.ensure<VehicleDashboardButton>();
     types.ensure<VehicleAutopilot>();
 
-    // Input: the on-screen buttons that keys and pad buttons press, and the words that
-    // tell the player the layout.
+    // Input: the on-screen buttons that keys and pad buttons press, the windows they move
+    // through, and the words that tell the player the layout.
     types.ensure<InputAction>();
     types.ensure<BindingText>();
     types.ensure<ControlsRemap>();
+    types.ensure<NavigableWindow>();
 }
 
 }  // namespace kerbside

@@ -1,8 +1,5 @@
 #include "engine/input/controls_remap.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
 #include <vector>
 
 #include "engine/core/runtime.h"
@@ -10,9 +7,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/input/binding_text.h"
 #include "engine/input/remap.h"
+#include "engine/input/ui_navigation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
 namespace kerbside {
@@ -21,42 +18,6 @@ namespace {
 
 void show(const Handle<SceneObject>& object, bool shown) {
     if (SceneObject* o = object.get()) o->setActive(shown);
-}
-
-std::optional<Vec2> centreOf(const SceneObject& object) {
-    const auto* rect = object.getComponent<RectTransform>();
-    const std::optional<Rect> r = rect ? rect->screenRect() : std::nullopt;
-    if (!r) return std::nullopt;
-    return r->min() + r->size() * 0.5f;
-}
-
-constexpr Vec2 kUp{0, 1}, kDown{0, -1}, kLeft{-1, 0}, kRight{1, 0};
-
-struct KeyWay {
-    Key key;
-    Vec2 way;
-};
-constexpr KeyWay kKeyWays[] = {{Key::Up, kUp},     {Key::W, kUp},   {Key::Down, kDown},   {Key::S, kDown},
-                               {Key::Left, kLeft}, {Key::A, kLeft}, {Key::Right, kRight}, {Key::D, kRight}};
-struct ButtonWay {
-    PadButton button;
-    Vec2 way;
-};
-constexpr ButtonWay kButtonWays[] = {{PadButton::DpadUp, kUp},
-                                     {PadButton::DpadDown, kDown},
-                                     {PadButton::DpadLeft, kLeft},
-                                     {PadButton::DpadRight, kRight}};
-
-// Where a key, d-pad button or stick push moves the selection, in screen axes (y up).
-std::optional<Vec2> directionOf(const DevicePress& press) {
-    for (const KeyWay& k : kKeyWays)
-        if (press.key == k.key) return k.way;
-    for (const ButtonWay& b : kButtonWays)
-        if (press.button == b.button) return b.way;
-    // The pad's sticks read down as positive.
-    if (press.axis == PadAxis::LeftX) return press.value > 0 ? kRight : kLeft;
-    if (press.axis == PadAxis::LeftY) return press.value > 0 ? kDown : kUp;
-    return std::nullopt;
 }
 
 std::string inputName(const DevicePress& press) {
@@ -69,7 +30,7 @@ std::string inputName(const DevicePress& press) {
 std::vector<SceneObject*> reachable(SceneObject& panel) {
     std::vector<SceneObject*> out;
     for (Button* b : panel.getComponentsInChildren<Button>())
-        if (b->isInteractable() && centreOf(b->gameObject())) out.push_back(&b->gameObject());
+        if (b->isInteractable() && screenCentre(b->gameObject())) out.push_back(&b->gameObject());
     return out;
 }
 
@@ -91,6 +52,7 @@ void ControlsRemap::reflect(TypeBuilder<ControlsRemap>& t) {
 
 void ControlsRemap::onEnable() {
     wait_.reset();
+    opener_ = currentOpener(runtime());
     show(prompt, false);
     const Handle<ControlsRemap> self = handleOf(*this);
     runtime().service<DeviceInput>().setListener([self](const DevicePress& press) {
@@ -191,10 +153,9 @@ void ControlsRemap::refreshEntries() {
 }
 
 bool ControlsRemap::navigate(const DevicePress& press) {
-    if (const std::optional<Vec2> direction = directionOf(press)) return moveSelection(*direction);
-    if (press.key == Key::Enter || press.key == Key::Space || press.button == PadButton::A)
-        return pressSelected();
-    if (press.key == Key::Escape || press.button == PadButton::B || press.button == PadButton::Start) {
+    if (const std::optional<Vec2> direction = navigationWay(press)) return moveSelection(*direction);
+    if (confirmsSelection(press)) return pressSelected();
+    if (goesBack(press) || press.key == Key::Escape || press.button == PadButton::Start) {
         close();
         return true;
     }
@@ -202,40 +163,14 @@ bool ControlsRemap::navigate(const DevicePress& press) {
 }
 
 bool ControlsRemap::moveSelection(Vec2 direction) {
-    EventSystem& events = runtime().service<EventSystem>();
-    const std::vector<SceneObject*> buttons = reachable(gameObject());
-    SceneObject* selected = events.currentSelectedGameObject().get();
-    const bool onPanel = std::find(buttons.begin(), buttons.end(), selected) != buttons.end();
-    if (!onPanel) {
-        SceneObject* first = firstSelected.get();
-        if (!first || std::find(buttons.begin(), buttons.end(), first) == buttons.end())
-            first = buttons.empty() ? nullptr : buttons.front();
-        if (first) events.setSelectedGameObject(first);
-        return true;
-    }
-    // The nearest button that way, straying sideways counting double.
-    const Vec2 from = *centreOf(*selected);
-    SceneObject* best = nullptr;
-    float bestScore = std::numeric_limits<float>::infinity();
-    for (SceneObject* b : buttons) {
-        const Vec2 delta = *centreOf(*b) - from;
-        const float along = delta.x * direction.x + delta.y * direction.y;
-        if (b == selected || along < 1) continue;
-        const float across = std::abs(delta.x * direction.y - delta.y * direction.x);
-        const float score = along + 2 * across;
-        if (score < bestScore) {
-            bestScore = score;
-            best = b;
-        }
-    }
-    if (best) events.setSelectedGameObject(best);
+    SceneObject* first = firstSelected.get();
+    kerbside::moveSelection(runtime().service<EventSystem>(), reachable(gameObject()), first, direction);
     return true;
 }
 
 bool ControlsRemap::pressSelected() {
-    SceneObject* selected = runtime().service<EventSystem>().currentSelectedGameObject().get();
-    const std::vector<SceneObject*> buttons = reachable(gameObject());
-    if (std::find(buttons.begin(), buttons.end(), selected) == buttons.end()) return moveSelection({0, 0});
+    SceneObject* selected = selectedAmong(runtime().service<EventSystem>(), reachable(gameObject()));
+    if (!selected) return moveSelection({0, 0});
     // Selected by the keys, it keeps its frame.
     selected->getComponent<Button>()->press();
     return true;
@@ -248,6 +183,8 @@ void ControlsRemap::close() {
         button->press();
     else
         gameObject().setActive(false);
+    // Closed by the keys: they go on from the button that opened the panel.
+    if (!isActiveAndEnabled()) returnSelection(runtime(), opener_);
 }
 
 }  // namespace kerbside

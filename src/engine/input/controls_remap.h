@@ -11,9 +11,10 @@
 //
 // While the panel is up it hears the keyboard and the pad before the game does
 // (DeviceInput's listener), so it works without a mouse: the arrows, WASD, the d-pad
-// and the left stick move the selection (framed on screen) between its buttons, Enter,
-// Space or the pad's A press the one selected, and Escape or the pad's B or Start close
-// the panel through `closeButton`. The key being bound is never heard by the game too.
+// and the left stick move the selection (framed on screen) between its buttons by the
+// rule of ui_navigation.h, Enter, Space or the pad's A press the one selected, and
+// Escape, Backspace or the pad's B or Start close the panel through `closeButton`. The key being bound is
+// never heard by the game too.
 
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "engine/core/math.h"
 #include "engine/core/reflect/type_registry.h"
 #include "engine/input/device_input.h"
+#include "engine/input/window_navigation.h"
 
 namespace kerbside {
 
@@ -36,7 +38,7 @@ class ControlsRemap : public Component {
     Handle<SceneObject> padPrompt;      // its words when a pad control is
     Handle<SceneObject> notSaved;       // shown while the layout in force is not on disk
     Handle<SceneObject> firstSelected;  // where the keys' selection starts
-    Handle<SceneObject> closeButton;    // pressed by Escape, B or Start
+    Handle<SceneObject> closeButton;    // pressed by Escape, Backspace, B or Start
     // While waiting, the Text on `promptControl` shows the name of the control awaited,
     // copied from the label whose object id is `controlLabels` + the control ("gas"), so
     // it is in the language shown.
@@ -72,6 +74,7 @@ class ControlsRemap : public Component {
     void close();
 
     std::optional<Wait> wait_;
+    SelectionOpener opener_;  // selected when the panel opened
 };
 
 }  // namespace kerbside

@@ -7,6 +7,7 @@
 #include "engine/input/bindings_file.h"
 #include "engine/input/input_action.h"
 #include "engine/input/pointer_input.h"
+#include "engine/input/window_navigation.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_registry.h"
 
@@ -18,10 +19,13 @@ DeviceInput::DeviceInput(Runtime& runtime) : runtime_(runtime) {
 }
 
 bool DeviceInput::offer(const DevicePress& press) {
-    if (!listener_ || covered()) return false;
-    // The listener may replace or clear itself while it runs.
-    const Listener listener = listener_;
-    return listener(press);
+    if (covered()) return false;
+    if (listener_) {
+        // The listener may replace or clear itself while it runs.
+        const Listener listener = listener_;
+        return listener(press);
+    }
+    return navigateWindow(runtime_, press);
 }
 
 void DeviceInput::setKey(Key key, bool down) {

@@ -20,7 +20,9 @@
 // up. Every key and pad button going down, and every pad axis pushed past half its
 // travel, goes to it first; a press it takes does nothing else (it is not held, shifts
 // no gear and taps no button, so the key being bound neither pauses nor sounds the
-// horn), and while it listens the devices ask nothing of the car.
+// horn), and while it listens the devices ask nothing of the car. With no listener the
+// press goes to the topmost window up (window_navigation.h), which takes the arrows,
+// Enter and the like to move among and press its buttons.
 //
 // The layout in force is the player's input.json (bindings_file.h); one changed in the
 // game is written back there at once (keepBindings) when the run has a data folder.

@@ -8,7 +8,9 @@
 // into the player's car inputs through bindings held as data, saved as input.json
 // (bindings_file.h); bound actions tap the on-screen button carrying them (InputAction),
 // and BindingText tells the layout in force, which the Controls panel (ControlsRemap)
-// remaps by the rule of remap.h. ActiveInput knows whether the screen or a
+// remaps by the rule of remap.h. Windows marked NavigableWindow, and the Controls panel,
+// are used with the keys and the pad alone, moving their selection by the rule of
+// ui_navigation.h (window_navigation.h). ActiveInput knows whether the screen or a
 // device drives, so the on-screen controls step aside for a pad and come back at a touch.
 // The windowed program feeds SDL's events through feedSdlEvent and feedSdlPointer;
 // headless runs and scenario scripts call the same functions.
@@ -26,3 +28,5 @@
 #include "engine/input/remap.h"
 #include "engine/input/sdl_input.h"
 #include "engine/input/tilt_input.h"
+#include "engine/input/ui_navigation.h"
+#include "engine/input/window_navigation.h"

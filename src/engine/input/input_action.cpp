@@ -3,25 +3,26 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/pointer_input.h"
+#include "engine/input/ui_navigation.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/hit_test.h"
-#include "engine/ui/rect_transform.h"
 
 namespace kerbside {
 
-namespace {
-
-bool within(const SceneObject* hit, const SceneObject& target) {
-    for (const SceneObject* o = hit; o; o = o->parent())
-        if (o == &target) return true;
-    return false;
-}
-
-}  // namespace
-
 void InputAction::reflect(TypeBuilder<InputAction>& t) {
     t.field("action", &InputAction::action);
+}
+
+bool tapReaches(Runtime& runtime, const SceneObject& target) {
+    const std::optional<Vec2> centre = screenCentre(target);
+    return centre && within(hitTest(runtime, *centre), target);
+}
+
+bool tapCentre(Runtime& runtime, SceneObject& target) {
+    if (runtime.service<PointerInput>().blocked() || !tapReaches(runtime, target)) return false;
+    runtime.service<EventSystem>().click(*screenCentre(target));
+    return true;
 }
 
 bool pressAction(Runtime& runtime, std::string_view action) {
@@ -30,13 +31,7 @@ bool pressAction(Runtime& runtime, std::string_view action) {
     runtime.scenes().forEachLoaded([&](Scene& scene) {
         for (InputAction* mark : scene.findObjectsOfType<InputAction>()) {
             if (pressed || !mark->enabled() || mark->action != action) continue;
-            const RectTransform* rect = mark->gameObject().getComponent<RectTransform>();
-            const std::optional<Rect> onScreen = rect ? rect->screenRect() : std::nullopt;
-            if (!onScreen) continue;
-            const Vec2 centre = onScreen->min() + onScreen->size() * 0.5f;
-            if (!within(hitTest(runtime, centre), mark->gameObject())) continue;
-            runtime.service<EventSystem>().click(centre);
-            pressed = true;
+            pressed = tapCentre(runtime, mark->gameObject());
         }
     });
     return pressed;

@@ -25,6 +25,15 @@ class InputAction : public Component {
     std::string action;
 };
 
+class SceneObject;
+
+// A tap at the centre of the object's rectangle would reach it: it or one of its
+// children is what the hit test finds there.
+bool tapReaches(Runtime& runtime, const SceneObject& target);
+// Taps the object at the centre of its rectangle, as a finger would, when a tap there
+// reaches it. False otherwise, and while a scene load or an advert holds the pointers.
+bool tapCentre(Runtime& runtime, SceneObject& target);
+
 // Taps the topmost reachable button carrying `action`. False when none could be reached.
 bool pressAction(Runtime& runtime, std::string_view action);
 
