@@ -22,6 +22,7 @@
 namespace kerbside {
 
 class Canvas;
+class SceneObject;
 
 class RectTransform : public Component {
   public:
@@ -40,6 +41,33 @@ class RectTransform : public Component {
     std::optional<Rect> canvasRect() const;
     // In screen pixels; empty when off any canvas.
     std::optional<Rect> screenRect() const;
+};
+
+// The layout of one object of a canvas's tree, made from its parent's: the rects
+// canvasRect gives, without climbing back to the canvas for every widget. Whatever walks
+// a whole canvas (the renderer) goes down it this way.
+class RectLayout {
+  public:
+    // The canvas object itself: the canvas's area (its own RectTransform is ignored).
+    explicit RectLayout(const Canvas& canvas);
+    // A child of the object this layout is of. An object without a RectTransform passes
+    // its parent's rect on and has no rect of its own.
+    RectLayout below(const SceneObject& child) const;
+
+    const Canvas& canvas() const { return *canvas_; }
+    // Empty for an object without a RectTransform (the canvas object has one: its area).
+    std::optional<Rect> canvasRect() const;
+    std::optional<Rect> screenRect() const;
+
+  private:
+    RectLayout() = default;
+
+    const Canvas* canvas_ = nullptr;
+    Rect local_{};  // in its own space, origin at its pivot
+    Vec2 scale_{1, 1};
+    Vec2 offset_{0, 0};      // its space onto the canvas: a scale, then an offset
+    bool backdrop_ = false;  // fills the canvas all the way down: the whole screen
+    bool hasRect_ = true;
 };
 
 }  // namespace kerbside

@@ -269,12 +269,10 @@ void UiRenderer::addSliderParts(const Slider& slider, const Rect& track, float s
     addSprite(sprites_.entry("ui/knob", known), handle, tint, scale, false, handle);
 }
 
-void UiRenderer::addTextWidget(const Text& widget, float scale, text::TextEngine& engine,
+void UiRenderer::addTextWidget(const Text& widget, const Rect& box, float scale, text::TextEngine& engine,
                                const std::string& language) {
     if (widget.text.empty() || !(widget.color.a > 0)) return;
-    const std::optional<text::TextLayout> layout = layoutText(widget, engine, language, scale);
-    if (!layout) return;
-    addGlyphs(*layout, scale, engine);
+    addGlyphs(cachedLayout(widget, engine, language, box, scale), scale, engine);
 }
 
 void UiRenderer::addGlyphs(const text::TextLayout& layout, float scale, text::TextEngine& engine) {
@@ -331,53 +329,54 @@ void UiRenderer::addFieldText(const InputField& field, float scale, text::TextEn
     }
 }
 
-void UiRenderer::addObject(const SceneObject& object, text::TextEngine* engine, const std::string& language,
-                           const SceneObject* framed, const SceneObject* selected) {
+void UiRenderer::addObject(const SceneObject& object, const RectLayout& layout, const Frame& frame) {
     if (!object.activeSelf()) return;
-    // A canvas switched off hides everything on it, as it stops its clicks.
-    const auto* layout = object.getComponent<RectTransform>();
-    const Canvas* canvas = layout ? layout->canvas() : nullptr;
-    if (canvas && canvas->isActiveAndEnabled()) {
-        const float scale = canvas->scaleFactor();
-        for (const auto& component : object.components()) {
-            if (!component->isActiveAndEnabled()) continue;
-            if (const auto* image = dynamic_cast<const Image*>(component.get())) {
-                if (std::optional<Rect> rect = image->screenRect()) {
-                    drawn_.push_back({&object, *rect});
-                    addImage(*image, *rect, scale);
-                    if (const auto* slider = object.getComponent<Slider>(); slider && slider->enabled())
-                        addSliderParts(*slider, *rect, scale);
-                    if (const auto* field = object.getComponent<InputField>();
-                        field && field->enabled() && engine)
-                        addFieldText(*field, scale, *engine, language, &object == selected);
-                }
-            } else if (const auto* label = dynamic_cast<const Text*>(component.get()); label && engine) {
-                addTextWidget(*label, scale, *engine, language);
+    const float scale = frame.scale;
+    for (const auto& component : object.components()) {
+        if (!component->isActiveAndEnabled()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+            if (std::optional<Rect> rect = layout.screenRect()) {
+                drawn_.push_back({&object, *rect});
+                addImage(*image, *rect, scale);
+                if (const auto* slider = object.getComponent<Slider>(); slider && slider->enabled())
+                    addSliderParts(*slider, *rect, scale);
+                if (const auto* field = object.getComponent<InputField>();
+                    field && field->enabled() && frame.engine)
+                    addFieldText(*field, scale, *frame.engine, frame.language, &object == frame.selected);
             }
-        }
-        if (&object == framed) {
-            if (const std::optional<Rect> rect = layout->screenRect()) {
-                const float out = kFrameOutset * scale;
-                bool known = false;
-                const Rect around{rect->x - out, rect->y - out, rect->width + 2 * out,
-                                  rect->height + 2 * out};
-                addSprite(sprites_.entry("ui/selection", known), around, kFrameColor, scale, true, around);
-            }
+        } else if (const auto* label = dynamic_cast<const Text*>(component.get()); label && frame.engine) {
+            if (const std::optional<Rect> box = layout.canvasRect())
+                addTextWidget(*label, *box, scale, *frame.engine, frame.language);
         }
     }
-    for (const auto& child : object.children()) addObject(*child, engine, language, framed, selected);
+    if (&object == frame.framed) {
+        if (const std::optional<Rect> rect = layout.screenRect()) {
+            const float out = kFrameOutset * scale;
+            bool known = false;
+            const Rect around{rect->x - out, rect->y - out, rect->width + 2 * out, rect->height + 2 * out};
+            addSprite(sprites_.entry("ui/selection", known), around, kFrameColor, scale, true, around);
+        }
+    }
+    for (const auto& child : object.children()) addObject(*child, layout.below(*child), frame);
 }
 
 void UiRenderer::addCanvases(Runtime& runtime) {
     runtime_ = &runtime;
     drawn_.clear();
     TextSystem& texts = runtime.service<TextSystem>();
-    text::TextEngine* engine = texts.engine();
     const EventSystem& events = runtime.service<EventSystem>();
-    const SceneObject* selected = events.currentSelectedGameObject().get();
-    const SceneObject* framed = events.selectionShown() ? selected : nullptr;
-    for (SceneObject* canvas : canvasesInDrawOrder(runtime))
-        if (canvas->activeInHierarchy()) addObject(*canvas, engine, texts.language(), framed, selected);
+    Frame frame;
+    frame.engine = texts.engine();
+    frame.language = texts.language();
+    frame.selected = events.currentSelectedGameObject().get();
+    frame.framed = events.selectionShown() ? frame.selected : nullptr;
+    for (SceneObject* object : canvasesInDrawOrder(runtime)) {
+        // A canvas switched off hides everything on it, as it stops its clicks.
+        const Canvas* canvas = object->getComponent<Canvas>();
+        if (!object->activeInHierarchy() || !canvas || !canvas->isActiveAndEnabled()) continue;
+        frame.scale = canvas->scaleFactor();
+        addObject(*object, RectLayout(*canvas), frame);
+    }
 }
 
 // The sprites with glyph page `page` below them, one texture, so that a run of sprites,

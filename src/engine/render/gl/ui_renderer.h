@@ -33,6 +33,7 @@ namespace kerbside {
 
 class Image;
 class InputField;
+class RectLayout;
 class Runtime;
 class SceneObject;
 class Slider;
@@ -88,14 +89,22 @@ class UiRenderer {
         Vec2 size{1, 1};
     };
 
-    void addObject(const SceneObject& object, text::TextEngine* engine, const std::string& language,
-                   const SceneObject* framed, const SceneObject* selected);
+    // What every object of the canvases drawn in a frame shares.
+    struct Frame {
+        text::TextEngine* engine = nullptr;
+        std::string language;
+        const SceneObject* selected = nullptr;
+        const SceneObject* framed = nullptr;  // the selection shown with a frame
+        float scale = 1;                      // the canvas's pixels per unit
+    };
+
+    void addObject(const SceneObject& object, const RectLayout& layout, const Frame& frame);
     void addImage(const Image& image, const Rect& rect, float scale);
     void addSprite(const SpriteAtlas::Entry& sprite, const Rect& rect, const Color& color, float scale,
                    bool sliced, const Rect& cut);
     void addSliderParts(const Slider& slider, const Rect& track, float scale);
     void addRadial(const SpriteAtlas::Entry* sprite, const Rect& rect, const Color& color, float fill);
-    void addTextWidget(const Text& widget, float scale, text::TextEngine& engine,
+    void addTextWidget(const Text& widget, const Rect& box, float scale, text::TextEngine& engine,
                        const std::string& language);
     void addGlyphs(const text::TextLayout& layout, float scale, text::TextEngine& engine);
     void addFieldText(const InputField& field, float scale, text::TextEngine& engine,
