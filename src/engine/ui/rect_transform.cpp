@@ -66,6 +66,11 @@ std::optional<Rect> RectLayout::canvasRect() const {
     return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+std::optional<Vec2> RectLayout::screenPivot() const {
+    if (!hasRect_) return std::nullopt;
+    return offset_ * canvas_->scaleFactor();
+}
+
 std::optional<Rect> RectLayout::screenRect() const {
     const std::optional<Rect> r = canvasRect();
     if (!r) return std::nullopt;

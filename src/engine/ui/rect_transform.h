@@ -4,7 +4,8 @@
 // point; apart: the widget stretches with the parent); sizeDelta is the size beyond the
 // anchors' span and anchoredPosition moves the pivot from its anchor point, both in
 // canvas units. The object's local scale (x, y) scales the widget and everything under
-// it about its pivot; rotation is not applied to rects (a rotated widget hit-tests as if
+// it about its pivot. A turn in the screen's plane is drawn (the renderer turns the widget and
+// everything on it about its pivot) but not applied to rects (a turned widget hit-tests as if
 // upright).
 //
 // Rects are computed from the topmost Canvas among the object and its parents, down
@@ -58,6 +59,9 @@ class RectLayout {
     // Empty for an object without a RectTransform (the canvas object has one: its area).
     std::optional<Rect> canvasRect() const;
     std::optional<Rect> screenRect() const;
+    // The pivot in screen pixels, about which the object turns and scales; empty without
+    // a RectTransform.
+    std::optional<Vec2> screenPivot() const;
 
   private:
     RectLayout() = default;

@@ -6,6 +6,7 @@
 // quads, so they draw from the same texture as everything else. No GL: the renderer
 // uploads pixels(). Rects are in the atlas's pixels, rows from the top.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,9 @@ class SpriteAtlas {
         art::SpriteBorder border;
     };
 
+    // What the texels under a rect of the atlas hold, as linear filtering reads them.
+    enum class Cover { Clear, Opaque, Mixed };
+
     explicit SpriteAtlas(const art::UiSpriteSet& sprites);
 
     // The sprite of that name, or the stand-in with `known` false.
@@ -31,6 +35,9 @@ class SpriteAtlas {
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<std::uint8_t>& pixels() const { return rgba_; }
+    // Clear or Opaque when every texel a quad showing `uv` can sample (one texel around
+    // it, for the filter) has alpha 0, or 255; Mixed otherwise, and outside the atlas.
+    Cover coverage(const Rect& uv) const;
 
   private:
     const art::UiSpriteSet& sprites_;
@@ -38,6 +45,8 @@ class SpriteAtlas {
     int width_ = 0, height_ = 0;
     Vec2 white_{0, 0};
     std::vector<std::uint8_t> rgba_;
+    // Summed-area tables, (width + 1) x (height + 1): texels not fully opaque, not fully clear.
+    std::vector<std::uint32_t> notOpaque_, notClear_;
 };
 
 }  // namespace kerbside
