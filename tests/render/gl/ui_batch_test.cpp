@@ -110,6 +110,12 @@ TEST(SpriteAtlasCoverage, TellsOpaqueClearAndMixedTexelsApart) {
     ASSERT_TRUE(known);
     const Rect hole{frame.uv.x + 26, frame.uv.y + 26, 12, 12};
     EXPECT_EQ(atlas.coverage(hole), SpriteAtlas::Cover::Clear) << "the selection frame's empty middle";
+
+    std::array<std::uint8_t, 4> texel{};
+    EXPECT_TRUE(atlas.uniform(middle, texel)) << "a button's face is one colour";
+    EXPECT_EQ(texel, (std::array<std::uint8_t, 4>{255, 255, 255, 255}));
+    EXPECT_FALSE(atlas.uniform({button.uv.x + 24, button.uv.y + 52, 8, 8}, texel)) << "its rim is shaded";
+    EXPECT_FALSE(atlas.uniform({-5, 0, 4, 4}, texel));
 }
 
 }  // namespace

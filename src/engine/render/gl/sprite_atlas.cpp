@@ -92,23 +92,44 @@ SpriteAtlas::SpriteAtlas(const art::UiSpriteSet& sprites) : sprites_(sprites) {
     notClear_ = summedArea(rgba_, width_, height_, [](std::uint8_t a) { return a != 0; });
 }
 
-SpriteAtlas::Cover SpriteAtlas::coverage(const Rect& uv) const {
+bool SpriteAtlas::footprint(const Rect& uv, Texels& out) const {
     const float fx0 = std::floor(std::min(uv.x, uv.x + uv.width)) - 1;
     const float fx1 = std::ceil(std::max(uv.x, uv.x + uv.width)) + 1;
     const float fy0 = std::floor(std::min(uv.y, uv.y + uv.height)) - 1;
     const float fy1 = std::ceil(std::max(uv.y, uv.y + uv.height)) + 1;
     if (!(fx0 >= 0) || !(fy0 >= 0) || !(fx1 <= static_cast<float>(width_)) ||
         !(fy1 <= static_cast<float>(height_)))
-        return Cover::Mixed;
+        return false;
+    out = {static_cast<std::size_t>(fx0), static_cast<std::size_t>(fy0), static_cast<std::size_t>(fx1),
+           static_cast<std::size_t>(fy1)};
+    return true;
+}
+
+SpriteAtlas::Cover SpriteAtlas::coverage(const Rect& uv) const {
+    Texels t;
+    if (!footprint(uv, t)) return Cover::Mixed;
     const std::size_t stride = static_cast<std::size_t>(width_) + 1;
-    const auto x0 = static_cast<std::size_t>(fx0), x1 = static_cast<std::size_t>(fx1);
-    const auto y0 = static_cast<std::size_t>(fy0), y1 = static_cast<std::size_t>(fy1);
-    const auto sum = [&](const std::vector<std::uint32_t>& t) {
-        return t[y1 * stride + x1] - t[y0 * stride + x1] - t[y1 * stride + x0] + t[y0 * stride + x0];
+    const auto sum = [&](const std::vector<std::uint32_t>& table) {
+        return table[t.y1 * stride + t.x1] - table[t.y0 * stride + t.x1] - table[t.y1 * stride + t.x0] +
+               table[t.y0 * stride + t.x0];
     };
     if (sum(notOpaque_) == 0) return Cover::Opaque;
     if (sum(notClear_) == 0) return Cover::Clear;
     return Cover::Mixed;
+}
+
+bool SpriteAtlas::uniform(const Rect& uv, std::array<std::uint8_t, 4>& texel) const {
+    constexpr std::size_t kMostLooked = 64 + 2;
+    Texels t;
+    if (!footprint(uv, t) || t.x1 - t.x0 > kMostLooked || t.y1 - t.y0 > kMostLooked) return false;
+    const auto at = [&](std::size_t x, std::size_t y) {
+        return rgba_.begin() + static_cast<std::ptrdiff_t>((y * static_cast<std::size_t>(width_) + x) * 4);
+    };
+    for (std::size_t y = t.y0; y < t.y1; ++y)
+        for (std::size_t x = t.x0; x < t.x1; ++x)
+            if (!std::equal(at(x, y), at(x, y) + 4, at(t.x0, t.y0))) return false;
+    std::copy_n(at(t.x0, t.y0), 4, texel.begin());
+    return true;
 }
 
 const SpriteAtlas::Entry& SpriteAtlas::entry(std::string_view name, bool& known) const {

@@ -6,6 +6,7 @@
 // quads, so they draw from the same texture as everything else. No GL: the renderer
 // uploads pixels(). Rects are in the atlas's pixels, rows from the top.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,10 @@ class SpriteAtlas {
     // Clear or Opaque when every texel a quad showing `uv` can sample (one texel around
     // it, for the filter) has alpha 0, or 255; Mixed otherwise, and outside the atlas.
     Cover coverage(const Rect& uv) const;
+    // True, with the texel, when every texel linear filtering reads for `uv` (as for
+    // coverage) is the same: a quad showing it is that one colour. Rects of more than
+    // 64 x 64 texels are not looked at and answer false.
+    bool uniform(const Rect& uv, std::array<std::uint8_t, 4>& texel) const;
 
   private:
     const art::UiSpriteSet& sprites_;
@@ -45,6 +50,12 @@ class SpriteAtlas {
     int width_ = 0, height_ = 0;
     Vec2 white_{0, 0};
     std::vector<std::uint8_t> rgba_;
+    struct Texels {
+        std::size_t x0, y0, x1, y1;
+    };
+    // The texels a quad of `uv` can sample, one around it; false outside the atlas.
+    bool footprint(const Rect& uv, Texels& out) const;
+
     // Summed-area tables, (width + 1) x (height + 1): texels not fully opaque, not fully clear.
     std::vector<std::uint32_t> notOpaque_, notClear_;
 };

@@ -108,6 +108,17 @@ void UiRenderer::addVertices(const Rect& r, const Color& c, const Rect* uv, int 
         const SpriteAtlas::Cover cover = sprites_.coverage(piece.uv);
         if (cover == SpriteAtlas::Cover::Clear) return;  // blends to nothing
         piece.opaque = cover == SpriteAtlas::Cover::Opaque && piece.rgba[3] == 255;
+        // An opaque part of one colour (a button's face) is that colour times the tint,
+        // rounded as the shader's product is: drawn flat, it reads no texture.
+        std::array<std::uint8_t, 4> texel{};
+        if (piece.opaque && sprites_.uniform(piece.uv, texel)) {
+            for (int i = 0; i < 4; ++i)
+                piece.rgba[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(
+                    (piece.rgba[static_cast<std::size_t>(i)] * texel[static_cast<std::size_t>(i)] + 127) /
+                    255);
+            piece.flat = true;
+            piece.uv = {sprites_.white().x, sprites_.white().y, 0, 0};
+        }
     }
     pieces_.push_back(piece);
 }
