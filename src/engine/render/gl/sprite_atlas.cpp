@@ -119,17 +119,25 @@ SpriteAtlas::Cover SpriteAtlas::coverage(const Rect& uv) const {
 }
 
 bool SpriteAtlas::uniform(const Rect& uv, std::array<std::uint8_t, 4>& texel) const {
-    constexpr std::size_t kMostLooked = 64 + 2;
+    constexpr std::size_t kMostLooked = 64 + 2, kMostKept = 256;
+    for (const UniformAnswer& seen : uniformSeen_)
+        if (seen.uv == uv) {
+            texel = seen.texel;
+            return seen.uniform;
+        }
     Texels t;
     if (!footprint(uv, t) || t.x1 - t.x0 > kMostLooked || t.y1 - t.y0 > kMostLooked) return false;
     const auto at = [&](std::size_t x, std::size_t y) {
         return rgba_.begin() + static_cast<std::ptrdiff_t>((y * static_cast<std::size_t>(width_) + x) * 4);
     };
-    for (std::size_t y = t.y0; y < t.y1; ++y)
-        for (std::size_t x = t.x0; x < t.x1; ++x)
-            if (!std::equal(at(x, y), at(x, y) + 4, at(t.x0, t.y0))) return false;
+    bool same = true;
+    for (std::size_t y = t.y0; y < t.y1 && same; ++y)
+        for (std::size_t x = t.x0; x < t.x1 && same; ++x)
+            same = std::equal(at(x, y), at(x, y) + 4, at(t.x0, t.y0));
     std::copy_n(at(t.x0, t.y0), 4, texel.begin());
-    return true;
+    if (uniformSeen_.size() >= kMostKept) uniformSeen_.clear();
+    uniformSeen_.push_back({uv, same, texel});
+    return same;
 }
 
 const SpriteAtlas::Entry& SpriteAtlas::entry(std::string_view name, bool& known) const {

@@ -56,6 +56,15 @@ class SpriteAtlas {
     // The texels a quad of `uv` can sample, one around it; false outside the atlas.
     bool footprint(const Rect& uv, Texels& out) const;
 
+    // Rects already looked at by uniform(), and the answer: the same few sprite parts
+    // are asked about every frame. Started again when it grows past a frame's worth.
+    struct UniformAnswer {
+        Rect uv;
+        bool uniform;
+        std::array<std::uint8_t, 4> texel;
+    };
+    mutable std::vector<UniformAnswer> uniformSeen_;
+
     // Summed-area tables, (width + 1) x (height + 1): texels not fully opaque, not fully clear.
     std::vector<std::uint32_t> notOpaque_, notClear_;
 };
