@@ -8,7 +8,9 @@
 //   BM_InterfaceDraw   the whole of it: built, uploaded, drawn, and waited for (a
 //                      one-pixel read makes the frame's drawing finish inside the timing);
 //                      /all_threads counts the rasteriser's threads' CPU time too, the
-//                      work a frame costs whatever else the machine is doing
+//                      work a frame costs whatever else the machine is doing; its
+//                      counters give the pixels the draws cover, in screens: blended,
+//                      opaque, and flat (no texture read)
 //   BM_FillReference   plain fill on the same picture, to compare machines by
 // Goal: the whole under 2 ms a frame.
 

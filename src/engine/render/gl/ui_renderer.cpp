@@ -494,7 +494,7 @@ void UiRenderer::flush(int width, int height) {
     // on the GPU, and only the drawing is done again.
     if (pieces_ != lastPieces_ || shapes_ != lastShapes_) {
         batchInterface(pieces_, shapes_, vertices_, batches_);
-        device_.updateBuffer(buffer_, std::as_bytes(std::span(vertices_)));
+        if (!vertices_.empty()) device_.updateBuffer(buffer_, std::as_bytes(std::span(vertices_)));
         lastPieces_.swap(pieces_);
         lastShapes_.swap(shapes_);
     }
