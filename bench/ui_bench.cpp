@@ -8,7 +8,9 @@
 //   BM_InterfaceDraw   the whole of it: built, uploaded, drawn, and waited for (a
 //                      one-pixel read makes the frame's drawing finish inside the timing);
 //                      /all_threads counts the rasteriser's threads' CPU time too, the
-//                      work a frame costs whatever else the machine is doing
+//                      work a frame costs whatever else the machine is doing; its
+//                      counters give the pixels the draws cover, in screens: blended,
+//                      opaque, and flat (no texture read)
 //   BM_FillReference   plain fill on the same picture, to compare machines by
 // Goal: the whole under 2 ms a frame.
 
@@ -101,6 +103,7 @@ void BM_InterfaceDraw(benchmark::State& state) {
         return;
     }
     int quads = 0, draws = 0;
+    double blended = 0, opaque = 0, flat = 0;
     for (auto _ : state) {
         town.device->resetCounters();
         town.ui->begin(kHeight);
@@ -110,8 +113,17 @@ void BM_InterfaceDraw(benchmark::State& state) {
         draws = town.device->counters().drawCalls;
         benchmark::DoNotOptimize(town.device->readWindow(1, 1));
     }
+    for (const UiBatch& b : town.ui->batches()) {
+        (b.blend ? blended : opaque) += b.pixels;
+        if (b.flat) flat += b.pixels;
+    }
+    // In screens' worth of pixels: what the rasteriser fills, blends and textures.
+    const double screen = double{kWidth} * kHeight;
     state.counters["quads"] = quads;
     state.counters["draw_calls"] = draws;
+    state.counters["blended_screens"] = blended / screen;
+    state.counters["opaque_screens"] = opaque / screen;
+    state.counters["flat_screens"] = flat / screen;
 }
 BENCHMARK(BM_InterfaceDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InterfaceDraw)

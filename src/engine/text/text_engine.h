@@ -41,6 +41,8 @@ struct TextStyle {
     // "en", "zh", "ja", ...: picks the Chinese or Japanese forms of shared ideographs.
     // Empty: Japanese when the text has kana, else Chinese.
     std::string language;
+
+    friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
 // One glyph to draw: `position` in canvas units; `uv` in the page's texture space

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/runtime.h"
+#include "engine/ui/canvas_order.h"
 #include "engine/ui/ui_screen.h"
 
 namespace kerbside {
@@ -14,6 +15,14 @@ void Canvas::reflect(TypeBuilder<Canvas>& t) {
     t.field("sortingOrder", &Canvas::sortingOrder);
     t.field("fitSafeArea", &Canvas::fitSafeArea);
     t.field("blocksInput", &Canvas::blocksInput);
+}
+
+void Canvas::awake() {
+    runtime().service<CanvasSet>().add(*this);
+}
+
+void Canvas::onDestroy() {
+    runtime().service<CanvasSet>().remove(*this);
 }
 
 float Canvas::scaleFactor() const {

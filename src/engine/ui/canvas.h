@@ -42,6 +42,10 @@ class Canvas : public Component {
     Rect canvasRect() const;
     // The whole screen in canvas units, notch and all.
     Rect screenArea() const;
+
+    // On and off the runtime's list of canvases (canvas_order.h).
+    void awake() override;
+    void onDestroy() override;
 };
 
 }  // namespace kerbside

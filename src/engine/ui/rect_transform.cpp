@@ -26,21 +26,6 @@ const SceneObject* canvasRoot(const SceneObject& object) {
     return root;
 }
 
-// A widget's frame in canvas units: its rect in its own space (origin at its pivot) and
-// the map from that space to the canvas, a scale then an offset.
-struct Frame {
-    Rect local;
-    Vec2 scale{1, 1};
-    Vec2 offset{0, 0};
-
-    Rect onCanvas() const {
-        const Vec2 a = offset + scale * local.min();
-        const Vec2 b = offset + scale * local.max();
-        const Vec2 lo = glm::min(a, b), hi = glm::max(a, b);
-        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-    }
-};
-
 // Spans its parent exactly: stretched corner to corner, no offsets, no scale.
 bool fillsParent(const RectTransform& rt) {
     const Vec3 s = rt.gameObject().transform().localScale();
@@ -48,21 +33,50 @@ bool fillsParent(const RectTransform& rt) {
            rt.anchoredPosition == Vec2(0, 0) && s.x == 1 && s.y == 1;
 }
 
-Frame childFrame(const Frame& parent, const RectTransform& rt) {
-    const Rect& p = parent.local;
-    const Vec2 anchorLo = p.min() + rt.anchorMin * p.size();
-    const Vec2 anchorHi = p.min() + rt.anchorMax * p.size();
-    const Vec2 size = glm::max(anchorHi - anchorLo + rt.sizeDelta, Vec2(0, 0));
-    const Vec2 pivotInParent = anchorLo + (anchorHi - anchorLo) * rt.pivot + rt.anchoredPosition;
-    const Vec3 s = rt.gameObject().transform().localScale();
-    Frame f;
-    f.local = {-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y};
-    f.scale = parent.scale * Vec2(s.x, s.y);
-    f.offset = parent.offset + parent.scale * pivotInParent;
-    return f;
+}  // namespace
+
+RectLayout::RectLayout(const Canvas& canvas)
+    : canvas_(&canvas), local_(canvas.canvasRect()), backdrop_(canvas.fitSafeArea) {}
+
+RectLayout RectLayout::below(const SceneObject& child) const {
+    RectLayout out = *this;
+    const auto* rt = child.getComponent<RectTransform>();
+    out.hasRect_ = rt != nullptr;
+    if (!rt) return out;
+    out.backdrop_ = backdrop_ && fillsParent(*rt);
+    const Rect& p = local_;
+    const Vec2 anchorLo = p.min() + rt->anchorMin * p.size();
+    const Vec2 anchorHi = p.min() + rt->anchorMax * p.size();
+    const Vec2 size = glm::max(anchorHi - anchorLo + rt->sizeDelta, Vec2(0, 0));
+    const Vec2 pivotInParent = anchorLo + (anchorHi - anchorLo) * rt->pivot + rt->anchoredPosition;
+    const Vec3 s = child.transform().localScale();
+    out.local_ = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
+    out.scale_ = scale_ * Vec2(s.x, s.y);
+    out.offset_ = offset_ + scale_ * pivotInParent;
+    return out;
 }
 
-}  // namespace
+std::optional<Rect> RectLayout::canvasRect() const {
+    if (!hasRect_) return std::nullopt;
+    // A backdrop filling the canvas all the way down covers the whole screen.
+    if (backdrop_) return canvas_->screenArea();
+    const Vec2 a = offset_ + scale_ * local_.min();
+    const Vec2 b = offset_ + scale_ * local_.max();
+    const Vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+    return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+std::optional<Vec2> RectLayout::screenPivot() const {
+    if (!hasRect_) return std::nullopt;
+    return offset_ * canvas_->scaleFactor();
+}
+
+std::optional<Rect> RectLayout::screenRect() const {
+    const std::optional<Rect> r = canvasRect();
+    if (!r) return std::nullopt;
+    const float k = canvas_->scaleFactor();
+    return Rect{r->x * k, r->y * k, r->width * k, r->height * k};
+}
 
 Canvas* RectTransform::canvas() const {
     const SceneObject* root = canvasRoot(gameObject());
@@ -74,20 +88,9 @@ std::optional<Rect> RectTransform::canvasRect() const {
     if (!root) return std::nullopt;
     std::vector<const SceneObject*> chain;  // from just below the canvas down to this object
     for (const SceneObject* o = &gameObject(); o != root; o = o->parent()) chain.push_back(o);
-    std::reverse(chain.begin(), chain.end());
-
-    // A backdrop filling the canvas all the way down covers the whole screen.
-    const Canvas& canvas = *root->getComponent<Canvas>();
-    bool backdrop = canvas.fitSafeArea;
-    for (const SceneObject* o : chain)
-        if (const auto* rt = o->getComponent<RectTransform>(); rt && !fillsParent(*rt)) backdrop = false;
-    if (backdrop) return canvas.screenArea();
-
-    Frame frame;
-    frame.local = canvas.canvasRect();
-    for (const SceneObject* o : chain)
-        if (const auto* rt = o->getComponent<RectTransform>()) frame = childFrame(frame, *rt);
-    return frame.onCanvas();
+    RectLayout layout(*root->getComponent<Canvas>());
+    for (auto o = chain.rbegin(); o != chain.rend(); ++o) layout = layout.below(**o);
+    return layout.canvasRect();
 }
 
 std::optional<Rect> RectTransform::screenRect() const {

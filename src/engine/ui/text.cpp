@@ -9,6 +9,9 @@
 
 namespace kerbside {
 
+Text::Text() = default;
+Text::~Text() = default;
+
 void Text::reflect(TypeBuilder<Text>& t) {
     reflectGraphic(t);
     t.field("text", &Text::text);

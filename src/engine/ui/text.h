@@ -7,11 +7,18 @@
 // "alignment" (TextAlignment as its number, 0 = upper left ... 8 = lower right), "font"
 // (the font's name in the content; empty for the default) and "raycastTarget".
 
+#include <memory>
 #include <string>
 
 #include "engine/ui/graphic.h"
 
 namespace kerbside {
+
+struct TextLayoutCache;
+namespace text {
+class TextEngine;
+struct TextLayout;
+}  // namespace text
 
 enum class TextAlignment : int {
     UpperLeft = 0,
@@ -30,6 +37,9 @@ class Text : public Graphic {
     static constexpr const char* kTypeName = "Text";
     static void reflect(TypeBuilder<Text>& t);
 
+    Text();
+    ~Text() override;
+
     std::string text;
     std::string font;
     int fontSize = 14;
@@ -43,6 +53,12 @@ class Text : public Graphic {
     // runtime's text engine (text/text_system.h) when there is one with fonts, else by
     // the headless estimate of text_fit.h.
     int fontSizeUsed() const;
+
+  private:
+    friend const text::TextLayout& cachedLayout(const Text&, text::TextEngine&, const std::string&,
+                                                const Rect&, float);
+    // The last layout drawn and what it was made from (text_layout.h).
+    mutable std::unique_ptr<TextLayoutCache> layoutCache_;
 };
 
 }  // namespace kerbside

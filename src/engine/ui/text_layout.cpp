@@ -1,6 +1,7 @@
 #include "engine/ui/text_layout.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/rect_transform.h"
@@ -20,6 +21,24 @@ text::TextStyle textStyle(const Text& widget, const std::string& language) {
     style.color = widget.color;
     style.language = language;
     return style;
+}
+
+const text::TextLayout& cachedLayout(const Text& widget, text::TextEngine& engine,
+                                     const std::string& language, const Rect& box, float pixelScale) {
+    std::unique_ptr<TextLayoutCache>& kept = widget.layoutCache_;
+    if (!kept) kept = std::make_unique<TextLayoutCache>();
+    TextLayoutCache& c = *kept;
+    text::TextStyle style = textStyle(widget, language);
+    if (c.engine != &engine || c.text != widget.text || !(c.style == style) || !(c.box == box) ||
+        c.pixelScale != pixelScale) {
+        c.layout = engine.layout(widget.text, style, box, pixelScale);
+        c.engine = &engine;
+        c.text = widget.text;
+        c.style = std::move(style);
+        c.box = box;
+        c.pixelScale = pixelScale;
+    }
+    return c.layout;
 }
 
 std::optional<text::TextLayout> layoutText(const Text& widget, text::TextEngine& engine,

@@ -1,6 +1,8 @@
 // A Text widget with the runtime's text engine: best fit measures with the fonts when
 // there are fonts, and keeps the headless estimate, saying so once, when there are none.
 
+#include <functional>
+
 #include "engine/text/text_system.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/ui_fixture.h"
@@ -59,6 +61,59 @@ TEST_F(TextWithFontsTest, TheWidgetsSettingsBecomeItsTextStyle) {
         EXPECT_TRUE(style.bestFit);
         EXPECT_EQ(style.color, t.color);
         EXPECT_EQ(style.language, "de");
+    }
+}
+
+// The renderer asks for every label's layout each frame: a still label is laid out once,
+// and a change to anything the layout depends on lays it out again.
+TEST_F(TextWithFontsTest, AKeptLayoutIsRemadeOnlyWhenWhatItDependsOnChanges) {
+    Text& t = label("Sound on", {0, 0, 200, 50});
+    TextSystem& system = runtime.service<TextSystem>();
+    ASSERT_TRUE(system.engine());
+    text::TextEngine& engine = *system.engine();
+    const auto requests = [&] { return engine.shapeHits() + engine.shapeMisses(); };
+    const Rect box{0, 0, 200, 50};
+    const text::TextLayout first = cachedLayout(t, engine, "en", box, 1);
+    const auto before = requests();
+    EXPECT_EQ(cachedLayout(t, engine, "en", box, 1).quads.size(), first.quads.size());
+    EXPECT_EQ(requests(), before) << "a still label is not laid out again";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::string language = "en";
+        Rect box{0, 0, 200, 50};
+        float scale = 1;
+    };
+    const Case cases[] = {
+        {"text", [&] { t.text = "Sound off"; }},
+        {"colour",
+         [&] {
+             t.color = {1, 0, 0, 1};
+         }},
+        {"best fit", [&] { t.maxSize = 20; }},
+        {"alignment", [&] { t.alignment = TextAlignment::LowerRight; }},
+        {"language", [] {}, "ja"},
+        {"rect size", [] {}, "ja", {0, 0, 120, 50}},
+        {"rect place", [] {}, "ja", {30, 10, 120, 50}},
+        {"pixel scale", [] {}, "ja", {30, 10, 120, 50}, 2},
+    };
+    const Case* last = nullptr;
+    for (const Case& c : cases) {
+        const Case& was = last ? *last : c;
+        cachedLayout(t, engine, was.language, was.box, was.scale);
+        last = &c;
+        c.change();
+        const auto at = requests();
+        const text::TextLayout& now = cachedLayout(t, engine, c.language, c.box, c.scale);
+        EXPECT_GT(requests(), at) << c.what;
+        const text::TextLayout fresh = engine.layout(t.text, textStyle(t, c.language), c.box, c.scale);
+        ASSERT_EQ(now.quads.size(), fresh.quads.size()) << c.what;
+        for (std::size_t i = 0; i < now.quads.size(); ++i) {
+            EXPECT_EQ(now.quads[i].position, fresh.quads[i].position) << c.what;
+            EXPECT_EQ(now.quads[i].color, fresh.quads[i].color) << c.what;
+        }
+        EXPECT_EQ(now.sizeUsed, fresh.sizeUsed) << c.what;
     }
 }
 

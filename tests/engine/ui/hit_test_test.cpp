@@ -1,6 +1,7 @@
 // Hit-testing, clicks, and rects on screens of other sizes.
 
 #include "engine/engine.h"
+#include "engine/ui/canvas_order.h"
 #include "ui_fixture.h"
 
 namespace kerbside::testing {
@@ -50,6 +51,29 @@ TEST_F(HitTest, ACanvasOfAHigherSortingOrderIsOnTopWhereverItStands) {
     overlay.transform().setParent(&holder.transform());
     holder.setActive(false);
     EXPECT_EQ(at(150, 150), &front) << "a canvas under a switched-off object is hidden";
+}
+
+// Canvases are found without walking the scene: one that wakes late still takes its
+// place in the hierarchy, and a destroyed one is gone.
+TEST_F(HitTest, ACanvasWokenLateOrDestroyedTakesItsHierarchyPlace) {
+    SceneObject& early = scene.createObject("Early");
+    early.setActive(false);
+    early.addComponent<Canvas>();
+    widget("EarlyCover", {100, 100, 100, 100}, &early).addComponent<Image>();
+    SceneObject& late = scene.createObject("Late");
+    late.addComponent<Canvas>();
+    SceneObject& lateCover = widget("LateCover", {100, 100, 100, 100}, &late);
+    lateCover.addComponent<Image>();
+    EXPECT_EQ(at(150, 150), &lateCover);
+
+    early.setActive(true);  // wakes after Late, but stands before it
+    EXPECT_EQ(at(150, 150), &lateCover);
+    EXPECT_EQ(canvasesInDrawOrder(runtime), (std::vector<SceneObject*>{&canvasObject, &early, &late}));
+
+    runtime.destroy(late);
+    runtime.runFrames(1, 1.0 / 60);
+    EXPECT_EQ(at(150, 150)->name(), "EarlyCover");
+    EXPECT_EQ(canvasesInDrawOrder(runtime), (std::vector<SceneObject*>{&canvasObject, &early}));
 }
 
 TEST_F(HitTest, SkipsWhatIsHiddenSwitchedOffOrNotATarget) {

@@ -146,6 +146,27 @@ TEST_F(UiDrawTest, AnInputFieldShowsWhatWasTypedAndACaretWhileSelected) {
     EXPECT_GT(darkIn(20, 300), typed) << "the caret after it";
 }
 
+// Layers cut, dropped and regrouped into draws still show what drawing them one over the
+// other in order shows: a dimmer over the view, an opaque button, a see-through panel
+// over both.
+TEST_F(UiDrawTest, LayersShowAsDrawnInOrderWhateverDrawTheyGoTo) {
+    image("", {0, 0, 320, 200}).color = {0, 0, 1, 1};
+    image("", {0, 0, 320, 200}).color = {0, 0, 0, 0.8f};
+    image("ui/button", {100, 50, 100, 100}).color = {1, 0, 0, 1};
+    image("", {150, 75, 100, 50}).color = {0, 1, 0, 0.5f};
+    picture.draw(runtime);
+    const auto near = [](const Pixel& p, Pixel want) {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(p[c] - want[c]) > 1) return false;
+        return true;
+    };
+    EXPECT_TRUE(near(picture.at(50, 20), {0, 0, 51, 255})) << "the view dimmed";
+    EXPECT_TRUE(near(picture.at(120, 100), {255, 0, 0, 255})) << "the button's face over the dimmer";
+    EXPECT_TRUE(near(picture.at(170, 100), {128, 128, 0, 255})) << "the panel over the button";
+    EXPECT_TRUE(near(picture.at(230, 100), {0, 128, 26, 255})) << "the panel over the dimmed view";
+    EXPECT_GE(picture.renderer->ui().batches().size(), 4u) << "each layer overlaps the one before";
+}
+
 TEST(SpriteAtlas, HoldsEverySpriteWhereItsEntrySays) {
     const art::UiSpriteSet sprites;
     const SpriteAtlas atlas(sprites);

@@ -168,6 +168,15 @@ void main() {
 }
 )";
 
+const char* const kInterfaceFlatFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    // A flat quad: its colour, with no texture to read.
+    fragColor = vColor;
+}
+)";
+
 const char* const kLineVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;

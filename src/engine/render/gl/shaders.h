@@ -20,6 +20,7 @@ extern const char* const kFlatFragment;
 // and the overlay's text.
 extern const char* const kInterfaceVertex;
 extern const char* const kInterfaceFragment;
+extern const char* const kInterfaceFlatFragment;
 // World-space lines (the overlay's zones and paths).
 extern const char* const kLineVertex;
 extern const char* const kLineFragment;

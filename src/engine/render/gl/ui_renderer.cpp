@@ -60,18 +60,23 @@ float lerpStops(float value, float from0, float from1, float to0, float to1) {
 
 UiRenderer::UiRenderer(gpu::Device& device) : device_(device), sprites_(spriteSet_) {
     using namespace gpu;
-    shader_ = device_.makeShader(shaders::kInterfaceVertex, shaders::kInterfaceFragment, "interface");
-    PipelineDesc desc;
-    desc.shader = shader_;
-    desc.layout.attrs = {{0, AttrFormat::Float2, offsetof(Vertex, x), 0},
-                         {1, AttrFormat::UByte4Norm, offsetof(Vertex, color), 0},
-                         {2, AttrFormat::Float2, offsetof(Vertex, u), 0}};
-    desc.layout.strides[0] = sizeof(Vertex);
-    desc.blend = Blend::Alpha;
-    desc.cull = Cull::None;
-    desc.depthCompare = Compare::Always;
-    desc.depthWrite = false;
-    pipeline_ = device_.makePipeline(desc, "interface");
+    shaders_[0] = device_.makeShader(shaders::kInterfaceVertex, shaders::kInterfaceFragment, "interface");
+    shaders_[1] =
+        device_.makeShader(shaders::kInterfaceVertex, shaders::kInterfaceFlatFragment, "interface flat");
+    for (int flat = 0; flat < 2; ++flat)
+        for (int blend = 0; blend < 2; ++blend) {
+            PipelineDesc desc;
+            desc.shader = shaders_[flat];
+            desc.layout.attrs = {{0, AttrFormat::Float2, offsetof(UiVertex, x), 0},
+                                 {1, AttrFormat::UByte4Norm, offsetof(UiVertex, color), 0},
+                                 {2, AttrFormat::Float2, offsetof(UiVertex, u), 0}};
+            desc.layout.strides[0] = sizeof(UiVertex);
+            desc.blend = blend ? Blend::Alpha : Blend::Opaque;
+            desc.cull = Cull::None;
+            desc.depthCompare = Compare::Always;
+            desc.depthWrite = false;
+            pipelines_[flat][blend] = device_.makePipeline(desc, "interface");
+        }
     buffer_ = device_.makeBuffer(BufferKind::Vertex, Usage::Stream, {}, "interface");
     // Bound while a run needs no glyph page.
     sprites_only_.texture =
@@ -83,35 +88,55 @@ UiRenderer::UiRenderer(gpu::Device& device) : device_(device), sprites_(spriteSe
 UiRenderer::~UiRenderer() {
     for (const PageTexture& page : pages_) device_.destroy(page.texture);
     device_.destroy(sprites_only_.texture);
-    device_.destroy(pipeline_);
-    device_.destroy(shader_);
+    for (auto& pair : pipelines_)
+        for (gpu::Pipeline& pipeline : pair) device_.destroy(pipeline);
+    for (gpu::Shader& shader : shaders_) device_.destroy(shader);
     device_.destroy(buffer_);
 }
 
 void UiRenderer::addVertices(const Rect& r, const Color& c, const Rect* uv, int page) {
-    if (runs_.empty() || (page >= 0 && runs_.back().page >= 0 && runs_.back().page != page))
-        runs_.push_back({static_cast<int>(vertices_.size()), page});
-    else if (page >= 0)
-        runs_.back().page = page;
-    // Corners from the bottom-left, counter-clockwise; uv rows run from the top. A flat
-    // quad samples the atlas's white block.
-    const float xs[4] = {r.x, r.x + r.width, r.x + r.width, r.x};
-    const float ys[4] = {r.y, r.y, r.y + r.height, r.y + r.height};
-    const Vec2 white = sprites_.white();
-    const float u0 = uv ? uv->x : white.x, u1 = uv ? uv->x + uv->width : white.x;
-    const float vTop = uv ? uv->y : white.y, vBottom = uv ? uv->y + uv->height : white.y;
-    const float us[4] = {u0, u1, u1, u0};
-    const float vs[4] = {vBottom, vBottom, vTop, vTop};
-    const std::uint8_t rgba[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
-    for (int i : {0, 1, 2, 0, 2, 3})
-        vertices_.push_back({xs[i], ys[i], {rgba[0], rgba[1], rgba[2], rgba[3]}, us[i], vs[i]});
+    UiPiece piece;
+    piece.rect = r;
+    piece.rgba = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+    piece.page = page;
+    piece.flat = uv == nullptr;
+    // A flat quad carries the atlas's white texel, so it draws the same either way.
+    piece.uv = uv ? *uv : Rect{sprites_.white().x, sprites_.white().y, 0, 0};
+    if (piece.flat) {
+        piece.opaque = piece.rgba[3] == 255;
+    } else if (page < 0) {
+        const SpriteAtlas::Cover cover = sprites_.coverage(piece.uv);
+        if (cover == SpriteAtlas::Cover::Clear) return;  // blends to nothing
+        piece.opaque = cover == SpriteAtlas::Cover::Opaque && piece.rgba[3] == 255;
+        // An opaque part of one colour (a button's face) is that colour times the tint,
+        // rounded as the shader's product is: drawn flat, it reads no texture.
+        std::array<std::uint8_t, 4> texel{};
+        if (piece.opaque && sprites_.uniform(piece.uv, texel)) {
+            for (int i = 0; i < 4; ++i)
+                piece.rgba[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(
+                    (piece.rgba[static_cast<std::size_t>(i)] * texel[static_cast<std::size_t>(i)] + 127) /
+                    255);
+            piece.flat = true;
+            piece.uv = {sprites_.white().x, sprites_.white().y, 0, 0};
+        }
+    }
+    pieces_.push_back(piece);
 }
 
 void UiRenderer::addTriangle(const Vec2 (&p)[3], const Vec2 (&uv)[3], const Color& c) {
-    if (runs_.empty()) runs_.push_back({static_cast<int>(vertices_.size()), -1});
-    const std::uint8_t rgba[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
-    for (int i = 0; i < 3; ++i)
-        vertices_.push_back({p[i].x, p[i].y, {rgba[0], rgba[1], rgba[2], rgba[3]}, uv[i].x, uv[i].y});
+    UiPiece piece;
+    piece.rgba = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+    piece.firstShape = static_cast<int>(shapes_.size());
+    piece.shapeCount = 3;
+    Vec2 lo = p[0], hi = p[0];
+    for (int i = 0; i < 3; ++i) {
+        shapes_.push_back(
+            {p[i].x, p[i].y, {piece.rgba[0], piece.rgba[1], piece.rgba[2], piece.rgba[3]}, uv[i].x, uv[i].y});
+        lo = glm::min(lo, p[i]);
+        hi = glm::max(hi, p[i]);
+    }
+    piece.rect = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    pieces_.push_back(piece);
 }
 
 void UiRenderer::addQuad(const Rect& r, const Color& c) {
@@ -269,12 +294,10 @@ void UiRenderer::addSliderParts(const Slider& slider, const Rect& track, float s
     addSprite(sprites_.entry("ui/knob", known), handle, tint, scale, false, handle);
 }
 
-void UiRenderer::addTextWidget(const Text& widget, float scale, text::TextEngine& engine,
+void UiRenderer::addTextWidget(const Text& widget, const Rect& box, float scale, text::TextEngine& engine,
                                const std::string& language) {
     if (widget.text.empty() || !(widget.color.a > 0)) return;
-    const std::optional<text::TextLayout> layout = layoutText(widget, engine, language, scale);
-    if (!layout) return;
-    addGlyphs(*layout, scale, engine);
+    addGlyphs(cachedLayout(widget, engine, language, box, scale), scale, engine);
 }
 
 void UiRenderer::addGlyphs(const text::TextLayout& layout, float scale, text::TextEngine& engine) {
@@ -331,53 +354,87 @@ void UiRenderer::addFieldText(const InputField& field, float scale, text::TextEn
     }
 }
 
-void UiRenderer::addObject(const SceneObject& object, text::TextEngine* engine, const std::string& language,
-                           const SceneObject* framed, const SceneObject* selected) {
-    if (!object.activeSelf()) return;
-    // A canvas switched off hides everything on it, as it stops its clicks.
-    const auto* layout = object.getComponent<RectTransform>();
-    const Canvas* canvas = layout ? layout->canvas() : nullptr;
-    if (canvas && canvas->isActiveAndEnabled()) {
-        const float scale = canvas->scaleFactor();
-        for (const auto& component : object.components()) {
-            if (!component->isActiveAndEnabled()) continue;
-            if (const auto* image = dynamic_cast<const Image*>(component.get())) {
-                if (std::optional<Rect> rect = image->screenRect()) {
-                    drawn_.push_back({&object, *rect});
-                    addImage(*image, *rect, scale);
-                    if (const auto* slider = object.getComponent<Slider>(); slider && slider->enabled())
-                        addSliderParts(*slider, *rect, scale);
-                    if (const auto* field = object.getComponent<InputField>();
-                        field && field->enabled() && engine)
-                        addFieldText(*field, scale, *engine, language, &object == selected);
-                }
-            } else if (const auto* label = dynamic_cast<const Text*>(component.get()); label && engine) {
-                addTextWidget(*label, scale, *engine, language);
-            }
+// The pieces added since `from` turned by `radians` (counter-clockwise) about `pivot`, as
+// triangles: a turned widget and everything on it.
+void UiRenderer::turnPieces(std::size_t from, Vec2 pivot, float radians) {
+    const float c = std::cos(radians), s = std::sin(radians);
+    std::vector<UiVertex> corners;
+    for (std::size_t i = from; i < pieces_.size(); ++i) {
+        UiPiece& piece = pieces_[i];
+        corners.clear();
+        pieceVertices(piece, shapes_, corners);
+        Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+        piece.firstShape = static_cast<int>(shapes_.size());
+        piece.shapeCount = static_cast<int>(corners.size());
+        for (UiVertex v : corners) {
+            const Vec2 d{v.x - pivot.x, v.y - pivot.y};
+            v.x = pivot.x + d.x * c - d.y * s;
+            v.y = pivot.y + d.x * s + d.y * c;
+            lo = glm::min(lo, Vec2(v.x, v.y));
+            hi = glm::max(hi, Vec2(v.x, v.y));
+            shapes_.push_back(v);
         }
-        if (&object == framed) {
-            if (const std::optional<Rect> rect = layout->screenRect()) {
-                const float out = kFrameOutset * scale;
-                bool known = false;
-                const Rect around{rect->x - out, rect->y - out, rect->width + 2 * out,
-                                  rect->height + 2 * out};
-                addSprite(sprites_.entry("ui/selection", known), around, kFrameColor, scale, true, around);
+        piece.rect = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+        piece.opaque = false;
+        piece.flat = false;
+    }
+}
+
+void UiRenderer::addObject(const SceneObject& object, const RectLayout& layout, const Frame& frame) {
+    if (!object.activeSelf()) return;
+    // Turned in the screen's plane (the steering wheel shows its angle so): the object and
+    // everything under it are drawn turned about its pivot. Rects and taps stay upright.
+    const Vec3 across = object.transform().localRotation() * Vec3(1, 0, 0);
+    const float turn = std::atan2(across.y, across.x);
+    const std::size_t firstPiece = pieces_.size();
+    const float scale = frame.scale;
+    for (const auto& component : object.components()) {
+        if (!component->isActiveAndEnabled()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+            if (std::optional<Rect> rect = layout.screenRect()) {
+                drawn_.push_back({&object, *rect});
+                addImage(*image, *rect, scale);
+                if (const auto* slider = object.getComponent<Slider>(); slider && slider->enabled())
+                    addSliderParts(*slider, *rect, scale);
+                if (const auto* field = object.getComponent<InputField>();
+                    field && field->enabled() && frame.engine)
+                    addFieldText(*field, scale, *frame.engine, frame.language, &object == frame.selected);
             }
+        } else if (const auto* label = dynamic_cast<const Text*>(component.get()); label && frame.engine) {
+            if (const std::optional<Rect> box = layout.canvasRect())
+                addTextWidget(*label, *box, scale, *frame.engine, frame.language);
         }
     }
-    for (const auto& child : object.children()) addObject(*child, engine, language, framed, selected);
+    if (&object == frame.framed) {
+        if (const std::optional<Rect> rect = layout.screenRect()) {
+            const float out = kFrameOutset * scale;
+            bool known = false;
+            const Rect around{rect->x - out, rect->y - out, rect->width + 2 * out, rect->height + 2 * out};
+            addSprite(sprites_.entry("ui/selection", known), around, kFrameColor, scale, true, around);
+        }
+    }
+    for (const auto& child : object.children()) addObject(*child, layout.below(*child), frame);
+    if (std::abs(turn) > 1e-5f && pieces_.size() > firstPiece)
+        if (const std::optional<Vec2> pivot = layout.screenPivot()) turnPieces(firstPiece, *pivot, turn);
 }
 
 void UiRenderer::addCanvases(Runtime& runtime) {
     runtime_ = &runtime;
     drawn_.clear();
     TextSystem& texts = runtime.service<TextSystem>();
-    text::TextEngine* engine = texts.engine();
     const EventSystem& events = runtime.service<EventSystem>();
-    const SceneObject* selected = events.currentSelectedGameObject().get();
-    const SceneObject* framed = events.selectionShown() ? selected : nullptr;
-    for (SceneObject* canvas : canvasesInDrawOrder(runtime))
-        if (canvas->activeInHierarchy()) addObject(*canvas, engine, texts.language(), framed, selected);
+    Frame frame;
+    frame.engine = texts.engine();
+    frame.language = texts.language();
+    frame.selected = events.currentSelectedGameObject().get();
+    frame.framed = events.selectionShown() ? frame.selected : nullptr;
+    for (SceneObject* object : canvasesInDrawOrder(runtime)) {
+        // A canvas switched off hides everything on it, as it stops its clicks.
+        const Canvas* canvas = object->getComponent<Canvas>();
+        if (!object->activeInHierarchy() || !canvas || !canvas->isActiveAndEnabled()) continue;
+        frame.scale = canvas->scaleFactor();
+        addObject(*object, RectLayout(*canvas), frame);
+    }
 }
 
 // The sprites with glyph page `page` below them, one texture, so that a run of sprites,
@@ -433,24 +490,32 @@ void UiRenderer::begin(int height) {
 }
 
 void UiRenderer::flush(int width, int height) {
-    if (vertices_.empty()) return;
-    device_.updateBuffer(buffer_, std::as_bytes(std::span(vertices_)));
+    // The same pieces as the frame before (a still window): its vertices are already
+    // on the GPU, and only the drawing is done again.
+    if (pieces_ != lastPieces_ || shapes_ != lastShapes_) {
+        batchInterface(pieces_, shapes_, vertices_, batches_);
+        if (!vertices_.empty()) device_.updateBuffer(buffer_, std::as_bytes(std::span(vertices_)));
+        lastPieces_.swap(pieces_);
+        lastShapes_.swap(shapes_);
+    }
+    pieces_.clear();
+    shapes_.clear();
+    if (batches_.empty()) return;
     device_.beginPass({}, width, height, nullptr, false);
-    device_.applyPipeline(pipeline_);
-    device_.setUniform("uScreen", Vec2(static_cast<float>(width), static_cast<float>(height)));
-    device_.setUniform("uAtlas", 0);
-    for (std::size_t i = 0; i < runs_.size(); ++i) {
-        const int end = i + 1 < runs_.size() ? runs_[i + 1].firstVertex : static_cast<int>(vertices_.size());
-        const PageTexture& texture = pageTexture(runs_[i].page);
+    for (const UiBatch& batch : batches_) {
+        device_.applyPipeline(pipelines_[batch.flat ? 1 : 0][batch.blend ? 1 : 0]);
+        device_.setUniform("uScreen", Vec2(static_cast<float>(width), static_cast<float>(height)));
         gpu::Bindings b;
         b.vertex[0] = buffer_;
-        b.textures[0] = texture.texture;
+        if (!batch.flat) {
+            const PageTexture& texture = pageTexture(batch.page);
+            b.textures[0] = texture.texture;
+            device_.setUniform("uAtlas", 0);
+            device_.setUniform("uAtlasSize", texture.size);
+        }
         device_.applyBindings(b);
-        device_.setUniform("uAtlasSize", texture.size);
-        device_.drawArrays(runs_[i].firstVertex, end - runs_[i].firstVertex);
+        device_.drawArrays(batch.firstVertex, batch.vertexCount);
     }
-    vertices_.clear();
-    runs_.clear();
 }
 
 }  // namespace kerbside

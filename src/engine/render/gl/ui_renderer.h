@@ -15,10 +15,14 @@
 // Without fonts on the machine texts are left out and the log says so once. The overlay
 // adds quads and small text of its own (stb's built-in bitmap font).
 //
-// Everything goes to the GPU in one buffer, drawn from one texture: the sprite atlas with
-// the glyph page below it (flat quads sample the atlas's white), so the fragment shader
-// is one fetch and one multiply, and there is one draw call per run of quads on the same
-// glyph page, whatever mix of sprites, flat quads and text the run holds.
+// A widget turned in the screen's plane (the steering wheel) is drawn turned about its
+// pivot, with everything on it.
+//
+// Every piece (a sprite's part, a flat quad, a glyph) goes into one list per frame;
+// ui_batch.h leaves out what opaque pieces hide and groups the rest into a few draws
+// (opaque ones without blending, flat ones without the texture) from one buffer. A frame
+// whose pieces are the ones of the frame before uploads nothing and only draws again.
+// Textured draws read one texture: the sprite atlas with the glyph page below it.
 
 #include <cstdint>
 #include <string>
@@ -27,12 +31,14 @@
 #include "engine/render/art/ui_sprites.h"
 #include "engine/render/gl/gpu.h"
 #include "engine/render/gl/sprite_atlas.h"
+#include "engine/render/gl/ui_batch.h"
 #include "engine/ui/rect.h"
 
 namespace kerbside {
 
 class Image;
 class InputField;
+class RectLayout;
 class Runtime;
 class SceneObject;
 class Slider;
@@ -68,52 +74,56 @@ class UiRenderer {
     // Draws what was added onto the window and empties the list.
     void flush(int width, int height);
 
-    int quadCount() const { return static_cast<int>(vertices_.size() / 6); }
+    // Pieces added so far this frame (a quad, or a triangle of a fan).
+    int quadCount() const { return static_cast<int>(pieces_.size()); }
     const std::vector<DrawnImage>& drawnImages() const { return drawn_; }
+    // The draws of the last flush, in order.
+    const std::vector<UiBatch>& batches() const { return batches_; }
 
   private:
-    struct Vertex {
-        float x, y;
-        std::uint8_t color[4];
-        float u = 0, v = 0;  // in the run's texture's pixels, rows from the top
-    };
-    // A run of vertices drawn with one glyph page (-1: none needed yet).
-    struct Run {
-        int firstVertex = 0;
-        int page = -1;
-    };
     struct PageTexture {
         gpu::Texture texture;
         std::uint64_t version = 0;
         Vec2 size{1, 1};
     };
 
-    void addObject(const SceneObject& object, text::TextEngine* engine, const std::string& language,
-                   const SceneObject* framed, const SceneObject* selected);
+    // What every object of the canvases drawn in a frame shares.
+    struct Frame {
+        text::TextEngine* engine = nullptr;
+        std::string language;
+        const SceneObject* selected = nullptr;
+        const SceneObject* framed = nullptr;  // the selection shown with a frame
+        float scale = 1;                      // the canvas's pixels per unit
+    };
+
+    void addObject(const SceneObject& object, const RectLayout& layout, const Frame& frame);
     void addImage(const Image& image, const Rect& rect, float scale);
     void addSprite(const SpriteAtlas::Entry& sprite, const Rect& rect, const Color& color, float scale,
                    bool sliced, const Rect& cut);
     void addSliderParts(const Slider& slider, const Rect& track, float scale);
     void addRadial(const SpriteAtlas::Entry* sprite, const Rect& rect, const Color& color, float fill);
-    void addTextWidget(const Text& widget, float scale, text::TextEngine& engine,
+    void addTextWidget(const Text& widget, const Rect& box, float scale, text::TextEngine& engine,
                        const std::string& language);
     void addGlyphs(const text::TextLayout& layout, float scale, text::TextEngine& engine);
     void addFieldText(const InputField& field, float scale, text::TextEngine& engine,
                       const std::string& language, bool selected);
     void addVertices(const Rect& r, const Color& c, const Rect* uv, int page);
     void addTriangle(const Vec2 (&p)[3], const Vec2 (&uv)[3], const Color& c);
+    void turnPieces(std::size_t from, Vec2 pivot, float radians);
     void noteSprite(const std::string& name);
     const PageTexture& pageTexture(int page);
 
     gpu::Device& device_;
     art::UiSpriteSet spriteSet_;
     SpriteAtlas sprites_;
-    gpu::Shader shader_;
-    gpu::Pipeline pipeline_;
+    gpu::Shader shaders_[2];         // textured, flat
+    gpu::Pipeline pipelines_[2][2];  // [flat][blend]
     gpu::Buffer buffer_;
     PageTexture sprites_only_;
-    std::vector<Vertex> vertices_;
-    std::vector<Run> runs_;
+    std::vector<UiPiece> pieces_, lastPieces_;
+    std::vector<UiVertex> shapes_, lastShapes_;
+    std::vector<UiVertex> vertices_;  // the last pieces batched, as uploaded
+    std::vector<UiBatch> batches_;
     std::vector<PageTexture> pages_;
     std::vector<DrawnImage> drawn_;
     std::vector<std::string> unknownSprites_;
