@@ -150,11 +150,15 @@ SqliteBackend::Opened SqliteBackend::open(const std::filesystem::path& file, Log
     // Everything that can find the file damaged runs before the first step that writes
     // to it, so that a damaged file is set aside exactly as it was found.
     Step step = backend->connect(file, options);
-    if (step.ok()) step = backend->inspect(select, writing);
+    if (step.ok()) step = backend->inspect(select);
     if (step.ok() && select) step = backend->load(select.get(), file, log, sink);
     select.reset();
     if (!writing || !step.ok()) return {nullptr, step.failure, std::move(step.reason)};
+    // The table is made once the file is in WAL mode: made before, a fresh file would be
+    // written and flushed twice over, once through the rollback journal and once more
+    // when it switches, which is most of a fresh start's wait for the disk.
     step = backend->enableWal(file, log);
+    if (step.ok()) step = backend->createTable();
     if (step.ok()) step = backend->prepareWrites(file, log, options.vfs);
     if (!step.ok()) return {nullptr, step.failure, std::move(step.reason)};
     return {std::move(backend), Failure::None, {}};
@@ -195,7 +199,7 @@ SqliteBackend::Step SqliteBackend::connect(const std::filesystem::path& file, co
 // Nothing here writes to a file that already has a prefs table. The table must be one
 // that takes our rows: a view of the same name, even one whose columns read like ours,
 // is a foreign schema.
-SqliteBackend::Step SqliteBackend::inspect(StatementHandle& select, bool writing) {
+SqliteBackend::Step SqliteBackend::inspect(StatementHandle& select) {
     sqlite3* db = db_.get();
     Query check = run(db, "PRAGMA quick_check");
     if (check.rc != SQLITE_OK) return Step::of(db, check.rc, false);
@@ -204,17 +208,19 @@ SqliteBackend::Step SqliteBackend::inspect(StatementHandle& select, bool writing
     if (kind.rc != SQLITE_OK) return Step::of(db, kind.rc, true);
     if (!kind.firstColumn.empty() && kind.firstColumn != "table")
         return {Failure::Damaged, "prefs is a " + kind.firstColumn + ", not a table"};
-    // A store that may not write and has no table simply holds nothing.
-    if (!writing && kind.firstColumn.empty()) return {};
-    if (writing) {
-        if (int rc = run(db, kCreateTable).rc; rc != SQLITE_OK) return Step::of(db, rc, true);
-    }
+    // A file with no table yet holds nothing to load.
+    if (kind.firstColumn.empty()) return {};
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &raw, nullptr);
     select.reset(raw);
-    if (rc != SQLITE_OK || !writing) return Step::of(db, rc, true);
-    raw = nullptr;
-    rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    return Step::of(db, rc, true);
+}
+
+SqliteBackend::Step SqliteBackend::createTable() {
+    sqlite3* db = db_.get();
+    if (int rc = run(db, kCreateTable).rc; rc != SQLITE_OK) return Step::of(db, rc, true);
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     upsert_.reset(raw);
     return Step::of(db, rc, true);
 }

@@ -62,9 +62,10 @@ class SqliteBackend {
     struct Step;  // how far opening got: a failure and its reason, or none
     SqliteBackend() = default;
     Step connect(const std::filesystem::path& file, const Options& options);
-    Step inspect(StatementHandle& select, bool writing);
+    Step inspect(StatementHandle& select);
     Step enableWal(const std::filesystem::path& file, Log& log);
     Step load(sqlite3_stmt* select, const std::filesystem::path& file, Log& log, const RowSink& sink);
+    Step createTable();
     Step prepareWrites(const std::filesystem::path& file, Log& log, const std::string& vfs);
     Step startSyncer(const std::filesystem::path& file, Log& log);
 
