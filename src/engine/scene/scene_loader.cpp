@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
-#include <sstream>
 #include <thread>
 #include <unordered_set>
 
@@ -350,11 +348,9 @@ ParseResult parseSceneText(std::string_view text, std::string file, const TypeRe
 }
 
 ParseResult parseSceneFile(const std::filesystem::path& path, const TypeRegistry& types) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, path.string() + ": cannot be read"};
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseSceneText(text.str(), path.string(), types);
+    const std::optional<std::string> text = readFileText(path);
+    if (!text) return {std::nullopt, path.string() + ": cannot be read"};
+    return parseSceneText(*text, path.string(), types);
 }
 
 std::unique_ptr<Scene> buildScene(Runtime& runtime, const SceneDocument& document, int buildIndex,
