@@ -1,5 +1,7 @@
 #include "engine/scene/scene_loader.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -234,10 +236,17 @@ void runSpread(std::size_t count, unsigned threads, F&& work) {
     drain();
 }
 
-unsigned parseThreads(std::size_t textSize, std::size_t elements, std::size_t parallelFromBytes) {
-    if (textSize < parallelFromBytes || elements < 2) return 1;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::min<std::size_t>({cores, kMaxParseThreads, elements}));
+// The cores this process may run on, which `taskset` or a container may keep below the
+// machine's: more threads than that only take turns, each with its own heap to fill.
+unsigned usableCores() {
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+unsigned parseThreads(std::size_t elements) {
+    return static_cast<unsigned>(std::min<std::size_t>({usableCores(), kMaxParseThreads, elements}));
 }
 
 std::optional<std::string> checkTopLevel(const json& doc, const std::string& file) {
@@ -282,7 +291,10 @@ ParseResult parseSceneText(std::string_view text, std::string file, const TypeRe
     ParseResult result;
     json doc = json::object();
     std::vector<Element> elements;
-    const std::optional<SceneTextLayout> layout = scanSceneText(text);
+    // The quick scan only pays when its pieces are parsed side by side; on one thread it
+    // would be a tenth of the parse again.
+    const bool spread = text.size() >= parallelFromBytes && usableCores() > 1;
+    const std::optional<SceneTextLayout> layout = spread ? scanSceneText(text) : std::nullopt;
     if (!layout) {
         if (!parseWhole(text, file, doc, elements, result.error)) return result;
         for (Element& element : elements) checkElement(element, types, file);
@@ -305,12 +317,11 @@ ParseResult parseSceneText(std::string_view text, std::string file, const TypeRe
                 }
             }
         }
-        runSpread(elements.size(), parseThreads(text.size(), elements.size(), parallelFromBytes),
-                  [&](std::size_t i) {
-                      Element& element = elements[i];
-                      if (parseJson(text, element.span, file, element.value, element.syntaxError))
-                          checkElement(element, types, file);
-                  });
+        runSpread(elements.size(), parseThreads(elements.size()), [&](std::size_t i) {
+            Element& element = elements[i];
+            if (parseJson(text, element.span, file, element.value, element.syntaxError))
+                checkElement(element, types, file);
+        });
         for (const Element& element : elements) {
             if (!element.syntaxError.empty() && element.span.begin < firstSyntaxAt) {
                 firstSyntaxAt = element.span.begin;

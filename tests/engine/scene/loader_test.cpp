@@ -31,7 +31,8 @@ constexpr const char* kGoodScene = R"({
 class LoaderTest : public HeadlessTest {
   protected:
     LoaderTest() { runtime.types().ensure<Recorder>(); }
-    // Small files are parsed in one go; `parallelFrom` 0 splits them as a large one is.
+    // Small files are parsed in one go; `parallelFrom` 0 splits them as a large one is (where
+    // the test may use more than one core).
     ParseResult parse(std::string_view text, std::size_t parallelFrom = kParallelParseBytes) {
         return parseSceneText(text, "town.json", runtime.types(), parallelFrom);
     }
