@@ -150,7 +150,7 @@ SqliteBackend::Opened SqliteBackend::open(const std::filesystem::path& file, Log
     // Everything that can find the file damaged runs before the first step that writes
     // to it, so that a damaged file is set aside exactly as it was found.
     Step step = backend->connect(file, options);
-    if (step.ok()) step = backend->inspect(select);
+    if (step.ok()) step = backend->inspect(select, writing);
     if (step.ok() && select) step = backend->load(select.get(), file, log, sink);
     select.reset();
     if (!writing || !step.ok()) return {nullptr, step.failure, std::move(step.reason)};
@@ -199,7 +199,7 @@ SqliteBackend::Step SqliteBackend::connect(const std::filesystem::path& file, co
 // Nothing here writes to a file that already has a prefs table. The table must be one
 // that takes our rows: a view of the same name, even one whose columns read like ours,
 // is a foreign schema.
-SqliteBackend::Step SqliteBackend::inspect(StatementHandle& select) {
+SqliteBackend::Step SqliteBackend::inspect(StatementHandle& select, bool writing) {
     sqlite3* db = db_.get();
     Query check = run(db, "PRAGMA quick_check");
     if (check.rc != SQLITE_OK) return Step::of(db, check.rc, false);
@@ -208,21 +208,26 @@ SqliteBackend::Step SqliteBackend::inspect(StatementHandle& select) {
     if (kind.rc != SQLITE_OK) return Step::of(db, kind.rc, true);
     if (!kind.firstColumn.empty() && kind.firstColumn != "table")
         return {Failure::Damaged, "prefs is a " + kind.firstColumn + ", not a table"};
-    // A file with no table yet holds nothing to load.
+    // A file with no table yet holds nothing to load; its table is made once it is in WAL.
     if (kind.firstColumn.empty()) return {};
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &raw, nullptr);
     select.reset(raw);
-    return Step::of(db, rc, true);
+    if (rc != SQLITE_OK || !writing) return Step::of(db, rc, true);
+    return prepareUpsert();
+}
+
+SqliteBackend::Step SqliteBackend::prepareUpsert() {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v3(db_.get(), kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    upsert_.reset(raw);
+    return Step::of(db_.get(), rc, true);
 }
 
 SqliteBackend::Step SqliteBackend::createTable() {
-    sqlite3* db = db_.get();
-    if (int rc = run(db, kCreateTable).rc; rc != SQLITE_OK) return Step::of(db, rc, true);
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-    upsert_.reset(raw);
-    return Step::of(db, rc, true);
+    if (upsert_) return {};  // the file has its table
+    if (int rc = run(db_.get(), kCreateTable).rc; rc != SQLITE_OK) return Step::of(db_.get(), rc, true);
+    return prepareUpsert();
 }
 
 SqliteBackend::Step SqliteBackend::enableWal(const std::filesystem::path& file, Log& log) {

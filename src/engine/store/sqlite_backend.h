@@ -62,10 +62,11 @@ class SqliteBackend {
     struct Step;  // how far opening got: a failure and its reason, or none
     SqliteBackend() = default;
     Step connect(const std::filesystem::path& file, const Options& options);
-    Step inspect(StatementHandle& select);
+    Step inspect(StatementHandle& select, bool writing);
     Step enableWal(const std::filesystem::path& file, Log& log);
     Step load(sqlite3_stmt* select, const std::filesystem::path& file, Log& log, const RowSink& sink);
     Step createTable();
+    Step prepareUpsert();
     Step prepareWrites(const std::filesystem::path& file, Log& log, const std::string& vfs);
     Step startSyncer(const std::filesystem::path& file, Log& log);
 
