@@ -154,30 +154,31 @@ class Builder {
         : runtime_(runtime), scene_(scene), file_(std::move(file)) {}
 
     void createTree(const json& o, SceneObject* parent, bool prefab) {
-        const std::string name = o["name"].get<std::string>();
+        const std::string& name = memberOf(o, "name")->get_ref<const std::string&>();
         SceneObject& object =
             prefab && !parent ? scene_.createPrefab(name) : scene_.createObject(name, parent);
-        if (o.contains("id")) scene_.setId(o["id"].get<std::string>(), object);
-        if (o.contains("tag")) object.setTag(o["tag"].get<std::string>());
-        if (o.contains("active")) object.setActive(o["active"].get<bool>());
+        if (const json* id = memberOf(o, "id")) scene_.setId(id->get<std::string>(), object);
+        if (const json* tag = memberOf(o, "tag")) object.setTag(tag->get<std::string>());
+        if (const json* active = memberOf(o, "active")) object.setActive(active->get<bool>());
         auto vec = [&](const char* key, Vec3 fallback) {
-            if (!o.contains(key)) return fallback;
-            const json& v = o[key];
-            return Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+            const json* v = memberOf(o, key);
+            if (!v) return fallback;
+            return Vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
         };
         object.transform().setLocalPosition(vec("position", {0, 0, 0}));
         object.transform().setLocalEulerAngles(vec("rotation", {0, 0, 0}));
         object.transform().setLocalScale(vec("scale", {1, 1, 1}));
-        if (o.contains("components")) {
-            for (const json& c : o["components"]) {
-                Component& component =
-                    object.addComponent(*runtime_.types().find(c["type"].get<std::string>()));
-                if (c.contains("enabled")) component.setEnabled(c["enabled"].get<bool>());
-                if (c.contains("fields")) pendingFields_.push_back({&component, &c["fields"]});
+        if (const json* components = memberOf(o, "components")) {
+            for (const json& c : *components) {
+                const std::string& type = memberOf(c, "type")->get_ref<const std::string&>();
+                Component& component = object.addComponent(*runtime_.types().find(type));
+                if (const json* enabled = memberOf(c, "enabled")) component.setEnabled(enabled->get<bool>());
+                if (const json* fields = memberOf(c, "fields"))
+                    pendingFields_.push_back({&component, fields});
             }
         }
-        if (o.contains("children"))
-            for (const json& child : o["children"]) createTree(child, &object, prefab);
+        if (const json* children = memberOf(o, "children"))
+            for (const json& child : *children) createTree(child, &object, prefab);
     }
 
     bool applyFields(std::string& error) {
