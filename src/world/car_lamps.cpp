@@ -65,12 +65,28 @@ void CarLamps::start() {
     show(*body_, state_);
 }
 
+void CarLamps::findDriver() {
+    // A component whose destruction is pending is no longer the car's, as a look-up sees it.
+    if (driver_ && driver_->destroyRequested()) driver_ = nullptr;
+    if (traffic_ && traffic_->destroyRequested()) traffic_ = nullptr;
+    if (driver_ || traffic_) return;
+    if (const auto* car = gameObject().getComponent<VehicleController>())
+        driver_ = handleOf(*car);
+    else if (const auto* ai = gameObject().getComponent<AIMove>())
+        traffic_ = handleOf(*ai);
+}
+
 void CarLamps::lateUpdate() {
     if (!body_) return;
-    if (const auto* car = gameObject().getComponent<VehicleController>())
-        state_ = lampsForDriver(car->combinedInput().brake, car->gear());
-    else if (const auto* ai = gameObject().getComponent<AIMove>())
-        state_ = lampsForTraffic(ai->speed, AIMove::kDrivingSpeed);
+    findDriver();
+    CarLampState state = state_;
+    if (const auto* car = driver_.get())
+        state = lampsForDriver(car->combinedInput().brake, car->gear());
+    else if (const auto* ai = traffic_.get())
+        state = lampsForTraffic(ai->speed, AIMove::kDrivingSpeed);
+    // The lamp materials are this car's own: nothing else switches them.
+    if (state == state_) return;
+    state_ = state;
     show(*body_, state_);
 }
 

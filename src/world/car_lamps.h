@@ -7,17 +7,22 @@
 // through it), so at start-up the car's body renderer (the first MeshRenderer under the
 // car with the seven car sub-meshes) gets its own copies of the brake and reversing
 // materials, and switching them lights this car alone. A car whose model has fewer
-// sub-meshes is logged once and keeps its shared materials untouched.
+// sub-meshes is logged once and keeps its shared materials untouched. Every car of the
+// town runs this every frame, so the car's controller is found once and the materials
+// are only switched when what they show changes.
 
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/core/reflect/type_registry.h"
 
 namespace kerbside {
 
+class AIMove;
 class Material;
 class MeshRenderer;
+class VehicleController;
 
 // What the lamps of a car show this frame.
 struct CarLampState {
@@ -51,7 +56,12 @@ class CarLamps : public Component {
     static void show(MeshRenderer& body, const CarLampState& state);
 
   private:
+    // Finds the car's driver (the player's controller before AI traffic's) until it has one.
+    void findDriver();
+
     MeshRenderer* body_ = nullptr;
+    Handle<VehicleController> driver_;
+    Handle<AIMove> traffic_;
     CarLampState state_;
 };
 

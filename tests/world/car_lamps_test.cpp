@@ -77,6 +77,21 @@ TEST_F(CarLampsTest, AStandingAICarShowsItsBrakeLampsAndADrivingOneDoesNot) {
     EXPECT_EQ(heldBody.materials[0], runtime.assets().get<Material>("Paint")) << "the paint stays shared";
 }
 
+// The lamps are only switched when what they show changes: they must still follow the car.
+TEST_F(CarLampsTest, BrakeLampsGoOutWhenAHeldCarDrivesOn) {
+    AIMove& held = aiCar("Held", straightPath("Lane"), {0, kCarHeight, 0});
+    MeshRenderer& heldBody = body(held);
+    SceneObject& wall = box("Wall", "Traffic", {0, kCarHeight, 6}, {2, 1.5f, 0.5f}, false);
+    wall.addComponent<Rigidbody>().isKinematic = true;
+    simulate(1);
+    ASSERT_TRUE(glows(heldBody, CarLamps::kBrakeSlot));
+
+    wall.setActive(false);
+    simulate(1);
+    ASSERT_FALSE(held.blocked());
+    EXPECT_FALSE(glows(heldBody, CarLamps::kBrakeSlot));
+}
+
 TEST_F(CarLampsTest, ACarWithoutTheCarSubMeshesIsLoggedAndLeftAlone) {
     AIMove& car = aiCar("Odd", straightPath(), {0, kCarHeight, 0});
     SceneObject& model = scene.createObject("OddModel", &car.gameObject());

@@ -1,5 +1,8 @@
 #include "engine/core/json_text.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace kerbside {
 
 namespace {
@@ -57,6 +60,27 @@ std::optional<JsonTextFault> parseJsonText(std::string_view text, nlohmann::json
 
 std::optional<JsonTextFault> parseJsonText(std::string_view text, nlohmann::ordered_json& out) {
     return parse(text, out);
+}
+
+std::optional<std::string> readFileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    // A file that cannot tell its size (a pipe) is read as it comes, from where it is.
+    in.clear();
+    if (size > 0 && in.seekg(0)) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) return std::nullopt;
+    // Whatever the file holds beyond the size it had a moment ago.
+    in.clear();
+    text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return text;
 }
 
 std::string lineAndColumn(std::string_view text, std::size_t offset) {

@@ -7,6 +7,7 @@
 // offset of the text inside its file and quote it with lineAndColumn.
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,11 @@ struct JsonTextFault {
 // Parses `text` into `out`; the fault, if any. `out` is unspecified after a fault.
 std::optional<JsonTextFault> parseJsonText(std::string_view text, nlohmann::json& out);
 std::optional<JsonTextFault> parseJsonText(std::string_view text, nlohmann::ordered_json& out);
+
+// The whole of a file's text; nothing when it cannot be opened or read. Read in one piece
+// of the file's size: a stream's buffer grown to a town's megabytes copies the text over
+// and over, into fresh pages each time.
+std::optional<std::string> readFileText(const std::filesystem::path& path);
 
 // "line 3, column 14" for a byte offset into `text`, as an editor counts them (from 1).
 std::string lineAndColumn(std::string_view text, std::size_t offset);

@@ -1,6 +1,7 @@
 #include "engine/core/runtime.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -127,10 +128,17 @@ void Runtime::startPass() {
 
 void Runtime::addLive(Component& component) {
     if (component.liveIndex_ >= 0) return;
+    const std::uint8_t hooks = component.type_ ? component.type_->frameHooks() : TypeInfo::kAllFrameHooks;
     component.liveIndex_ = static_cast<std::int32_t>(live_.size());
+    addHookSlots(static_cast<std::uint32_t>(live_.size()), hooks);
     live_.push_back(&component);
-    liveHooks_.push_back(component.type_ ? component.type_->frameHooks() : TypeInfo::kAllFrameHooks);
+    liveHooks_.push_back(hooks);
     ++liveCount_;
+}
+
+void Runtime::addHookSlots(std::uint32_t slot, std::uint8_t hooks) {
+    for (std::size_t k = 0; k < hookSlots_.size(); ++k)
+        if (hooks & (1u << k)) hookSlots_[k].push_back(slot);
 }
 
 void Runtime::removeLive(Component& component) {
@@ -144,23 +152,26 @@ void Runtime::removeLive(Component& component) {
 template <class F>
 void Runtime::livePass(const char* hook, std::uint8_t bit, F&& call) {
     // A snapshot by length: what a callback adds runs from the next pass; what it
-    // removes is a hole that is skipped. A component whose type has no body for this
-    // hook is passed over without being read: most of a town's components (colliders,
-    // bodies, renderers) never update.
-    const std::size_t n = live_.size();
+    // removes is a hole that is skipped. Only the components whose type has a body for
+    // this hook are visited: most of a town's components (colliders, bodies, renderers)
+    // never update. By index, as a callback may grow both lists.
+    const std::vector<std::uint32_t>& slots = hookSlots_[static_cast<std::size_t>(std::countr_zero(bit))];
+    const std::size_t n = slots.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (!(liveHooks_[i] & bit)) continue;
-        if (Component* c = live_[i]) guard(*c, hook, [&] { call(*c); });
+        if (Component* c = live_[slots[i]]) guard(*c, hook, [&] { call(*c); });
     }
 }
 
 void Runtime::compactLive() {
     if (!liveHoles_) return;
+    for (std::vector<std::uint32_t>& slots : hookSlots_) slots.clear();
     std::size_t out = 0;
-    for (Component* c : live_) {
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
         if (!c) continue;
         c->liveIndex_ = static_cast<std::int32_t>(out);
-        liveHooks_[out] = c->type_ ? c->type_->frameHooks() : TypeInfo::kAllFrameHooks;
+        liveHooks_[out] = liveHooks_[i];
+        addHookSlots(static_cast<std::uint32_t>(out), liveHooks_[out]);
         live_[out++] = c;
     }
     live_.resize(out);

@@ -9,6 +9,7 @@
 // assembly (engine/engine.h) makes them, registers the engine's types and attaches them.
 // Make runtimes through it; a bare Runtime serves the core's own tests.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -182,6 +183,7 @@ class Runtime {
     void endOfFrame();
     void applyDestroys();
     void compactLive();
+    void addHookSlots(std::uint32_t slot, std::uint8_t hooks);
 
     Log log_;
     HandleTable handles_;
@@ -197,6 +199,10 @@ class Runtime {
 
     std::vector<Component*> live_;
     std::vector<std::uint8_t> liveHooks_;  // live_[i]'s type's frame hooks (TypeInfo::frameHooks)
+    // Per frame hook (fixedUpdate, update, lateUpdate), the slots of live_ whose type has
+    // a body for it, in live_'s order: a pass visits those alone, not the thousands of
+    // colliders, renderers and widgets of a town that never update.
+    std::array<std::vector<std::uint32_t>, 3> hookSlots_;
     std::size_t liveCount_ = 0;
     bool liveHoles_ = false;
     std::vector<Handle<Component>> startQueue_;

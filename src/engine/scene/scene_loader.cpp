@@ -1,9 +1,9 @@
 #include "engine/scene/scene_loader.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
-#include <fstream>
-#include <sstream>
 #include <thread>
 #include <unordered_set>
 
@@ -17,9 +17,16 @@ namespace {
 
 using nlohmann::json;
 
+// The member `key` of a JSON object, or null: one search of its map, where `contains`
+// and then `[]` are two (and `[]` with a C string makes a string to search with).
+const json* memberOf(const json& object, const char* key) {
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
 std::string describe(const json& object, const std::string& parentPath, std::size_t index, const char* list) {
-    if (object.is_object() && object.contains("name") && object["name"].is_string())
-        return parentPath + "/" + object["name"].get<std::string>();
+    if (const json* name = object.is_object() ? memberOf(object, "name") : nullptr; name && name->is_string())
+        return parentPath + "/" + name->get_ref<const std::string&>();
     return parentPath + "/" + list + "[" + std::to_string(index) + "]";
 }
 
@@ -43,11 +50,11 @@ class Checker {
     }
 
     bool checkVector(const json& o, const char* key, const std::string& path) {
-        if (!o.contains(key)) return true;
-        const json& v = o[key];
-        if (!v.is_array() || v.size() != 3)
+        const json* v = memberOf(o, key);
+        if (!v) return true;
+        if (!v->is_array() || v->size() != 3)
             return fail(path, std::string("\"") + key + "\" must be [x, y, z]");
-        for (const auto& n : v)
+        for (const auto& n : *v)
             if (!n.is_number() || !fitsFloat(n.get<double>()))
                 return fail(
                     path, std::string("\"") + key + "\" must hold three numbers within the range of a float");
@@ -62,27 +69,29 @@ class Checker {
         if (!o.is_object()) return fail(path, "an object entry must be a JSON object");
         for (const auto& [key, value] : o.items())
             if (!keys.contains(key)) return fail(path, "unknown key \"" + key + "\"");
-        if (!o.contains("name") || !o["name"].is_string()) return fail(path, "\"name\" must be a string");
-        if (o.contains("tag") && !o["tag"].is_string()) return fail(path, "\"tag\" must be a string");
-        if (o.contains("active") && !o["active"].is_boolean())
+        const json* name = memberOf(o, "name");
+        if (!name || !name->is_string()) return fail(path, "\"name\" must be a string");
+        if (const json* tag = memberOf(o, "tag"); tag && !tag->is_string())
+            return fail(path, "\"tag\" must be a string");
+        if (const json* active = memberOf(o, "active"); active && !active->is_boolean())
             return fail(path, "\"active\" must be true or false");
-        if (o.contains("id")) {
-            if (!o["id"].is_string() || o["id"].get<std::string>().empty())
+        if (const json* id = memberOf(o, "id")) {
+            if (!id->is_string() || id->get_ref<const std::string&>().empty())
                 return fail(path, "\"id\" must be a non-empty string");
-            ids_.push_back({o["id"].get<std::string>(), path});
+            ids_.push_back({id->get<std::string>(), path});
         }
         if (!checkVector(o, "position", path) || !checkVector(o, "rotation", path) ||
             !checkVector(o, "scale", path))
             return false;
-        if (o.contains("components")) {
-            if (!o["components"].is_array()) return fail(path, "\"components\" must be an array");
-            for (std::size_t i = 0; i < o["components"].size(); ++i)
-                if (!checkComponent(o["components"][i], path, i)) return false;
+        if (const json* components = memberOf(o, "components")) {
+            if (!components->is_array()) return fail(path, "\"components\" must be an array");
+            for (std::size_t i = 0; i < components->size(); ++i)
+                if (!checkComponent((*components)[i], path, i)) return false;
         }
-        if (o.contains("children")) {
-            if (!o["children"].is_array()) return fail(path, "\"children\" must be an array");
-            for (std::size_t i = 0; i < o["children"].size(); ++i) {
-                const json& child = o["children"][i];
+        if (const json* children = memberOf(o, "children")) {
+            if (!children->is_array()) return fail(path, "\"children\" must be an array");
+            for (std::size_t i = 0; i < children->size(); ++i) {
+                const json& child = (*children)[i];
                 if (!checkObject(child, describe(child, path, i, "children"), depth + 1)) return false;
             }
         }
@@ -90,21 +99,26 @@ class Checker {
     }
 
     bool checkComponent(const json& c, const std::string& path, std::size_t index) {
-        const std::string where = path + ": components[" + std::to_string(index) + "]";
-        if (!c.is_object()) return fail(where, "a component entry must be a JSON object");
+        // The component's place is only spelled out when there is something to report.
+        const auto fault = [&](const std::string& what) {
+            return fail(path + ": components[" + std::to_string(index) + "]", what);
+        };
+        if (!c.is_object()) return fault("a component entry must be a JSON object");
         for (const auto& [key, value] : c.items())
             if (key != "type" && key != "fields" && key != "enabled")
-                return fail(where, "unknown key \"" + key + "\"");
-        if (!c.contains("type") || !c["type"].is_string()) return fail(where, "\"type\" must be a string");
-        const std::string typeName = c["type"].get<std::string>();
-        const TypeInfo* type = types_.find(typeName);
-        if (!type) return fail(where, "unknown component type \"" + typeName + "\"");
-        if (c.contains("enabled") && !c["enabled"].is_boolean())
-            return fail(where, "\"enabled\" must be true or false");
-        if (!c.contains("fields")) return true;
-        if (!c["fields"].is_object()) return fail(where, "\"fields\" must be a JSON object");
-        for (const auto& [key, value] : c["fields"].items())
-            if (!type->field(key)) return fail(path + ": " + typeName, "unknown field \"" + key + "\"");
+                return fault("unknown key \"" + key + "\"");
+        const json* typeName = memberOf(c, "type");
+        if (!typeName || !typeName->is_string()) return fault("\"type\" must be a string");
+        const std::string& typeText = typeName->get_ref<const std::string&>();
+        const TypeInfo* type = types_.find(typeText);
+        if (!type) return fault("unknown component type \"" + typeText + "\"");
+        if (const json* enabled = memberOf(c, "enabled"); enabled && !enabled->is_boolean())
+            return fault("\"enabled\" must be true or false");
+        const json* fields = memberOf(c, "fields");
+        if (!fields) return true;
+        if (!fields->is_object()) return fault("\"fields\" must be a JSON object");
+        for (const auto& [key, value] : fields->items())
+            if (!type->field(key)) return fail(path + ": " + typeText, "unknown field \"" + key + "\"");
         return true;
     }
 
@@ -140,30 +154,31 @@ class Builder {
         : runtime_(runtime), scene_(scene), file_(std::move(file)) {}
 
     void createTree(const json& o, SceneObject* parent, bool prefab) {
-        const std::string name = o["name"].get<std::string>();
+        const std::string& name = memberOf(o, "name")->get_ref<const std::string&>();
         SceneObject& object =
             prefab && !parent ? scene_.createPrefab(name) : scene_.createObject(name, parent);
-        if (o.contains("id")) scene_.setId(o["id"].get<std::string>(), object);
-        if (o.contains("tag")) object.setTag(o["tag"].get<std::string>());
-        if (o.contains("active")) object.setActive(o["active"].get<bool>());
+        if (const json* id = memberOf(o, "id")) scene_.setId(id->get<std::string>(), object);
+        if (const json* tag = memberOf(o, "tag")) object.setTag(tag->get<std::string>());
+        if (const json* active = memberOf(o, "active")) object.setActive(active->get<bool>());
         auto vec = [&](const char* key, Vec3 fallback) {
-            if (!o.contains(key)) return fallback;
-            const json& v = o[key];
-            return Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+            const json* v = memberOf(o, key);
+            if (!v) return fallback;
+            return Vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
         };
         object.transform().setLocalPosition(vec("position", {0, 0, 0}));
         object.transform().setLocalEulerAngles(vec("rotation", {0, 0, 0}));
         object.transform().setLocalScale(vec("scale", {1, 1, 1}));
-        if (o.contains("components")) {
-            for (const json& c : o["components"]) {
-                Component& component =
-                    object.addComponent(*runtime_.types().find(c["type"].get<std::string>()));
-                if (c.contains("enabled")) component.setEnabled(c["enabled"].get<bool>());
-                if (c.contains("fields")) pendingFields_.push_back({&component, &c["fields"]});
+        if (const json* components = memberOf(o, "components")) {
+            for (const json& c : *components) {
+                const std::string& type = memberOf(c, "type")->get_ref<const std::string&>();
+                Component& component = object.addComponent(*runtime_.types().find(type));
+                if (const json* enabled = memberOf(c, "enabled")) component.setEnabled(enabled->get<bool>());
+                if (const json* fields = memberOf(c, "fields"))
+                    pendingFields_.push_back({&component, fields});
             }
         }
-        if (o.contains("children"))
-            for (const json& child : o["children"]) createTree(child, &object, prefab);
+        if (const json* children = memberOf(o, "children"))
+            for (const json& child : *children) createTree(child, &object, prefab);
     }
 
     bool applyFields(std::string& error) {
@@ -236,10 +251,17 @@ void runSpread(std::size_t count, unsigned threads, F&& work) {
     drain();
 }
 
-unsigned parseThreads(std::size_t textSize, std::size_t elements, std::size_t parallelFromBytes) {
-    if (textSize < parallelFromBytes || elements < 2) return 1;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::min<std::size_t>({cores, kMaxParseThreads, elements}));
+// The cores this process may run on, which `taskset` or a container may keep below the
+// machine's: more threads than that only take turns, each with its own heap to fill.
+unsigned usableCores() {
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+unsigned parseThreads(std::size_t elements) {
+    return static_cast<unsigned>(std::min<std::size_t>({usableCores(), kMaxParseThreads, elements}));
 }
 
 std::optional<std::string> checkTopLevel(const json& doc, const std::string& file) {
@@ -284,7 +306,10 @@ ParseResult parseSceneText(std::string_view text, std::string file, const TypeRe
     ParseResult result;
     json doc = json::object();
     std::vector<Element> elements;
-    const std::optional<SceneTextLayout> layout = scanSceneText(text);
+    // The quick scan only pays when its pieces are parsed side by side; on one thread it
+    // would be a tenth of the parse again.
+    const bool spread = text.size() >= parallelFromBytes && usableCores() > 1;
+    const std::optional<SceneTextLayout> layout = spread ? scanSceneText(text) : std::nullopt;
     if (!layout) {
         if (!parseWhole(text, file, doc, elements, result.error)) return result;
         for (Element& element : elements) checkElement(element, types, file);
@@ -307,12 +332,11 @@ ParseResult parseSceneText(std::string_view text, std::string file, const TypeRe
                 }
             }
         }
-        runSpread(elements.size(), parseThreads(text.size(), elements.size(), parallelFromBytes),
-                  [&](std::size_t i) {
-                      Element& element = elements[i];
-                      if (parseJson(text, element.span, file, element.value, element.syntaxError))
-                          checkElement(element, types, file);
-                  });
+        runSpread(elements.size(), parseThreads(elements.size()), [&](std::size_t i) {
+            Element& element = elements[i];
+            if (parseJson(text, element.span, file, element.value, element.syntaxError))
+                checkElement(element, types, file);
+        });
         for (const Element& element : elements) {
             if (!element.syntaxError.empty() && element.span.begin < firstSyntaxAt) {
                 firstSyntaxAt = element.span.begin;
@@ -350,11 +374,9 @@ ParseResult parseSceneText(std::string_view text, std::string file, const TypeRe
 }
 
 ParseResult parseSceneFile(const std::filesystem::path& path, const TypeRegistry& types) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, path.string() + ": cannot be read"};
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseSceneText(text.str(), path.string(), types);
+    const std::optional<std::string> text = readFileText(path);
+    if (!text) return {std::nullopt, path.string() + ": cannot be read"};
+    return parseSceneText(*text, path.string(), types);
 }
 
 std::unique_ptr<Scene> buildScene(Runtime& runtime, const SceneDocument& document, int buildIndex,

@@ -39,8 +39,8 @@ inline constexpr std::string_view kSceneFormat = "kerbside-scene/1";
 inline constexpr int kMaxSceneDepth = 128;
 
 // Large files are parsed and checked on several threads, one top-level object at a time
-// (scene files keep their bulk in many top-level objects); `parallelFromBytes` is the
-// size from which that pays.
+// (scene files keep their bulk in many top-level objects), when the process may use more
+// than one core; `parallelFromBytes` is the size from which that pays.
 inline constexpr std::size_t kParallelParseBytes = 256 * 1024;
 inline constexpr std::size_t kMaxParseThreads = 8;
 ParseResult parseSceneText(std::string_view text, std::string file, const TypeRegistry& types,

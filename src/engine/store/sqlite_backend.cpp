@@ -154,7 +154,11 @@ SqliteBackend::Opened SqliteBackend::open(const std::filesystem::path& file, Log
     if (step.ok() && select) step = backend->load(select.get(), file, log, sink);
     select.reset();
     if (!writing || !step.ok()) return {nullptr, step.failure, std::move(step.reason)};
+    // The table is made once the file is in WAL mode: made before, a fresh file would be
+    // written and flushed twice over, once through the rollback journal and once more
+    // when it switches, which is most of a fresh start's wait for the disk.
     step = backend->enableWal(file, log);
+    if (step.ok()) step = backend->createTable();
     if (step.ok()) step = backend->prepareWrites(file, log, options.vfs);
     if (!step.ok()) return {nullptr, step.failure, std::move(step.reason)};
     return {std::move(backend), Failure::None, {}};
@@ -204,19 +208,26 @@ SqliteBackend::Step SqliteBackend::inspect(StatementHandle& select, bool writing
     if (kind.rc != SQLITE_OK) return Step::of(db, kind.rc, true);
     if (!kind.firstColumn.empty() && kind.firstColumn != "table")
         return {Failure::Damaged, "prefs is a " + kind.firstColumn + ", not a table"};
-    // A store that may not write and has no table simply holds nothing.
-    if (!writing && kind.firstColumn.empty()) return {};
-    if (writing) {
-        if (int rc = run(db, kCreateTable).rc; rc != SQLITE_OK) return Step::of(db, rc, true);
-    }
+    // A file with no table yet holds nothing to load; its table is made once it is in WAL.
+    if (kind.firstColumn.empty()) return {};
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &raw, nullptr);
     select.reset(raw);
     if (rc != SQLITE_OK || !writing) return Step::of(db, rc, true);
-    raw = nullptr;
-    rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    return prepareUpsert();
+}
+
+SqliteBackend::Step SqliteBackend::prepareUpsert() {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v3(db_.get(), kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     upsert_.reset(raw);
-    return Step::of(db, rc, true);
+    return Step::of(db_.get(), rc, true);
+}
+
+SqliteBackend::Step SqliteBackend::createTable() {
+    if (upsert_) return {};  // the file has its table
+    if (int rc = run(db_.get(), kCreateTable).rc; rc != SQLITE_OK) return Step::of(db_.get(), rc, true);
+    return prepareUpsert();
 }
 
 SqliteBackend::Step SqliteBackend::enableWal(const std::filesystem::path& file, Log& log) {

@@ -65,6 +65,8 @@ class SqliteBackend {
     Step inspect(StatementHandle& select, bool writing);
     Step enableWal(const std::filesystem::path& file, Log& log);
     Step load(sqlite3_stmt* select, const std::filesystem::path& file, Log& log, const RowSink& sink);
+    Step createTable();
+    Step prepareUpsert();
     Step prepareWrites(const std::filesystem::path& file, Log& log, const std::string& vfs);
     Step startSyncer(const std::filesystem::path& file, Log& log);
 

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/json_text.h"
 #include "engine/render/render.h"
 #include "support/case_names.h"
 #include "support/headless.h"
+#include "support/test_folder.h"
 
 namespace kerbside::testing {
 namespace {
@@ -29,7 +31,8 @@ constexpr const char* kGoodScene = R"({
 class LoaderTest : public HeadlessTest {
   protected:
     LoaderTest() { runtime.types().ensure<Recorder>(); }
-    // Small files are parsed in one go; `parallelFrom` 0 splits them as a large one is.
+    // Small files are parsed in one go; `parallelFrom` 0 splits them as a large one is (where
+    // the test may use more than one core).
     ParseResult parse(std::string_view text, std::size_t parallelFrom = kParallelParseBytes) {
         return parseSceneText(text, "town.json", runtime.types(), parallelFrom);
     }
@@ -336,6 +339,18 @@ TEST_F(SceneLoadTest, RefusedOrUnknownSceneLeavesTheOldOneRunning) {
     auto missing = runtime.scenes().loadAsync(9);
     EXPECT_TRUE(missing->failed());
     EXPECT_TRUE(logged("build index 9 is not in the build list"));
+}
+
+// Scene files are read in one piece of their size: every byte comes back, whatever it is.
+TEST(SceneFileTextTest, IsReadByteForByteAndAMissingFileIsNothing) {
+    TestFolder folder("scene-text");
+    std::string text;
+    for (int i = 0; i < 300000; ++i) text += static_cast<char>(i % 251);  // NULs, no last newline
+    std::ofstream(folder / "big.json", std::ios::binary) << text;
+    EXPECT_EQ(readFileText(folder / "big.json"), text);
+    std::ofstream(folder / "empty.json").close();
+    EXPECT_EQ(readFileText(folder / "empty.json"), "");
+    EXPECT_EQ(readFileText(folder / "missing.json"), std::nullopt);
 }
 
 TEST(BuildListTest, FilesMayNotLeaveTheSceneFolder) {
