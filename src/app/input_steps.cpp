@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/device_input.h"
+#include "engine/ui/text_entry.h"
 #include "engine/vehicle/vehicle_controller.h"
 
 namespace kerbside {
@@ -43,6 +44,18 @@ StepOutcome runStep(StepContext& ctx, const step::InputPadButton& s) {
     input.setPadButton(s.button, s.down);
     return StepOutcome::done(std::string(padButtonName(s.button)) + (s.down ? " down; " : " up; ") +
                              effect(input));
+}
+
+StepOutcome runStep(StepContext& ctx, const step::TypeText& s) {
+    TextEntry& entry = ctx.runtime.service<TextEntry>();
+    const InputField* field = entry.editing();
+    if (!field) return StepOutcome::done("no field is being edited, so the text went nowhere");
+    if (s.composing)
+        entry.compose(s.text);
+    else
+        entry.type(s.text);
+    return StepOutcome::done(field->gameObject().path() + " shows \"" + field->shownText() + "\"" +
+                             (field->composition().empty() ? "" : " (composing)"));
 }
 
 }  // namespace kerbside

@@ -193,6 +193,12 @@ struct InputPadButton {
     PadButton button = PadButton::A;
     bool down = true;
 };
+// Text for the field being edited, as the platform's text events bring it: committed
+// (SDL_TEXTINPUT) or an IME's composition (SDL_TEXTEDITING).
+struct TypeText {
+    std::string text;
+    bool composing = false;
+};
 
 // The examiner's sheet (text, JSON or its SVG map) or the drive recording, written now.
 struct WriteReport {
@@ -230,8 +236,9 @@ using StepCommand =
                  step::ExpectLog, step::ExpectSound, step::ExpectScene, step::Print, step::Drive,
                  step::ExpectSpeed, step::ExpectGear, step::Teleport, step::SetVelocity, step::RaiseEvent,
                  step::ExpectPosition, step::Watch, step::ExpectHeard, step::InputKey, step::InputPadAxis,
-                 step::InputPadButton, step::Pointer, step::Tilt, step::Screenshot, step::WaitUntilLog,
-                 step::ClockSet, step::ClockAdvance, step::PrintState, step::ExpectState, step::WriteReport>;
+                 step::InputPadButton, step::TypeText, step::Pointer, step::Tilt, step::Screenshot,
+                 step::WaitUntilLog, step::ClockSet, step::ClockAdvance, step::PrintState, step::ExpectState,
+                 step::WriteReport>;
 
 struct ScenarioStep {
     int line = 0;

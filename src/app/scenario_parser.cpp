@@ -644,6 +644,18 @@ const CommandForm kCommands[] = {
          return s;
      }},
     {"input pad", "input pad AXIS VALUE, input pad BUTTON down|up", parseInputPad},
+    {"type", "type TEXT",
+     [](Words& w) -> StepCommand {
+         step::TypeText s{w.word("TEXT")};
+         w.end();
+         return s;
+     }},
+    {"compose", "compose TEXT",
+     [](Words& w) -> StepCommand {
+         step::TypeText s{w.word("TEXT"), true};
+         w.end();
+         return s;
+     }},
     {"pointer tap", "pointer tap X Y|OBJECT",
      [](Words& w) { return parsePointer(w, step::Pointer::Action::Tap); }},
     {"pointer down", "pointer down ID X Y|OBJECT",

@@ -95,6 +95,7 @@ StepOutcome runStep(StepContext& ctx, const step::Watch& s);
 StepOutcome runStep(StepContext& ctx, const step::ExpectHeard& s);
 // The keyboard and the gamepad (input_steps.cpp).
 StepOutcome runStep(StepContext& ctx, const step::InputKey& s);
+StepOutcome runStep(StepContext& ctx, const step::TypeText& s);
 StepOutcome runStep(StepContext& ctx, const step::InputPadAxis& s);
 StepOutcome runStep(StepContext& ctx, const step::InputPadButton& s);
 // Fingers, the mouse and tilt (pointer_steps.cpp); pictures (service_steps.cpp).

@@ -11,6 +11,7 @@
 #include "engine/platform/service_files.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_overlay.h"
+#include "engine/ui/text_entry.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "frontend/local_clock.h"
 
@@ -51,6 +52,13 @@ const RunWide kRunWide[] = {
          const SceneObject* selected = events ? events->currentSelectedGameObject().get() : nullptr;
          if (!selected) return nullptr;
          return selected->path();
+     }},
+    {"ui.editing",
+     [](Runtime& r) -> nlohmann::json {
+         const TextEntry* entry = r.findService<TextEntry>();
+         const InputField* field = entry ? entry->editing() : nullptr;
+         if (!field) return nullptr;
+         return field->gameObject().path();
      }},
     {"ui.selectionShown",
      [](Runtime& r) -> nlohmann::json {

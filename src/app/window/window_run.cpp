@@ -25,6 +25,7 @@
 #include "engine/input/tilt_input.h"
 #include "engine/render/gl/renderer.h"
 #include "engine/render/quality_settings.h"
+#include "engine/ui/text_entry.h"
 #include "engine/ui/ui_screen.h"
 #include "sheet/drive_recorder.h"
 
@@ -191,6 +192,8 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
     DeviceInput& input = runtime.service<DeviceInput>();
     PointerInput& pointers = runtime.service<PointerInput>();
     TiltInput& tilt = runtime.service<TiltInput>();
+    TextEntry& text = runtime.service<TextEntry>();
+    useSdlTextInput(text, [&window] { return screenOf(window); });
     openAccelerometers(out);
     bool paused = false, minimised = false, overlay = options.overlay, firstFrame = true;
     FrameTimes times;
@@ -243,6 +246,7 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
             }
             // Input reaches the game before the frame it arrives in, so a press moves the
             // car in that same frame.
+            feedSdlText(event, text);
             feedSdlEvent(event, input);
             feedSdlPointer(event, pointers, tilt, screenOf(window));
             have = SDL_PollEvent(&event) != 0;

@@ -8,6 +8,7 @@
 #include "engine/input/input_action.h"
 #include "engine/input/pointer_input.h"
 #include "engine/input/window_navigation.h"
+#include "engine/ui/text_entry.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_registry.h"
 
@@ -20,6 +21,10 @@ DeviceInput::DeviceInput(Runtime& runtime) : runtime_(runtime) {
 
 bool DeviceInput::offer(const DevicePress& press) {
     if (covered()) return false;
+    if (TextEntry* entry = editingText()) {
+        editKey(*entry, press);
+        return true;
+    }
     if (listener_) {
         // The listener may replace or clear itself while it runs.
         const Listener listener = listener_;
@@ -91,15 +96,29 @@ void DeviceInput::clearListener() {
     apply();
 }
 
+TextEntry* DeviceInput::editingText() const {
+    TextEntry* entry = runtime_.findService<TextEntry>();
+    return entry && entry->editing() ? entry : nullptr;
+}
+
+void DeviceInput::editKey(TextEntry& entry, const DevicePress& press) {
+    if (press.key == Key::Backspace) {
+        entry.backspace();
+    } else if (press.key == Key::Enter || press.key == Key::Escape || press.button == PadButton::A ||
+               press.button == PadButton::B) {
+        entry.end();
+    }
+}
+
 bool DeviceInput::covered() const {
     const PointerInput* pointers = runtime_.findService<PointerInput>();
     return pointers && pointers->covered();
 }
 
 VehicleInput DeviceInput::driveInput() const {
-    // Under an advert, or a panel listening to the keys, the car is let go; keys still
-    // held drive again once it closes.
-    if (covered() || listener_) return {};
+    // Under an advert, a panel listening to the keys or a field being typed into, the
+    // car is let go; keys still held drive again once it closes.
+    if (covered() || listener_ || editingText()) return {};
     return kerbside::driveInput(keys_, pad_, bindings_);
 }
 

@@ -24,6 +24,10 @@
 // press goes to the topmost window up (window_navigation.h), which takes the arrows,
 // Enter and the like to move among and press its buttons.
 //
+// While an input field is being edited (TextEntry, text_entry.h) every press goes to it
+// before any listener or window: Backspace and the keys that end the edit act on the
+// field, the rest do nothing, and the devices ask nothing of the car.
+//
 // The layout in force is the player's input.json (bindings_file.h); one changed in the
 // game is written back there at once (keepBindings) when the run has a data folder.
 
@@ -40,6 +44,7 @@
 namespace kerbside {
 
 class Runtime;
+class TextEntry;
 class VehicleController;
 
 // A key or pad control going down, for a listening panel. An axis is pushed past half
@@ -94,6 +99,9 @@ class DeviceInput {
   private:
     void shift(GearShift gear);
     bool covered() const;
+    // The text entry while a field is being edited, else null.
+    TextEntry* editingText() const;
+    void editKey(TextEntry& entry, const DevicePress& press);
     // True when a listener took the press.
     bool offer(const DevicePress& press);
 

@@ -8,6 +8,7 @@
 #include "engine/input/device_input.h"
 #include "engine/input/pointer_input.h"
 #include "engine/input/tilt_input.h"
+#include "engine/ui/text_entry.h"
 
 namespace kerbside {
 
@@ -147,6 +148,43 @@ bool feedMouse(const SDL_Event& event, PointerInput& pointers, const SdlScreen& 
 }
 
 }  // namespace
+
+bool feedSdlText(const SDL_Event& event, TextEntry& entry) {
+    if (!entry.editing()) return false;
+    switch (event.type) {
+        case SDL_TEXTINPUT:
+            entry.type(event.text.text);
+            return true;
+        case SDL_TEXTEDITING:
+            entry.compose(event.edit.text);
+            return true;
+        case SDL_KEYDOWN:
+            if (!event.key.repeat || event.key.keysym.scancode != SDL_SCANCODE_BACKSPACE) return false;
+            entry.backspace();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void useSdlTextInput(TextEntry& entry, std::function<SdlScreen()> screen) {
+    SDL_StopTextInput();
+    entry.setPlatform({
+        .start =
+            [screen = std::move(screen)](const Rect& field) {
+                // From the UI's pixels (origin bottom-left) to the window's units (top-left).
+                const SdlScreen s = screen();
+                const float sx = s.drawable.x > 0 ? s.window.x / s.drawable.x : 1;
+                const float sy = s.drawable.y > 0 ? s.window.y / s.drawable.y : 1;
+                SDL_Rect rect{static_cast<int>(field.x * sx),
+                              static_cast<int>((s.drawable.y - field.y - field.height) * sy),
+                              static_cast<int>(field.width * sx), static_cast<int>(field.height * sy)};
+                SDL_SetTextInputRect(&rect);
+                SDL_StartTextInput();
+            },
+        .stop = [] { SDL_StopTextInput(); },
+    });
+}
 
 Vec3 screenAcceleration(const float d[3], int orientation) {
     switch (orientation) {

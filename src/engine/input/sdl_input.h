@@ -16,6 +16,8 @@
 // every pointer, and the mouse leaving it points at nothing. Accelerometer readings are turned from the
 // device's own axes to the screen's as the display is rotated.
 
+#include <functional>
+
 #include "engine/core/math.h"
 
 union SDL_Event;
@@ -24,6 +26,7 @@ namespace kerbside {
 
 class DeviceInput;
 class PointerInput;
+class TextEntry;
 class TiltInput;
 
 // True when the event was one of the keyboard, game-controller or focus events used.
@@ -38,6 +41,16 @@ struct SdlScreen {
 
 // True when the event was a mouse, touch, sensor or focus event used.
 bool feedSdlPointer(const SDL_Event& event, PointerInput& pointers, TiltInput& tilt, const SdlScreen& screen);
+
+// True when the event was text for the field being edited: SDL_TEXTINPUT committed,
+// SDL_TEXTEDITING an IME's composition, or Backspace held down and repeating (the press
+// itself reaches the field through DeviceInput).
+bool feedSdlText(const SDL_Event& event, TextEntry& entry);
+
+// Edits start and stop SDL's text input: the phone's on-screen keyboard, the desktop's
+// IME, told where the field is on the window. Also stops the text input SDL starts by
+// itself, so no IME takes the keys while the car is driven.
+void useSdlTextInput(TextEntry& entry, std::function<SdlScreen()> screen);
 
 // A reading in the device's own axes (SDL's data[0..2]) along the screen's axes, for
 // the display orientation SDL reports (SDL_DisplayOrientation).

@@ -7,6 +7,7 @@
 #include "engine/ui/hit_test.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text_entry.h"
 
 namespace kerbside {
 
@@ -64,6 +65,8 @@ void EventSystem::setPointedGameObject(SceneObject* object) {
 SceneObject* EventSystem::click(Vec2 screenPoint) {
     SceneObject* hit = hitTest(runtime_, screenPoint);
     Selectable* target = hit ? selectableAt(*hit) : nullptr;
+    // Starts editing a field, or ends the edit before a button sees the press.
+    runtime_.service<TextEntry>().clicked(target && target->isInteractable() ? target : nullptr);
     if (!target || !target->isInteractable()) {
         setSelectedGameObject(nullptr);
         return hit;

@@ -47,7 +47,8 @@ class EventSystem {
     // the press to the first switched-on Button, Slider or InputField on its object or
     // its parents: a button is pressed, a slider jumps to the point and an input field
     // is selected. Landing on no such widget, or on one that is not interactable,
-    // clears the selection, as does a point that hits nothing. Returns the object hit.
+    // clears the selection, as does a point that hits nothing. The field being edited
+    // hears of every click first (TextEntry). Returns the object hit.
     SceneObject* click(Vec2 screenPoint);
     // The pointer moved while held: a selected, interactable slider follows it.
     void drag(Vec2 screenPoint);

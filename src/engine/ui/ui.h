@@ -3,7 +3,8 @@
 // resolution scaled to the screen (UiScreen), rect transforms with anchors, the widgets
 // (Image, Text with best fit in any script, Button, Slider, InputField), the bindings
 // through which widgets call the game or show and hide objects (UiBinding, loaded from
-// scene files), hit-testing, and the event system's pointer input and selected object.
+// scene files), hit-testing, the event system's pointer input and selected object, and
+// the one field being typed into (TextEntry).
 // Drawing belongs to the windowed program; nothing here touches a window or GL.
 
 #include "engine/ui/button.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_entry.h"
 #include "engine/ui/text_fit.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/ui_binding.h"

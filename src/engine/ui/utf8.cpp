@@ -73,4 +73,28 @@ std::string truncate(std::string_view text, std::size_t maxCodePoints) {
     return std::string(text.substr(0, at));
 }
 
+std::string typedText(std::string_view text) {
+    std::string out;
+    char32_t cp;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t size = next(text, at, cp);
+        // A lone byte past ASCII is a broken sequence (a real U+FFFD takes three).
+        const bool broken = size == 1 && static_cast<unsigned char>(text[at]) >= 0x80;
+        const bool control = cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+        if (!broken && !control) out.append(text.substr(at, size));
+        at += size;
+    }
+    return out;
+}
+
+std::string withoutLast(std::string_view text) {
+    std::size_t last = 0;
+    char32_t cp;
+    for (std::size_t at = 0; at < text.size();) {
+        last = at;
+        at += next(text, at, cp);
+    }
+    return std::string(text.substr(0, last));
+}
+
 }  // namespace kerbside::utf8

@@ -7,6 +7,7 @@
 #include "engine/input/device_input.h"
 #include "engine/input/pointer_input.h"
 #include "engine/input/tilt_input.h"
+#include "engine/ui/text_entry.h"
 #include "engine/ui/ui_fixture.h"
 #include "engine/vehicle/hold_control.h"
 #include "support/case_names.h"
@@ -154,6 +155,34 @@ SDL_Event mouseEvent(Uint32 type, int x, int y, Uint32 which = 0) {
 }
 
 // A pedal in each bottom corner of the default 1280 x 720 screen.
+SDL_Event textEvent(Uint32 type, const char* text) {
+    SDL_Event e{};
+    e.type = type;
+    char* to = type == SDL_TEXTINPUT ? e.text.text : e.edit.text;
+    SDL_strlcpy(to, text, SDL_TEXTINPUTEVENT_TEXT_SIZE);
+    return e;
+}
+
+class SdlTextTest : public UiTest {};
+
+TEST_F(SdlTextTest, TextAndCompositionReachOnlyTheFieldBeingEdited) {
+    SceneObject& o = widget("Name", {100, 100, 300, 60});
+    o.addComponent<Image>();
+    InputField& field = o.addComponent<InputField>();
+    TextEntry& entry = runtime.service<TextEntry>();
+    EXPECT_FALSE(feedSdlText(textEvent(SDL_TEXTINPUT, "lost"), entry)) << "nothing is edited";
+    events().click({200, 130});
+    EXPECT_TRUE(feedSdlText(textEvent(SDL_TEXTINPUT, "Kai"), entry));
+    EXPECT_TRUE(feedSdlText(textEvent(SDL_TEXTEDITING, "か"), entry));
+    EXPECT_EQ(field.shownText(), "Kaiか");
+    EXPECT_TRUE(feedSdlText(textEvent(SDL_TEXTINPUT, "かい"), entry));
+    // Backspace held: its first press comes through the keys, its repeats here.
+    EXPECT_FALSE(feedSdlText(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE), entry));
+    EXPECT_TRUE(feedSdlText(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, 1), entry));
+    EXPECT_FALSE(feedSdlText(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_W, 1), entry));
+    EXPECT_EQ(field.text(), "Kaiか");
+}
+
 class SdlPointerTest : public UiTest {
   protected:
     SdlPointerTest() {

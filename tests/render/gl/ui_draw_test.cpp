@@ -124,7 +124,7 @@ TEST_F(UiDrawTest, ASpriteTheGameDoesNotPaintIsDrawnAsThePanelAndLoggedOnce) {
     EXPECT_EQ(lines, 1);
 }
 
-TEST_F(UiDrawTest, AnInputFieldShowsWhatWasTypedAndACaretWhileSelected) {
+TEST_F(UiDrawTest, AnInputFieldShowsWhatWasTypedAndACaretWhileEdited) {
     if (!runtime.service<TextSystem>().engine()) GTEST_SKIP() << "no fonts on this machine";
     Image& field = image("ui/field", {10, 50, 300, 60});
     field.color = {1, 1, 1, 1};
@@ -136,12 +136,15 @@ TEST_F(UiDrawTest, AnInputFieldShowsWhatWasTypedAndACaretWhileSelected) {
         return dark;
     };
     picture.draw(runtime);
-    EXPECT_EQ(darkIn(30, 300), 0) << "an empty field, not selected";
+    EXPECT_EQ(darkIn(30, 300), 0) << "an empty field, not edited";
     input.setText("MMMM");
     picture.draw(runtime);
     EXPECT_GT(darkIn(20, 120), 200) << "the typed text from the left";
     const int typed = darkIn(20, 300);
     runtime.service<EventSystem>().setSelectedGameObject(&field.gameObject());
+    picture.draw(runtime);
+    EXPECT_EQ(darkIn(20, 300), typed) << "selected by the keys, not yet edited: no caret";
+    runtime.service<TextEntry>().begin(input);
     picture.draw(runtime);
     EXPECT_GT(darkIn(20, 300), typed) << "the caret after it";
 }

@@ -322,9 +322,9 @@ void UiRenderer::addGlyphs(const text::TextLayout& layout, float scale, text::Te
 }
 
 // What the player typed into an input field, on the field's own Image: one line from the
-// left, in dark ink, with a caret after it while the field is selected.
+// left, in dark ink, with a blinking caret after it while it is edited.
 void UiRenderer::addFieldText(const InputField& field, float scale, text::TextEngine& engine,
-                              const std::string& language, bool selected) {
+                              const std::string& language) {
     const auto* rt = field.gameObject().getComponent<RectTransform>();
     const std::optional<Rect> rect = rt ? rt->canvasRect() : std::nullopt;
     if (!rect) return;
@@ -339,7 +339,7 @@ void UiRenderer::addFieldText(const InputField& field, float scale, text::TextEn
     style.vertical = text::VAlign::Middle;
     style.color = {0.1f, 0.1f, 0.12f, 1};
     style.language = language;
-    const std::string typed = field.text();
+    const std::string typed = field.shownText();
     float end = box.x;
     if (!typed.empty()) {
         const text::TextLayout layout = engine.layout(typed, style, box, scale);
@@ -347,7 +347,7 @@ void UiRenderer::addFieldText(const InputField& field, float scale, text::TextEn
         for (const text::GlyphQuad& quad : layout.quads)
             end = std::max(end, quad.position.x + quad.position.width);
     }
-    if (selected) {
+    if (field.caretShown()) {
         const float h = rect->height * 0.6f;
         addQuad({(end + 2) * scale, (rect->y + (rect->height - h) / 2) * scale, 2 * scale, h * scale},
                 style.color);
@@ -398,7 +398,7 @@ void UiRenderer::addObject(const SceneObject& object, const RectLayout& layout, 
                     addSliderParts(*slider, *rect, scale);
                 if (const auto* field = object.getComponent<InputField>();
                     field && field->enabled() && frame.engine)
-                    addFieldText(*field, scale, *frame.engine, frame.language, &object == frame.selected);
+                    addFieldText(*field, scale, *frame.engine, frame.language);
             }
         } else if (const auto* label = dynamic_cast<const Text*>(component.get()); label && frame.engine) {
             if (const std::optional<Rect> box = layout.canvasRect())

@@ -10,7 +10,7 @@
 //  - each active Text as glyph quads laid out by the text engine (best fit, alignment,
 //    line breaks in any of the game's scripts) over the engine's atlas pages;
 //  - a Slider's filled part and handle over its track (the Image on its object), an
-//    InputField's typed text on its Image, with a caret while it is selected;
+//    InputField's typed text on its Image, with a blinking caret while it is edited;
 //  - the selected widget framed when the selection was made by keys, a gamepad or code.
 // Without fonts on the machine texts are left out and the log says so once. The overlay
 // adds quads and small text of its own (stb's built-in bitmap font).
@@ -106,7 +106,7 @@ class UiRenderer {
                        const std::string& language);
     void addGlyphs(const text::TextLayout& layout, float scale, text::TextEngine& engine);
     void addFieldText(const InputField& field, float scale, text::TextEngine& engine,
-                      const std::string& language, bool selected);
+                      const std::string& language);
     void addVertices(const Rect& r, const Color& c, const Rect* uv, int page);
     void addTriangle(const Vec2 (&p)[3], const Vec2 (&uv)[3], const Color& c);
     void turnPieces(std::size_t from, Vec2 pivot, float radians);
