@@ -13,7 +13,9 @@
 // the request is first aborted through http_exchange.web.js. Without that the download
 // runs to its end and the page dies writing into freed memory.
 //
-// Link with -sFETCH=1 and --js-library http_exchange.web.js.
+// Link with -sFETCH=1 and --js-library http_exchange.web.js, and best with
+// -sFETCH_SUPPORT_INDEXEDDB=0: nothing here uses IndexedDB, and with it the page opens a
+// database of its own and holds main() back until it is open.
 
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
