@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace kerbside {
 
@@ -32,7 +35,17 @@ class QuickReader {
     using String = typename Json::string_t;
 
     void skipSpace() {
-        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+        for (;;) {
+            // An indented file is mostly runs of spaces: eight at a time.
+            while (end_ - at_ >= 8) {
+                std::uint64_t eight;
+                std::memcpy(&eight, at_, sizeof eight);
+                if (eight != 0x2020202020202020ull) break;
+                at_ += 8;
+            }
+            if (at_ == end_ || (*at_ != ' ' && *at_ != '\n' && *at_ != '\r' && *at_ != '\t')) return;
+            ++at_;
+        }
     }
 
     bool readValue(Json& out, int depth) {
@@ -102,25 +115,37 @@ class QuickReader {
     bool readArray(Json& out, int depth) {
         if (depth > kMaxQuickDepth) return false;
         ++at_;  // '['
-        out = Json::array();
-        auto& items = out.template get_ref<typename Json::array_t&>();
         skipSpace();
+        // The items gather on a stack shared by every level and move into an array of
+        // their number: a vector grown item by item takes three blocks for [x, y, z].
+        const std::size_t first = pending_.size();
         if (at_ != end_ && *at_ == ']') {
             ++at_;
+            out = Json::array();
             return true;
         }
         for (;;) {
-            if (!readValue(items.emplace_back(), depth)) return false;
+            // Read aside: an array inside this one grows the stack under a reference.
+            Json item;
+            if (!readValue(item, depth)) return false;
+            pending_.push_back(std::move(item));
             skipSpace();
             if (at_ == end_) return false;
             if (*at_ == ']') {
                 ++at_;
-                return true;
+                break;
             }
             if (*at_ != ',') return false;
             ++at_;
             skipSpace();
         }
+        const auto begin = pending_.begin() + static_cast<std::ptrdiff_t>(first);
+        out = Json::array();
+        auto& items = out.template get_ref<typename Json::array_t&>();
+        items.reserve(pending_.size() - first);
+        std::move(begin, pending_.end(), std::back_inserter(items));
+        pending_.erase(begin, pending_.end());
+        return true;
     }
 
     // A string's text, its escapes undone; at the opening quote.
@@ -271,6 +296,7 @@ class QuickReader {
 
     const char* at_;
     const char* end_;
+    std::vector<Json> pending_;  // the items of the arrays being read, innermost last
 };
 
 }  // namespace

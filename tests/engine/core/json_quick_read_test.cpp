@@ -63,6 +63,7 @@ TEST(JsonQuickReadTest, ReadsGoodTextAsTheFullParserDoes) {
         " \n\t\r[ ] ",
         "{}",
         "[[], {}, [[[]]], {\"a\": {\"b\": []}}]",
+        "[[1, 2, 3], [4, [5, 6, [7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, [18, 19]], 20]], 21]",
         "[true, false, null]",
         R"("plain")",
         // escapes and UTF-8 of two, three and four bytes
