@@ -39,9 +39,9 @@ bool driveOnce(int lesson, LessonSummary& summary, double& driveSeconds) {
     return driven && summary.completed();
 }
 
-// The lesson in-process: a fresh store, the town parsed and set up, the drive (no
-// program start or exit).
-void LessonDrive(benchmark::State& state) {
+// Drives the lesson of `state` once an iteration; with `aloneFromTheWheel` each
+// iteration's time is the drive alone (manual time), else the whole in-process run.
+void driveLessons(benchmark::State& state, bool aloneFromTheWheel) {
     const int lesson = static_cast<int>(state.range(0));
     double gameSeconds = 0;
     for (auto _ : state) {
@@ -51,10 +51,17 @@ void LessonDrive(benchmark::State& state) {
             state.SkipWithError("the lesson was not completed");
             return;
         }
+        if (aloneFromTheWheel) state.SetIterationTime(driveSeconds);
         gameSeconds += summary.seconds;
     }
     // Game seconds driven per second of the clock: "times real time".
     state.counters["x_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+
+// The lesson in-process: a fresh store, the town parsed and set up, the drive (no
+// program start or exit).
+void LessonDrive(benchmark::State& state) {
+    driveLessons(state, false);
 }
 // Real time: the town is parsed on worker threads, which the main thread waits for.
 BENCHMARK(LessonDrive)->Arg(21)->Arg(7)->Arg(30)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
@@ -69,19 +76,7 @@ BENCHMARK(LessonDrive)
 // The lesson alone: from the instructor at the wheel of the set-up town to the lesson's
 // end; the store, the town's load and set-up before it are not timed.
 void LessonAlone(benchmark::State& state) {
-    const int lesson = static_cast<int>(state.range(0));
-    double gameSeconds = 0;
-    for (auto _ : state) {
-        LessonSummary summary;
-        double driveSeconds = 0;
-        if (!driveOnce(lesson, summary, driveSeconds)) {
-            state.SkipWithError("the lesson was not completed");
-            return;
-        }
-        state.SetIterationTime(driveSeconds);
-        gameSeconds += summary.seconds;
-    }
-    state.counters["x_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    driveLessons(state, true);
 }
 BENCHMARK(LessonAlone)->DenseRange(0, 39)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
