@@ -8,6 +8,8 @@
 #include <memory>
 #include <ostream>
 
+#include <unistd.h>
+
 #include "app/command_line.h"
 #include "app/headless_run.h"
 #include "app/lesson_run.h"

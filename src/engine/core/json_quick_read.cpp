@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/number_text.h"
+
 namespace kerbside {
 
 namespace {
@@ -288,7 +290,7 @@ class QuickReader {
         }
         // Correctly rounded, as strtod is; out of range (either way) is the full parser's to judge.
         typename Json::number_float_t value = 0;
-        const auto [end, fault] = std::from_chars(start, p, value);
+        const auto [end, fault] = readDecimal(start, p, value);
         if (fault != std::errc() || end != p) return false;
         out = value;
         return true;
