@@ -15,6 +15,7 @@
 #include "app/window/dev_overlay.h"
 #include "app/window/game_art.h"
 #include "app/window/gl_window.h"
+#include "app/window/web_page.h"
 #include "app/window/window_settings.h"
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/core/runtime.h"
@@ -23,6 +24,7 @@
 #include "engine/input/pointer_input.h"
 #include "engine/input/sdl_input.h"
 #include "engine/input/tilt_input.h"
+#include "engine/input/tilt_sensors.h"
 #include "engine/render/gl/renderer.h"
 #include "engine/render/quality_settings.h"
 #include "engine/ui/text_entry.h"
@@ -56,15 +58,6 @@ bool loadScene(Runtime& runtime, int buildIndex, std::ostream& err) {
     if (runtime.scenes().activeBuildIndex() == buildIndex) return true;
     err << "kerbside: build index " << buildIndex << " did not load\n";
     return false;
-}
-
-// The accelerometer steers by tilt where the device has one (phones, tablets, some
-// laptops); without one the game never hears of tilt.
-void openAccelerometers(std::ostream& out) {
-    if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return;
-    for (int i = 0; i < SDL_NumSensors(); ++i)
-        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL && SDL_SensorOpen(i))
-            out << "kerbside: tilt steering reads " << SDL_SensorGetDeviceName(i) << '\n';
 }
 
 // A pad plugged in while the game runs drives at once; one pulled out is closed.
@@ -132,13 +125,16 @@ int startRun(GameRun& run, const AppOptions& options, std::ostream& err) {
 }
 
 // The interface's screen: the window's drawable size, less the insets --safe-area asked
-// for (SDL 2 reports no notch of its own, so a phone's safe area is tried this way).
+// for (SDL 2 reports no notch of its own, so a phone's safe area is tried this way) or,
+// in a browser, the page's safe area.
 void setScreen(Runtime& runtime, const AppOptions& options, int width, int height) {
     UiScreen& screen = runtime.service<UiScreen>();
     screen.setSize({static_cast<float>(width), static_cast<float>(height)});
     if (const auto& a = options.safeArea)
         screen.setInsets({static_cast<float>((*a)[0]), static_cast<float>((*a)[1]),
                           static_cast<float>((*a)[2]), static_cast<float>((*a)[3])});
+    else if (const std::optional<ScreenInsets> page = webPageSafeArea())
+        screen.setInsets(*page);
 }
 
 }  // namespace
@@ -150,6 +146,7 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
     WindowSettings settings = loadWindowSettings(options.dataDir, problem);
     if (!problem.empty()) err << "kerbside: " << problem << '\n';
 
+    styleWebPage();
     GlWindow window;
     std::string why;
     if (!window.open({settings.width, settings.height, settings.fullscreen, false, true, true}, why)) {
@@ -194,7 +191,8 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
     TiltInput& tilt = runtime.service<TiltInput>();
     TextEntry& text = runtime.service<TextEntry>();
     useSdlTextInput(text, [&window] { return screenOf(window); });
-    openAccelerometers(out);
+    openTiltSensors(runtime, out);
+    listenToWebPage(runtime);
     bool paused = false, minimised = false, overlay = options.overlay, firstFrame = true;
     FrameTimes times;
     Soak soak;
@@ -297,7 +295,8 @@ int runWindowed(const AppOptions& options, const char*, std::ostream& out, std::
         }
         ++frame;
     }
-    if (SDL_WasInit(SDL_INIT_SENSOR)) SDL_QuitSubSystem(SDL_INIT_SENSOR);  // closes the accelerometers
+    closeTiltSensors(runtime);
+    closeWebPage(runtime);
     settings.fullscreen = window.fullscreen();
     if (!saveWindowSettings(options.dataDir, settings, problem)) err << "kerbside: " << problem << '\n';
     out << "kerbside: " << frame << " frames; resident memory " << static_cast<long>(residentMB())
