@@ -13,6 +13,10 @@
 //   to the game (web_page_web.cpp), which makes them the window's focus.
 //
 // Numbers told to the game: PageFocus::Event (engine/platform/page_focus.h).
+//
+// Each function runs on the page's own thread ('sync' proxying), so a threaded build
+// whose game runs off it reaches the page too; what comes back to the game only pushes
+// events to SDL's queue, which any thread may do.
 
 var KerbsidePageLibrary = {
   $KerbsidePage: {
@@ -184,11 +188,15 @@ var KerbsidePageLibrary = {
   // SDL's Web Audio code calls these two of emscripten's own, which a link leaves out
   // unless something asks for them: without them the sound device fails to open.
   kerbside_page_style__deps: ['$KerbsidePage', '$autoResumeAudioContext', '$dynCall'],
+  kerbside_page_style__proxy: 'sync',
+  kerbside_page_style__sig: 'v',
   kerbside_page_style: function() {
     if (!document.getElementById('kerbside-page-style')) KerbsidePage.style();
   },
 
   kerbside_page_open__deps: ['$KerbsidePage'],
+  kerbside_page_open__proxy: 'sync',
+  kerbside_page_open__sig: 'vii',
   kerbside_page_open: function(callback, userData) {
     KerbsidePage.callback = callback;
     KerbsidePage.userData = userData;
@@ -200,12 +208,16 @@ var KerbsidePageLibrary = {
   },
 
   kerbside_page_close__deps: ['$KerbsidePage'],
+  kerbside_page_close__proxy: 'sync',
+  kerbside_page_close__sig: 'v',
   kerbside_page_close: function() {
     KerbsidePage.callback = 0;
   },
 
   // The page's safe-area insets (left, top, right, bottom) in the canvas's pixels.
   kerbside_page_safe_area__deps: ['$KerbsidePage'],
+  kerbside_page_safe_area__proxy: 'sync',
+  kerbside_page_safe_area__sig: 'ii',
   kerbside_page_safe_area: function(out) {
     var probe = document.getElementById('kerbside-safe-area');
     var canvas = KerbsidePage.canvas();

@@ -101,17 +101,23 @@ var KerbsideTextField = {
 
   // From the start, so that the finger which starts the first edit is seen.
   kerbside_text_field_watch__deps: ['$KerbsideText'],
+  kerbside_text_field_watch__proxy: 'sync',
+  kerbside_text_field_watch__sig: 'v',
   kerbside_text_field_watch: function() {
     KerbsideText.watch();
   },
 
   kerbside_text_field_by_touch__deps: ['$KerbsideText'],
+  kerbside_text_field_by_touch__proxy: 'sync',
+  kerbside_text_field_by_touch__sig: 'i',
   kerbside_text_field_by_touch: function() {
     return KerbsideText.byTouch ? 1 : 0;
   },
 
   // The field at (x, y), w by h, in the canvas's CSS pixels from its top-left corner.
   kerbside_text_field_show__deps: ['$KerbsideText'],
+  kerbside_text_field_show__proxy: 'sync',
+  kerbside_text_field_show__sig: 'vddddi',
   kerbside_text_field_show: function(x, y, w, h, callback) {
     if (!KerbsideText.input) KerbsideText.make();
     var input = KerbsideText.input;
@@ -132,6 +138,8 @@ var KerbsideTextField = {
   },
 
   kerbside_text_field_hide__deps: ['$KerbsideText'],
+  kerbside_text_field_hide__proxy: 'sync',
+  kerbside_text_field_hide__sig: 'v',
   kerbside_text_field_hide: function() {
     var input = KerbsideText.input;
     KerbsideText.callback = 0;
