@@ -33,15 +33,21 @@ int screenAngle() {
     });
 }
 
+// Whether the browser gave a reading: emscripten's event never fills in supportedFields,
+// and a reading the browser lacks arrives as not-a-number (no object) or zeros (empty
+// members; Chrome sends one such event on a desktop). A device in free fall reads zero
+// too, and is right to be skipped.
+bool given(double x, double y, double z) {
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && (x != 0 || y != 0 || z != 0);
+}
+
 EM_BOOL onMotion(int, const EmscriptenDeviceMotionEvent* event, void* data) {
     auto& motion = *static_cast<BrowserMotion*>(data);
-    if (!(event->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY))
-        return EM_FALSE;
+    const double x = event->accelerationIncludingGravityX, y = event->accelerationIncludingGravityY,
+                 z = event->accelerationIncludingGravityZ;
+    if (!given(x, y, z)) return EM_FALSE;
     motion.motion = true;
-    const Vec3 device =
-        browserAcceleration(event->accelerationIncludingGravityX, event->accelerationIncludingGravityY,
-                            event->accelerationIncludingGravityZ, motion.appleAxes);
-    motion.tilt.setReading(deviceToScreen(device, screenAngle()));
+    motion.tilt.setReading(deviceToScreen(browserAcceleration(x, y, z, motion.appleAxes), screenAngle()));
     return EM_FALSE;
 }
 
