@@ -21,7 +21,7 @@ class Runtime;
 // Opening an address: the runtime starts with a recording opener, which launches nothing
 // and keeps every address it was given (openedURLs()), so headless runs and tests never
 // start a browser. Only the windowed program installs the real one,
-// setUrlOpener(desktopOpener(runtime.log())). Main thread only.
+// setUrlOpener(desktopOpener(runtime.log(), runtime.workers())). Main thread only.
 class Platform {
   public:
     // Sleep time-outs that are not a number of seconds.

@@ -10,6 +10,7 @@
 
 #include "engine/core/json_text.h"
 #include "engine/core/runtime.h"
+#include "engine/core/workers.h"
 #include "engine/scene/scene_text_layout.h"
 
 namespace kerbside {
@@ -309,17 +310,18 @@ void checkElement(Element& element, const TypeRegistry& types, const std::string
     element.ids = std::move(checker.ids());
 }
 
-// Runs `work(i)` for every i below `count` on up to `threads` threads.
+// Runs `work(i)` for every i below `count` on up to `threads` threads: this one and
+// helpers started through `workers`.
 template <class F>
-void runSpread(std::size_t count, unsigned threads, F&& work) {
+void runSpread(std::size_t count, unsigned threads, Workers& workers, F&& work) {
     std::atomic<std::size_t> next{0};
     auto drain = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < count;) work(i);
     };
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(drain);
+    std::vector<Workers::Job> helpers;
+    for (unsigned t = 1; t < threads; ++t) helpers.push_back(workers.start("a scene parse helper", drain));
     drain();
-    for (std::thread& helper : helpers) helper.join();
+    for (Workers::Job& helper : helpers) helper.wait();
 }
 
 // The cores this process may run on, which `taskset` or a container may keep below the
@@ -331,10 +333,6 @@ unsigned usableCores() {
         return static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed)));
 #endif
     return std::max(1u, std::thread::hardware_concurrency());
-}
-
-unsigned parseThreads(std::size_t elements) {
-    return static_cast<unsigned>(std::min<std::size_t>({usableCores(), kMaxParseThreads, elements}));
 }
 
 std::optional<std::string> checkTopLevel(const json& doc, const std::string& file) {
@@ -374,66 +372,115 @@ bool parseWhole(std::string_view text, const std::string& file, json& doc, std::
 
 }  // namespace
 
-ParseResult parseSceneText(std::string_view text, std::string file, const TypeRegistry& types,
-                           std::size_t parallelFromBytes) {
-    ParseResult result;
+// ---- a parse in parts ---------------------------------------------------------
+
+struct SceneParse::State {
+    State(const TypeRegistry& t, Workers& w) : types(t), workers(w) {}
+    const TypeRegistry& types;
+    Workers& workers;
+    std::filesystem::path path;  // read in the first part when there is no text yet
+    std::optional<std::string> text;
+    std::string file;
+    std::size_t parallelFromBytes = kParallelParseBytes;
+    enum class Part { Scan, Elements, Finish, Done } part = Part::Scan;
+    bool split = false;  // the elements are parsed apart (else the whole text was parsed)
     json doc = json::object();
     std::vector<Element> elements;
-    // The quick scan only pays when its pieces are parsed side by side; on one thread it
-    // would be a tenth of the parse again.
-    const bool spread = text.size() >= parallelFromBytes && usableCores() > 1;
-    const std::optional<SceneTextLayout> layout = spread ? scanSceneText(text) : std::nullopt;
-    if (!layout) {
-        if (!parseWhole(text, file, doc, elements, result.error)) return result;
-        for (Element& element : elements) checkElement(element, types, file);
-    } else {
-        std::vector<std::string> syntax;  // of the members that are not split, in text order
-        std::size_t firstSyntaxAt = text.size();
-        for (const SceneTextLayout::Member& member : layout->members) {
-            if (member.split) {
-                doc[member.key] = json::array();
-                for (std::size_t i = 0; i < member.elements.size(); ++i) {
-                    Element& element = elements.emplace_back();
-                    element.list = member.key == "objects" ? "objects" : "prefabs";
-                    element.index = i;
-                    element.span = member.elements[i];
-                }
-            } else if (std::string error; !parseJson(text, member.value, file, doc[member.key], error)) {
-                if (member.value.begin < firstSyntaxAt) {
-                    firstSyntaxAt = member.value.begin;
-                    result.error = error;
-                }
-            }
-        }
-        runSpread(elements.size(), parseThreads(elements.size()), [&](std::size_t i) {
-            Element& element = elements[i];
-            if (parseJson(text, element.span, file, element.value, element.syntaxError))
-                checkElement(element, types, file);
-        });
-        for (const Element& element : elements) {
-            if (!element.syntaxError.empty() && element.span.begin < firstSyntaxAt) {
-                firstSyntaxAt = element.span.begin;
-                result.error = element.syntaxError;
-            }
-        }
-        if (!result.error.empty()) return result;
-        if (auto wrong = checkTopLevel(doc, file)) {
-            result.error = *wrong;
-            return result;
+    std::size_t nextElement = 0;
+    std::size_t firstSyntaxAt = 0;
+    ParseResult result;
+
+    void scan();
+    void elementsPart();
+    void finish();
+    void parseElement(Element& element) {
+        if (parseJson(*text, element.span, file, element.value, element.syntaxError))
+            checkElement(element, types, file);
+    }
+};
+
+void SceneParse::State::scan() {
+    if (!text) {
+        text = readFileText(path);
+        if (!text) {
+            result.error = path.string() + ": cannot be read";
+            part = Part::Done;
+            return;
         }
     }
+    firstSyntaxAt = text->size();
+    // The quick scan pays when its pieces are parsed side by side, or one slice at a time
+    // without threads; on one thread in one go it would be a tenth of the parse again.
+    const bool worth =
+        text->size() >= parallelFromBytes && (!workers.threaded() || workers.spread(usableCores()) > 1);
+    const std::optional<SceneTextLayout> layout = worth ? scanSceneText(*text) : std::nullopt;
+    if (!layout) {
+        if (parseWhole(*text, file, doc, elements, result.error))
+            for (Element& element : elements) checkElement(element, types, file);
+        part = result.error.empty() ? Part::Finish : Part::Done;
+        return;
+    }
+    split = true;
+    for (const SceneTextLayout::Member& member : layout->members) {
+        if (member.split) {
+            doc[member.key] = json::array();
+            for (std::size_t i = 0; i < member.elements.size(); ++i) {
+                Element& element = elements.emplace_back();
+                element.list = member.key == "objects" ? "objects" : "prefabs";
+                element.index = i;
+                element.span = member.elements[i];
+            }
+        } else if (std::string error; !parseJson(*text, member.value, file, doc[member.key], error)) {
+            if (member.value.begin < firstSyntaxAt) {
+                firstSyntaxAt = member.value.begin;
+                result.error = error;
+            }
+        }
+    }
+    part = Part::Elements;
+}
+
+void SceneParse::State::elementsPart() {
+    if (workers.threaded()) {
+        const auto threads = static_cast<unsigned>(
+            std::min<std::size_t>({workers.spread(usableCores()), kMaxParseThreads, elements.size()}));
+        runSpread(elements.size(), threads, workers, [&](std::size_t i) { parseElement(elements[i]); });
+        nextElement = elements.size();
+    } else {
+        // Whole objects, until a slice's worth of text is read.
+        std::size_t bytes = 0;
+        while (nextElement < elements.size() && bytes < kParseSliceBytes) {
+            Element& element = elements[nextElement++];
+            parseElement(element);
+            bytes += element.span.end - element.span.begin;
+        }
+    }
+    if (nextElement < elements.size()) return;
+    for (const Element& element : elements) {
+        if (!element.syntaxError.empty() && element.span.begin < firstSyntaxAt) {
+            firstSyntaxAt = element.span.begin;
+            result.error = element.syntaxError;
+        }
+    }
+    if (result.error.empty())
+        if (auto wrong = checkTopLevel(doc, file)) result.error = *wrong;
+    part = result.error.empty() ? Part::Finish : Part::Done;
+}
+
+void SceneParse::State::finish() {
+    part = Part::Done;
     for (const Element& element : elements) {
         if (!element.checkError.empty()) {
             result.error = element.checkError;
-            return result;
+            return;
         }
     }
     std::unordered_set<std::string_view> ids;
     for (const Element& element : elements) {
-        for (const auto& [id, path] : element.ids) {
+        for (const auto& [id, where] : element.ids) {
             if (!ids.insert(id).second) {
-                result.error = file + ": " + path + ": id \"" + id + "\" is used twice";
-                return result;
+                result.error = file + ": " + where + ": id \"" + id + "\" is used twice";
+                return;
             }
         }
     }
@@ -443,13 +490,61 @@ ParseResult parseSceneText(std::string_view text, std::string file, const TypeRe
     document.name = doc.value("name", std::filesystem::path(file).stem().string());
     document.root = std::move(doc);
     result.document = std::move(document);
-    return result;
+}
+
+SceneParse::SceneParse(const std::filesystem::path& path, const TypeRegistry& types, Workers& workers)
+    : state_(std::make_unique<State>(types, workers)) {
+    state_->path = path;
+    state_->file = path.string();
+}
+
+SceneParse::SceneParse(std::string text, std::string file, const TypeRegistry& types, Workers& workers,
+                       std::size_t parallelFromBytes)
+    : state_(std::make_unique<State>(types, workers)) {
+    state_->text = std::move(text);
+    state_->file = std::move(file);
+    state_->parallelFromBytes = parallelFromBytes;
+}
+
+SceneParse::~SceneParse() = default;
+
+bool SceneParse::step() {
+    State& s = *state_;
+    switch (s.part) {
+        case State::Part::Scan:
+            s.scan();
+            break;
+        case State::Part::Elements:
+            s.elementsPart();
+            break;
+        case State::Part::Finish:
+            s.finish();
+            break;
+        case State::Part::Done:
+            break;
+    }
+    return s.part != State::Part::Done;
+}
+
+bool SceneParse::done() const {
+    return state_->part == State::Part::Done;
+}
+
+ParseResult SceneParse::take() {
+    while (step()) {
+    }
+    return std::move(state_->result);
+}
+
+ParseResult parseSceneText(std::string_view text, std::string file, const TypeRegistry& types,
+                           std::size_t parallelFromBytes) {
+    Workers workers;
+    return SceneParse(std::string(text), std::move(file), types, workers, parallelFromBytes).take();
 }
 
 ParseResult parseSceneFile(const std::filesystem::path& path, const TypeRegistry& types) {
-    const std::optional<std::string> text = readFileText(path);
-    if (!text) return {std::nullopt, path.string() + ": cannot be read"};
-    return parseSceneText(*text, path.string(), types);
+    Workers workers;
+    return SceneParse(path, types, workers).take();
 }
 
 std::unique_ptr<Scene> buildScene(Runtime& runtime, const SceneDocument& document, int buildIndex,

@@ -16,6 +16,8 @@
 
 namespace kerbside {
 
+class Workers;
+
 enum class PrefType { Int, Float, String };
 using PrefValue = std::variant<std::int32_t, float, std::string>;
 
@@ -40,7 +42,13 @@ class PreferenceStore {
     // when the directory or the database cannot be used at all, the store lives in memory
     // for this run. Each case is logged as an error and leaves a recoveryNotice(). `log`
     // must outlive the store. `sqliteVfs` names the SQLite VFS to reach the disk through
-    // (tests give one that simulates power cuts); empty for the platform's own.
+    // (tests give one that simulates power cuts); empty for the platform's own. The
+    // store's flushes and checkpoints run through `workers` (the runtime's: on threads,
+    // or as tasks of its main loop), which must outlive the store.
+    static std::unique_ptr<PreferenceStore> openFile(const std::filesystem::path& dataDir, Log& log,
+                                                     Workers& workers, const std::string& sqliteVfs = {});
+    // The same with workers of the store's own, on threads as the build has them: tests,
+    // tools and benchmarks that have no runtime's frame to run tasks in.
     static std::unique_ptr<PreferenceStore> openFile(const std::filesystem::path& dataDir, Log& log,
                                                      const std::string& sqliteVfs = {});
 

@@ -356,6 +356,47 @@ TEST_F(SceneLoadTest, RefusedOrUnknownSceneLeavesTheOldOneRunning) {
     EXPECT_TRUE(logged("build index 9 is not in the build list"));
 }
 
+// Without threads a load is a task of the main loop: a large file is parsed a slice of
+// objects a frame while the old scene goes on running, and a wait for the parse (the
+// headless runner's) runs what is left of it at once instead of blocking.
+TEST(SceneLoadWithoutThreadsTest, ParsesASliceAFrameAndAWaitRunsTheRest) {
+    Engine engine(EngineOptions{.threads = Threads::Off});
+    Runtime& runtime = engine.runtime();
+    runtime.types().ensure<Recorder>();
+    TestFolder folder("threadless-load");
+    std::string text = R"({"format": "kerbside-scene/1", "name": "Big", "objects": [)";
+    for (int i = 0; text.size() < 3 * kParseSliceBytes; ++i)
+        text +=
+            std::string(i ? "," : "") + R"({"id": "o)" + std::to_string(i) +
+            R"(", "name": "O", "position": [1, 2, 3], "components": [{"type": "Recorder", "fields": {"label": ")" +
+            std::string(200, 'x') + R"("}}]})";
+    text += "]}";
+    std::ofstream(folder.path() / "big.json") << text;
+    BuildList list;
+    list.add(0, folder.path() / "big.json");
+    runtime.scenes().setBuildList(list);
+    runtime.scenes().createScene("old").createObject("Old").addComponent<Recorder>();
+
+    auto load = runtime.scenes().loadAsync(0);
+    int frames = 0;
+    for (; !load->done() && frames < 100; ++frames) runtime.frame(kFrame);
+    ASSERT_TRUE(load->done());
+    ASSERT_FALSE(load->failed()) << load->error();
+    // The scan, three slices or more, the assembly: the old scene ran all the while.
+    EXPECT_GE(frames, 5);
+    EXPECT_EQ(runtime.service<Journal>().with("Old.update").size(), static_cast<std::size_t>(frames));
+    const ParseResult whole = parseSceneText(text, "big.json", runtime.types());
+    ASSERT_TRUE(whole.document) << whole.error;
+    EXPECT_EQ(runtime.scenes().active()->roots().size(), whole.document->root["objects"].size());
+
+    auto again = runtime.scenes().loadAsync(0);
+    EXPECT_TRUE(runtime.scenes().waitForParse(std::chrono::milliseconds(0)));
+    EXPECT_EQ(runtime.workers().pendingTasks(), 0u);
+    runtime.frame(kFrame);
+    EXPECT_TRUE(again->done());
+    EXPECT_FALSE(again->failed()) << again->error();
+}
+
 // Scene files are read in one piece of their size: every byte comes back, whatever it is.
 TEST(SceneFileTextTest, IsReadByteForByteAndAMissingFileIsNothing) {
     TestFolder folder("scene-text");
