@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, serve, openGame, phone, waitForPicture, nextFrames } from './support/harness.mjs';
-import { placeOf } from './support/places.mjs';
+import { placeOf, toLesson, startLesson, lessonControls } from './support/places.mjs';
 import { Fingers } from './support/touch.mjs';
 
 // The desktop's checks of the same views (tests/render/CMakeLists.txt: menu, lesson-start).
@@ -39,13 +39,12 @@ test('a lesson started and driven by touch', async (t) => {
     // The game reads a touch in the frame after it arrives; let it draw that frame.
     await nextFrames(page, 2);
   };
-  for (const name of ['#playButton', '#highGraphics', '#graphicsBack', '#lessonsButton', '#level0'])
-    await tap(name);
+  for (const name of toLesson) await tap(name);
   // The rule page shows its start button a second after it opens: the start is tapped
   // until the lesson's first view shows (a tap before the button is there does nothing).
   const started = Date.now() + 120000;
   for (;;) {
-    await tap('#nextButtonInRuleDefine');
+    await tap(startLesson);
     try {
       await waitForPicture(page, 'web-touch-lesson-start', lessonShown, 5000);
       break;
@@ -54,8 +53,7 @@ test('a lesson started and driven by touch', async (t) => {
     }
   }
 
-  await tap('#engineButton');
-  await tap('#beltButton');
+  for (const name of lessonControls) await tap(name);
   const before = await speedOf(page);
   // Two thumbs: the gas held, the wheel dragged a quarter turn round to the right.
   await fingers.press(0, await placeOf(page, '#Gas1'));
