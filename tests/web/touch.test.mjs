@@ -4,14 +4,9 @@
 // for a few seconds with the gas held while a second finger turns the wheel.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, serve, openGame, phone, waitForPicture, nextFrames } from './support/harness.mjs';
+import { openAtMenu, waitForPicture, nextFrames, views } from './support/harness.mjs';
 import { placeOf, toLesson, startLesson, lessonControls } from './support/places.mjs';
 import { Fingers } from './support/touch.mjs';
-
-// The desktop's checks of the same views (tests/render/CMakeLists.txt: menu, lesson-start).
-const menuShown = ['varied', 'colour', 0.4, 0.35, 0.6, 0.48, 231, 111, 81, 30, 0.9];
-const lessonShown = ['varied', 'count', 0.5, 0.2, 1.0, 0.3, 80, 130, 190, 220, 230, 255, 20000,
-                     'count', 0.26, 0.62, 0.34, 0.85, 35, 35, 40, 110, 110, 120, 6000];
 
 // The player car's speed in km/h as the page reports it, or null where it cannot.
 function speedOf(page) {
@@ -22,16 +17,8 @@ function speedOf(page) {
 }
 
 test('a lesson started and driven by touch', async (t) => {
-  const server = await serve();
-  t.after(() => server.stop());
-  const browser = await launch();
-  t.after(() => browser.close());
-  const { page, output } = await openGame(
-    await browser.newContext(phone),
-    `${server.page}?args=${encodeURIComponent('--scenario /scenarios/web/to-menu.ksc')}`,
-  );
-  await output.waitFor(/^\d+ passed, 0 failed/);
-  await waitForPicture(page, 'web-touch-menu', menuShown);
+  const { page, output } = await openAtMenu(t);
+  await waitForPicture(page, 'web-touch-menu', views.menu);
 
   const fingers = await Fingers.on(page);
   const tap = async (name) => {
@@ -46,7 +33,7 @@ test('a lesson started and driven by touch', async (t) => {
   for (;;) {
     await tap(startLesson);
     try {
-      await waitForPicture(page, 'web-touch-lesson-start', lessonShown, 5000);
+      await waitForPicture(page, 'web-touch-lesson-start', views.lessonStart, 5000);
       break;
     } catch (failure) {
       if (Date.now() > started) throw failure;
@@ -54,6 +41,7 @@ test('a lesson started and driven by touch', async (t) => {
   }
 
   for (const name of lessonControls) await tap(name);
+  await waitForPicture(page, 'web-touch-verdict', views.verdict);
   const before = await speedOf(page);
   // Two thumbs: the gas held, the wheel dragged a quarter turn round to the right.
   await fingers.press(0, await placeOf(page, '#Gas1'));
@@ -65,7 +53,7 @@ test('a lesson started and driven by touch', async (t) => {
   while (Date.now() - held < (before === null ? 3000 : 60000) && !((await speedOf(page)) >= 5))
     await nextFrames(page, 5);
   const during = await speedOf(page);
-  const { file: driving } = await waitForPicture(page, 'web-touch-driving', ['varied']);
+  const { file: driving } = await waitForPicture(page, 'web-touch-driving', views.driving);
   await fingers.lift(1);
   await fingers.lift(0);
   t.diagnostic(`driving: ${driving}; speed ${before} -> ${during} km/h`);

@@ -14,7 +14,7 @@ import { createRequire } from 'node:module';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { repo, webDir } from './server.mjs';
+import { repo, webDir, serve } from './server.mjs';
 
 export { repo, webDir, serve, temporaryFolder } from './server.mjs';
 
@@ -186,4 +186,29 @@ export async function waitForPicture(page, name, checks, timeoutMs = 120000) {
     }
     await nextFrames(page, 5);
   }
+}
+
+// The desktop's checks of the views the tests wait for (tests/render/CMakeLists.txt:
+// the menu picture and the walk-through's, which goes the same way by taps): the play
+// button's orange over the garage; the sky above the fields from the chase camera; the
+// seat belt's verdict panel; the road's grey under the car driving off.
+export const views = {
+  menu: ['varied', 'colour', 0.4, 0.35, 0.6, 0.48, 231, 111, 81, 30, 0.9],
+  lessonStart: ['varied', 'count', 0.5, 0.2, 1.0, 0.3, 80, 130, 190, 220, 230, 255, 20000],
+  verdict: ['varied', 'colour', 0.32, 0.19, 0.68, 0.27, 42, 157, 143, 45, 0.85],
+  driving: ['varied', 'count', 0.26, 0.62, 0.34, 0.85, 35, 35, 40, 110, 110, 120, 3000],
+};
+
+// A served page in a fresh browser, taken through a first launch to the menu by the
+// page's own runner (tests/scenarios/web/to-menu.ksc); the server and the browser are
+// stopped when test t ends.
+export async function openAtMenu(t) {
+  const server = await serve();
+  t.after(() => server.stop());
+  const browser = await launch();
+  t.after(() => browser.close());
+  const args = encodeURIComponent('--scenario /scenarios/web/to-menu.ksc');
+  const game = await openGame(await browser.newContext(phone), `${server.page}?args=${args}`);
+  await game.output.waitFor(/^\d+ passed, 0 failed/);
+  return game;
 }
