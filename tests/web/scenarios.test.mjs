@@ -20,7 +20,8 @@ function verdicts(text) {
     .split('\n')
     .map((l) => l.match(/^\s*(ok|pass|FAIL)\s+line\s+(\S+)/) ?? l.match(summary))
     .filter(Boolean)
-    .map((m) => (m.length > 2 ? `${m[1]} line ${m[2]}` : m[0]));
+    // An included script's steps name its file, which lies elsewhere in the page.
+    .map((m) => (m.length > 2 ? `${m[1]} line ${m[2].replace(/^.*scenarios\//, '')}` : m[0]));
 }
 
 function desktop(name) {

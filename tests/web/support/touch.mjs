@@ -1,6 +1,8 @@
 // Fingers on the page's canvas through the DevTools protocol, which, unlike
 // page.touchscreen, can hold one finger down while a second moves: the gas pedal held
 // while the other thumb turns the wheel.
+const point = (id, { x, y }) => ({ x, y, id, radiusX: 8, radiusY: 8, force: 1 });
+
 export class Fingers {
   static async on(page) {
     return new Fingers(await page.context().newCDPSession(page));
@@ -12,7 +14,7 @@ export class Fingers {
   }
 
   points() {
-    return [...this.down].map(([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 8, radiusY: 8, force: 1 }));
+    return [...this.down].map(([id, p]) => point(id, p));
   }
 
   async send(type, touchPoints) {
@@ -36,12 +38,12 @@ export class Fingers {
       await this.move(id, { x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps });
   }
 
+  // This Chromium lifts the fingers a touchEnd lists and keeps the others down (a move
+  // that leaves a finger out does not lift it).
   async lift(id) {
+    const p = this.down.get(id);
     this.down.delete(id);
-    // The protocol lifts a finger that a move no longer lists; the last one is lifted
-    // by an end that lists none.
-    if (this.down.size) await this.send('touchMove', this.points());
-    else await this.send('touchEnd', []);
+    await this.send('touchEnd', [point(id, p)]);
   }
 
   async tap(where) {
