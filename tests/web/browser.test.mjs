@@ -6,7 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { launch, serve, temporaryFolder, phone, Console } from './support/harness.mjs';
+import { launch, serve, temporaryFolder, phone, Console, visit } from './support/harness.mjs';
 import { Fingers } from './support/touch.mjs';
 
 const site = temporaryFolder('harness-page');
@@ -40,7 +40,7 @@ async function open(t, isolation = true) {
   t.after(() => context.close());
   const tab = await context.newPage();
   const output = new Console(tab);
-  await tab.goto(server.page);
+  await visit(tab, server.page);
   await output.waitFor(/^webgl2 /);
   return { tab, output };
 }

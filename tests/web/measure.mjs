@@ -10,7 +10,7 @@ import { loadavg } from 'node:os';
 import path from 'node:path';
 import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
 import { parseArgs } from 'node:util';
-import { launch, serve, phone, repo, webDir, firstFrame, temporaryFolder, Console } from './support/harness.mjs';
+import { launch, serve, phone, repo, webDir, firstFrame, temporaryFolder, Console, visit } from './support/harness.mjs';
 
 const { values: options } = parseArgs({
   options: {
@@ -81,7 +81,7 @@ async function startUp(browser, server) {
       });
       const page = await context.newPage();
       const output = new Console(page);
-      await page.goto(url);
+      await visit(page, url);
       const line = await output.waitFor(firstFrame);
       printed.push(Number(line.match(firstFrame)[1]));
       arrived.push(await page.evaluate(() => globalThis.__firstFrameAt ?? NaN));
@@ -110,7 +110,7 @@ async function busiest(browser, server) {
     const context = await browser.newContext(phone);
     const page = await context.newPage();
     const output = new Console(page);
-    await page.goto(`${isolation ? server.isolated : server.plain}?args=${encodeURIComponent(args)}`);
+    await visit(page, `${isolation ? server.isolated : server.plain}?args=${encodeURIComponent(args)}`);
     await output.waitFor(/^\d+ passed, \d+ failed/, 300000);
     const intervals = await page.evaluate(
       (s) =>

@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
-import { launch, serve, phone, repo, temporaryFolder, Console } from './support/harness.mjs';
+import { launch, serve, phone, repo, temporaryFolder, Console, visit } from './support/harness.mjs';
 
 const scripts = ['car', 'scene-loads', 'touch-driving'];
 const program = process.env.KERBSIDE_PROGRAM ?? path.join(repo, 'build/ci/kerbside');
@@ -48,7 +48,7 @@ test('scenario scripts give the desktop results in the page', async (t) => {
       try {
         const page = await context.newPage();
         const output = new Console(page);
-        await page.goto(`${server.page}?args=${encodeURIComponent(`--headless --scenario /scenarios/${name}.ksc --fresh`)}`);
+        await visit(page, `${server.page}?args=${encodeURIComponent(`--headless --scenario /scenarios/${name}.ksc --fresh`)}`);
         await output.waitFor(summary, 240000);
         const expected = verdicts(desktop(name));
         assert.ok(expected.length > 1, `the desktop run of ${name} printed no verdicts`);

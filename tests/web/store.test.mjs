@@ -3,7 +3,7 @@
 // (the page's store under /kerbside lives in the browser's own storage).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchProfile, serve, temporaryFolder, Console } from './support/harness.mjs';
+import { launchProfile, serve, temporaryFolder, Console, visit } from './support/harness.mjs';
 
 const summary = /^(\d+) passed, (\d+) failed/;
 const run = (server, script) => `${server.page}?args=${encodeURIComponent(`--headless --scenario /scenarios/web/${script}.ksc`)}`;
@@ -11,7 +11,7 @@ const run = (server, script) => `${server.page}?args=${encodeURIComponent(`--hea
 // Opens the page on a script and waits for the runner's summary; returns its output.
 async function runScript(page, url) {
   const output = new Console(page);
-  await page.goto(url);
+  await visit(page, url);
   const line = await output.waitFor(summary);
   const [, , failed] = line.match(summary);
   assert.equal(failed, '0', `the script failed in the page:\n${output.text()}`);

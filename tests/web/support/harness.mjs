@@ -125,11 +125,18 @@ export class Console {
 // The line the game prints once its first frame is drawn, as on the desktop.
 export const firstFrame = /^kerbside: first frame (\d+) ms after launch/;
 
+// Navigates to url, done once the document has arrived: what the tests wait for comes
+// later, on the console, and a busy machine may take longer than playwright's 30 s to
+// fetch and compile the page's WebAssembly before its load event.
+export function visit(page, url) {
+  return page.goto(url, { waitUntil: 'commit', timeout: 120000 });
+}
+
 // Opens the page in a new tab of context and waits for its first frame.
 export async function openGame(context, url) {
   const page = await context.newPage();
   const output = new Console(page);
-  await page.goto(url);
+  await visit(page, url);
   await output.waitFor(firstFrame);
   return { page, output };
 }
