@@ -85,8 +85,21 @@ export class Console {
       // The game's output arrives as one message per line, but a message may hold several.
       for (const line of text.split('\n')) this.add(line);
     });
-    page.on('pageerror', (error) => this.errors.push(`page error: ${error.message}`));
-    page.on('crash', () => this.errors.push('the page crashed'));
+    page.on('pageerror', (error) => this.fail(`page error: ${error.message}`));
+    page.on('crash', () => this.fail('the page crashed'));
+  }
+
+  // An uncaught error (a WebAssembly abort is one) ends every wait at once: what a test
+  // waits for will not come, and the error says why.
+  fail(error) {
+    this.errors.push(error);
+    const waiting = this.waiters;
+    this.waiters = [];
+    for (const w of waiting) w.stop(new Error(`${error}\nthe page's last lines:\n${this.tail()}`));
+  }
+
+  tail() {
+    return this.lines.slice(-30).map((l) => l.line).join('\n');
   }
 
   add(line) {
@@ -102,8 +115,7 @@ export class Console {
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => {
         this.waiters = this.waiters.filter((w) => w !== waiter);
-        const tail = this.lines.slice(-30).map((l) => l.line).join('\n');
-        reject(new Error(`the page never printed ${pattern} in ${timeoutMs} ms; its last lines:\n${tail}\n${this.errors.join('\n')}`));
+        reject(new Error(`the page never printed ${pattern} in ${timeoutMs} ms; its last lines:\n${this.tail()}\n${this.errors.join('\n')}`));
       }, timeoutMs);
       const waiter = {
         test: (line) => {
@@ -111,6 +123,10 @@ export class Console {
           clearTimeout(timer);
           resolve(line);
           return true;
+        },
+        stop: (error) => {
+          clearTimeout(timer);
+          reject(error);
         },
       };
       this.waiters.push(waiter);
