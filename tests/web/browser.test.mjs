@@ -50,6 +50,8 @@ test('WebGL 2 on software, isolated through serve-web and not without it', async
     const { tab, output } = await open(t, isolation);
     assert.match(await output.waitFor(/^webgl2 /), /SwiftShader/);
     assert.equal(await tab.evaluate(() => crossOriginIsolated), isolation);
+    // What the threaded build's workers share memory through.
+    assert.equal(await tab.evaluate(() => typeof SharedArrayBuffer === 'function'), isolation);
     assert.deepEqual(output.errors, []);
   }
 });
