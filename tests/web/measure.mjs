@@ -65,10 +65,10 @@ function sizes() {
 // the line arrive (performance.now() counts from the navigation's start).
 async function startUp(browser, server) {
   console.log(`## Navigation to the first menu frame (goal under 3 s), ${runs} runs each\n`);
-  console.log('| build | the game\'s "first frame N ms" | navigation start to that line |\n|---|---|---|');
+  console.log('| build | the game\'s "first frame N ms" | navigation start to that line | fetched by then (bodies as sent) |\n|---|---|---|---|');
   for (const isolation of [true, false]) {
     const url = isolation ? server.isolated : server.plain;
-    const printed = [], arrived = [];
+    const printed = [], arrived = [], fetched = [];
     for (let i = 0; i < runs; ++i) {
       const context = await browser.newContext(phone);
       await context.addInitScript(() => {
@@ -85,10 +85,14 @@ async function startUp(browser, server) {
       const line = await output.waitFor(firstFrame);
       printed.push(Number(line.match(firstFrame)[1]));
       arrived.push(await page.evaluate(() => globalThis.__firstFrameAt ?? NaN));
+      // The page itself and everything it fetched, as the browser received them.
+      fetched.push(await page.evaluate(() =>
+        [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+          .reduce((sum, e) => sum + e.encodedBodySize, 0)));
       await context.close();
     }
     const fmt = (v) => v.map((x) => Math.round(x)).join(', ');
-    console.log(`| ${isolation ? 'threaded' : 'single-threaded'} | ${fmt(printed)} ms | ${fmt(arrived)} ms |`);
+    console.log(`| ${isolation ? 'threaded' : 'single-threaded'} | ${fmt(printed)} ms | ${fmt(arrived)} ms | ${mb(median(fetched))} |`);
   }
   console.log();
 }

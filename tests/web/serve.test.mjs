@@ -36,9 +36,11 @@ after(async () => {
 });
 
 // One raw request, its path sent as written (fetch would tidy a "..").
-function get(server, rawPath, { method = 'GET', encoding } = {}) {
+function get(server, rawPath, { method = 'GET', encoding, tag } = {}) {
   const { hostname, port } = new URL(server.origin);
-  const headers = encoding ? { 'Accept-Encoding': encoding } : {};
+  const headers = {};
+  if (encoding) headers['Accept-Encoding'] = encoding;
+  if (tag) headers['If-None-Match'] = tag;
   return new Promise((resolve, reject) => {
     const req = request({ hostname, port, path: rawPath, method, headers }, (res) => {
       const chunks = [];
@@ -110,6 +112,27 @@ test('a file rebuilt on disk is sent as it is now, not as first compressed', asy
   const later = new Date(Date.now() + 5000);
   utimesSync(file, later, later);
   assert.match(gunzipSync((await get(isolated, '/rebuilt.js', { encoding: 'gzip' })).body).toString(), /^\/\/ second/);
+});
+
+test('a reload of an unchanged file is a 304 with the same headers and no body', async () => {
+  const first = await get(isolated, '/kerbside.js', { encoding: 'gzip' });
+  const again = await get(isolated, '/kerbside.js', { encoding: 'gzip', tag: first.headers.etag });
+  assert.equal(again.status, 304);
+  assert.equal(again.body.length, 0);
+  assert.equal(again.headers['cross-origin-embedder-policy'], 'require-corp');
+  // The plain form is another representation, with a tag of its own.
+  const plainForm = await get(isolated, '/kerbside.js', { tag: first.headers.etag });
+  assert.equal(plainForm.status, 200);
+  assert.notEqual(plainForm.headers.etag, first.headers.etag);
+  // A changed file answers in full.
+  const file = path.join(site.folder, 'kerbside.js');
+  writeFileSync(file, `// changed ${big}`);
+  const later = new Date(Date.now() + 9000);
+  utimesSync(file, later, later);
+  const changed = await get(isolated, '/kerbside.js', { encoding: 'gzip', tag: first.headers.etag });
+  assert.equal(changed.status, 200);
+  assert.match(gunzipSync(changed.body).toString(), /^\/\/ changed/);
+  writeFileSync(file, `// ${big}`);
 });
 
 test('nothing outside the folder is served', async () => {
