@@ -30,9 +30,10 @@ const median = (values) => {
 // What each build makes the browser fetch, compressed as a host would send it: gzip
 // (serve-web's own, level 9) and brotli at its best.
 function sizes() {
+  const page = ['kerbside.html', 'kerbside-page.js', 'kerbside-data.js', 'kerbside.data'];
   const builds = {
-    'single-threaded': ['kerbside.html', 'kerbside.js', 'kerbside.wasm', 'kerbside.data'],
-    threaded: ['kerbside.html', 'kerbside-mt.js', 'kerbside-mt.wasm', 'kerbside-mt.worker.js', 'kerbside.data'],
+    'single-threaded': [...page, 'kerbside.js', 'kerbside.wasm'],
+    threaded: [...page, 'kerbside-mt.js', 'kerbside-mt.wasm', 'kerbside-mt.worker.js'],
   };
   console.log('## Download size (goal under 15 MB as sent)\n');
   console.log('| file | raw | gzip | brotli |\n|---|---|---|---|');

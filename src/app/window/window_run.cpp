@@ -1,6 +1,7 @@
 #include "app/window/window_run.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
