@@ -17,10 +17,12 @@ GlWindow::~GlWindow() {
 bool GlWindow::open(const WindowRequest& request, std::string& error) {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const bool chosen = asked && *asked;
+#ifndef __EMSCRIPTEN__  // the page's canvas is always there; X11 and Wayland are not
     if (request.visible && !chosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         error = "no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         error = std::string("no display could be opened: ") + SDL_GetError();
         return false;

@@ -255,9 +255,11 @@ void runSpread(std::size_t count, unsigned threads, F&& work) {
 // The cores this process may run on, which `taskset` or a container may keep below the
 // machine's: more threads than that only take turns, each with its own heap to fill.
 unsigned usableCores() {
+#ifndef __EMSCRIPTEN__  // the browser has no affinity to ask: its workers are what it gives
     cpu_set_t allowed;
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
         return static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed)));
+#endif
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
