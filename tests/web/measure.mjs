@@ -70,7 +70,8 @@ async function startUp(browser, server) {
   for (const isolation of [true, false]) {
     const url = isolation ? server.isolated : server.plain;
     const printed = [], arrived = [], fetched = [];
-    for (let i = 0; i < runs; ++i) {
+    let failed = null;
+    for (let i = 0; i < runs && !failed; ++i) {
       const context = await browser.newContext(phone);
       await context.addInitScript(() => {
         const log = console.log;
@@ -83,7 +84,14 @@ async function startUp(browser, server) {
       const page = await context.newPage();
       const output = new Console(page);
       await visit(page, url);
-      const line = await output.waitFor(firstFrame);
+      let line;
+      try {
+        line = await output.waitFor(firstFrame);
+      } catch (error) {
+        failed = error.message.split('\n')[0];
+        await context.close();
+        break;
+      }
       printed.push(Number(line.match(firstFrame)[1]));
       arrived.push(await page.evaluate(() => globalThis.__firstFrameAt ?? NaN));
       // The page itself and everything it fetched, as the browser received them.
@@ -91,6 +99,10 @@ async function startUp(browser, server) {
         [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
           .reduce((sum, e) => sum + e.encodedBodySize, 0)));
       await context.close();
+    }
+    if (failed) {
+      console.log(`| ${isolation ? 'threaded' : 'single-threaded'} | no first frame: ${failed} | | |`);
+      continue;
     }
     const fmt = (v) => v.map((x) => Math.round(x)).join(', ');
     console.log(`| ${isolation ? 'threaded' : 'single-threaded'} | ${fmt(printed)} ms | ${fmt(arrived)} ms | ${mb(median(fetched))} |`);
@@ -116,7 +128,13 @@ async function busiest(browser, server) {
     const page = await context.newPage();
     const output = new Console(page);
     await visit(page, `${isolation ? server.isolated : server.plain}?args=${encodeURIComponent(args)}`);
-    await output.waitFor(/^\d+ passed, \d+ failed/, 300000);
+    try {
+      await output.waitFor(/^\d+ passed, \d+ failed/, 300000);
+    } catch (error) {
+      rows.push({ build: isolation ? 'threaded' : 'single-threaded', failed: error.message.split('\n')[0] });
+      await context.close();
+      continue;
+    }
     const intervals = await page.evaluate(
       (s) =>
         new Promise((resolve) => {
@@ -145,6 +163,10 @@ async function busiest(browser, server) {
   const native = nativeGameMs();
   console.log('| build | median frame | fps | frames | median game_ms | native game_ms | ratio |\n|---|---|---|---|---|---|---|');
   for (const r of rows) {
+    if (r.failed) {
+      console.log(`| ${r.build} | not measured: ${r.failed} | | | | | |`);
+      continue;
+    }
     const ratio = r.game !== null && native ? `${(r.game / native.game).toFixed(2)}x` : 'n/a';
     console.log(`| ${r.build} | ${r.frame.toFixed(1)} ms | ${(1000 / r.frame).toFixed(1)} | ${r.frames} | ${r.game === null ? 'not readable (Module.FS)' : r.game.toFixed(2)} | ${native ? native.game.toFixed(2) : 'n/a'} | ${ratio} |`);
   }

@@ -11,7 +11,7 @@
 
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { repo, webDir, serve } from './server.mjs';
@@ -234,4 +234,35 @@ export async function openAtMenu(t) {
   const game = await openGame(await browser.newContext(phone), `${server.page}?args=${args}`);
   await game.output.waitFor(/^\d+ passed, 0 failed/);
   return game;
+}
+
+// The fraction of a box's pixels (fractions of the picture, as picture_check takes them)
+// that differ by more than tolerance in some channel between two PNG pictures of the
+// same size: how much of the view moved. Decoded by the browser of page.
+export function pictureChange(page, before, after, [x0, y0, x1, y1], tolerance = 40) {
+  const encode = (file) => readFileSync(file).toString('base64');
+  return page.evaluate(
+    async ({ a, b, box, tolerance }) => {
+      const pixels = async (base64) => {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        return context.getImageData(0, 0, bitmap.width, bitmap.height);
+      };
+      const [p, q] = [await pixels(a), await pixels(b)];
+      if (p.width !== q.width || p.height !== q.height) return NaN;
+      const [left, top] = [Math.round(box[0] * p.width), Math.round(box[1] * p.height)];
+      const [right, bottom] = [Math.round(box[2] * p.width), Math.round(box[3] * p.height)];
+      let changed = 0;
+      for (let y = top; y < bottom; ++y)
+        for (let x = left; x < right; ++x) {
+          const i = (y * p.width + x) * 4;
+          if ([0, 1, 2].some((c) => Math.abs(p.data[i + c] - q.data[i + c]) > tolerance)) ++changed;
+        }
+      return changed / Math.max(1, (right - left) * (bottom - top));
+    },
+    { a: encode(before), b: encode(after), box: [x0, y0, x1, y1], tolerance },
+  );
 }
