@@ -8,13 +8,6 @@
 
 namespace kerbside {
 
-namespace {
-#ifdef __EMSCRIPTEN__
-constexpr bool kAlwaysHasDisplay = true;
-#else
-constexpr bool kAlwaysHasDisplay = false;
-#endif
-}  // namespace
 
 GlWindow::~GlWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
@@ -24,12 +17,13 @@ GlWindow::~GlWindow() {
 
 bool GlWindow::open(const WindowRequest& request, std::string& error) {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    // A page always has its canvas; a desktop without a display server has nothing.
-    const bool chosen = (asked && *asked) || kAlwaysHasDisplay;
+    const bool chosen = asked && *asked;
+#ifndef __EMSCRIPTEN__  // the page's canvas is always there; X11 and Wayland are not
     if (request.visible && !chosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         error = "no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         error = std::string("no display could be opened: ") + SDL_GetError();
         return false;
