@@ -12,6 +12,9 @@
   const args = (params.get('args') || '').split(' ').filter((word) => word.length > 0);
   // The saved state lives in the browser's storage, mounted at /kerbside.
   if (!args.includes('--data-dir')) args.push('--data-dir', '/kerbside');
+  // The advert configuration comes from the page's own server, as the desktop's comes
+  // from its local one: the build puts the example configuration beside the page.
+  if (!args.includes('--ads-config')) args.push('--ads-config', window.location.origin + '/config');
   const threaded = window.crossOriginIsolated === true && params.get('threads') !== 'off';
   const canvas = document.getElementById('canvas');
   const status = document.getElementById('status');
