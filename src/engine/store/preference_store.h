@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/store/store_platform.h"
 
 namespace kerbside {
 
@@ -40,9 +41,11 @@ class PreferenceStore {
     // when the directory or the database cannot be used at all, the store lives in memory
     // for this run. Each case is logged as an error and leaves a recoveryNotice(). `log`
     // must outlive the store. `sqliteVfs` names the SQLite VFS to reach the disk through
-    // (tests give one that simulates power cuts); empty for the platform's own.
+    // (tests give one that simulates power cuts); empty for the platform's own. `journal`
+    // is the platform's unless a test asks for the other one's.
     static std::unique_ptr<PreferenceStore> openFile(const std::filesystem::path& dataDir, Log& log,
-                                                     const std::string& sqliteVfs = {});
+                                                     const std::string& sqliteVfs = {},
+                                                     StoreJournal journal = platformStoreJournal());
 
     std::int32_t getInt(std::string_view key) const { return getInt(key, 0); }
     std::int32_t getInt(std::string_view key, std::int32_t fallback) const;

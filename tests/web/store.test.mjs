@@ -1,0 +1,154 @@
+// The saved state in a real browser: what a set leaves in IndexedDB survives a reload and
+// a browser closed and started again, a damaged database is set aside with the player told
+// once, and a browser without IndexedDB runs on in memory. Drives Debian's Chromium on the
+// store probe page (build-store-probe), each case in a fresh browser profile:
+//   tests/web/build-store-probe /tmp/probe && KERBSIDE_STORE_PROBE=/tmp/probe node --test tests/web/store.test.mjs
+// playwright-core comes from npm; PLAYWRIGHT_CORE names its folder when it is not
+// installed next to this file.
+
+import assert from 'node:assert/strict';
+import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {createServer} from 'node:http';
+import {createRequire} from 'node:module';
+import {tmpdir} from 'node:os';
+import {extname, join} from 'node:path';
+import {after, before, test} from 'node:test';
+
+const require = createRequire(import.meta.url);
+const {chromium} = require(process.env.PLAYWRIGHT_CORE || 'playwright-core');
+const probeDir = process.env.KERBSIDE_STORE_PROBE;
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+
+let server;
+let origin;
+
+before(async () => {
+  assert.ok(probeDir, 'KERBSIDE_STORE_PROBE names the folder build-store-probe made');
+  server = createServer((request, response) => {
+    const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/+/, '');
+    if (name === 'favicon.ico') {
+      response.writeHead(204);
+      response.end();
+      return;
+    }
+    try {
+      const body = readFileSync(join(probeDir, name));
+      response.writeHead(200, {'Content-Type': types[extname(name)] || 'application/octet-stream'});
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  origin = `http://127.0.0.1:${server.address().port}`;
+});
+
+after(() => server.close());
+
+// A browser profile of its own; launch() starts the browser on it, again after a close.
+function profile(t) {
+  const dir = mkdtempSync(join(tmpdir(), 'kerbside-store-'));
+  let context = null;
+  t.after(async () => {
+    if (context) await context.close();
+    rmSync(dir, {recursive: true, force: true});
+  });
+  return {
+    async launch(initScript) {
+      context = await chromium.launchPersistentContext(dir, {executablePath: '/usr/bin/chromium', headless: true});
+      if (initScript) await context.addInitScript(initScript);
+      return context;
+    },
+    async close() {
+      await context.close();
+      context = null;
+    },
+  };
+}
+
+// Opens the probe with `sets` as its arguments and waits until main has run; the lines
+// it printed and its errors are kept.
+async function open(context, sets = {}) {
+  const page = context.pages()[0] || (await context.newPage());
+  const run = {page, lines: [], errors: []};
+  page.removeAllListeners('console');
+  page.on('console', (message) => (message.type() === 'error' ? run.errors : run.lines).push(message.text()));
+  const ready = page.waitForEvent('console', {predicate: (message) => message.text() === 'probe: ready'});
+  await page.goto(`${origin}/store_probe.html?${new URLSearchParams(sets)}`);
+  await ready;
+  return run;
+}
+
+// Every set made so far is in IndexedDB.
+const saved = (run) => run.page.evaluate(() => Module.kerbsideStoreSaved());
+
+const found = (run) => run.lines.filter((line) => line.startsWith('probe: ') && line !== 'probe: ready');
+
+test('sets are found after a reload and after the browser is closed and started again', async (t) => {
+  const browser = profile(t);
+  let run = await open(await browser.launch(), {Cash: 100, Level: 3});
+  assert.deepEqual(found(run), []);
+  assert.equal(await saved(run), true);
+
+  run = await open(run.page.context());
+  assert.deepEqual(found(run).sort(), ['probe: Cash=100', 'probe: Level=3']);
+  run = await open(run.page.context(), {Level: 4});
+  assert.equal(await saved(run), true);
+
+  await browser.close();
+  run = await open(await browser.launch());
+  assert.deepEqual(found(run).sort(), ['probe: Cash=100', 'probe: Level=4']);
+  assert.deepEqual(run.errors, []);
+});
+
+test('a damaged database in IndexedDB is set aside, the player told once, and the store works again', async (t) => {
+  const browser = profile(t);
+  let run = await open(await browser.launch(), {Cash: 100});
+  assert.equal(await saved(run), true);
+  await run.page.evaluate(async () => {
+    FS.writeFile('/kerbside/prefs.sqlite3', 'these bytes are no SQLite database, just words'.repeat(100));
+    await new Promise((resolve, reject) => FS.syncfs(false, (error) => (error ? reject(error) : resolve())));
+  });
+
+  run = await open(run.page.context());
+  assert.deepEqual(found(run), []);
+  const told = run.errors.filter((line) => line.startsWith('kerbside: Your saved progress could not be read'));
+  assert.equal(told.length, 1, run.errors.join('\n'));
+  assert.equal(await saved(run), true);
+  const folder = await run.page.evaluate(() => FS.readdir('/kerbside'));
+  assert.equal(folder.filter((name) => name.startsWith('prefs.sqlite3.damaged-')).length, 1, folder.join(' '));
+
+  run = await open(run.page.context(), {Fresh: 1});
+  assert.equal(await saved(run), true);
+  await browser.close();
+  run = await open(await browser.launch());
+  assert.deepEqual(found(run), ['probe: Fresh=1']);
+  assert.deepEqual(run.errors, []);
+  const kept = await run.page.evaluate(() => FS.readdir('/kerbside'));
+  assert.equal(kept.filter((name) => name.startsWith('prefs.sqlite3.damaged-')).length, 1, kept.join(' '));
+});
+
+const refusals = [
+  {name: 'no IndexedDB', script: () => Object.defineProperty(window, 'indexedDB', {value: undefined})},
+  {
+    name: 'IndexedDB refused',
+    script: () => {
+      IDBFactory.prototype.open = () => {
+        throw new DOMException('storage is disabled', 'SecurityError');
+      };
+    },
+  },
+];
+
+for (const refusal of refusals) {
+  test(`with ${refusal.name} the game runs in memory and the player is told once`, async (t) => {
+    const browser = profile(t);
+    let run = await open(await browser.launch(refusal.script), {Cash: 100});
+    const told = run.errors.filter((line) => line.startsWith('kerbside: Your progress cannot be saved'));
+    assert.equal(told.length, 1, run.errors.join('\n'));
+    await assert.rejects(saved(run));
+    run = await open(run.page.context());
+    assert.deepEqual(found(run), []);
+  });
+}
