@@ -335,7 +335,7 @@ std::string SqliteBackend::write(const std::string& key, const PrefValue& value)
     std::string error = rc == SQLITE_DONE ? std::string() : describeSqliteError(db_.get(), rc);
     if (error.empty()) {
         if (syncer_) syncer_->committed();
-        platformStoreCommitted();
+        platformStoreCommitted(sqlite3_db_filename(db_.get(), "main"));
     }
     // The bindings point at the caller's strings: let none outlive this call.
     sqlite3_reset(statement);

@@ -131,7 +131,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem
     store->attach(std::move(opened.backend));
     static_cast<PreferenceStore&>(*store).recoveryNotice_ = std::move(notice);
     // What opening did (a damaged file set aside, a fresh database) is kept as a set is.
-    platformStoreCommitted();
+    platformStoreCommitted(file);
     return store;
 }
 

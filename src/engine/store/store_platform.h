@@ -3,6 +3,7 @@
 // the desktop (store_platform_desktop.cpp). The file stays SQLite everywhere, so a saved
 // game reads the same and a damaged one is handled the same.
 
+#include <filesystem>
 #include <string>
 
 namespace kerbside {
@@ -21,9 +22,9 @@ StoreJournal platformStoreJournal();
 // browser refused its storage), for the store's notice to the player.
 std::string platformStoreProblem();
 
-// After every commit of the file-backed store, and once it is open: the browser then
-// copies the data folder to its storage (several commits share one copy). Nothing to do
-// on the desktop, where the commit itself reached the file.
-void platformStoreCommitted();
+// After every commit to `file`, and once the store is open: the browser then copies the
+// data folder to its storage (several commits share one copy). Nothing to do on the
+// desktop, where the commit itself reached the file.
+void platformStoreCommitted(const std::filesystem::path& file);
 
 }  // namespace kerbside

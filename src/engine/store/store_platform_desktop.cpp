@@ -10,6 +10,6 @@ std::string platformStoreProblem() {
     return {};
 }
 
-void platformStoreCommitted() {}
+void platformStoreCommitted(const std::filesystem::path&) {}
 
 }  // namespace kerbside

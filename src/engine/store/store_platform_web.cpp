@@ -8,7 +8,7 @@
 extern "C" {
 // Defined in web_store.web.js.
 int kerbside_store_persistent(void);
-void kerbside_store_committed(void);
+void kerbside_store_committed(const char* file);
 }
 
 namespace kerbside {
@@ -27,8 +27,8 @@ std::string platformStoreProblem() {
     return "the browser gave no storage to keep the data folder in (IndexedDB is missing or refused)";
 }
 
-void platformStoreCommitted() {
-    kerbside_store_committed();
+void platformStoreCommitted(const std::filesystem::path& file) {
+    kerbside_store_committed(file.c_str());
 }
 
 }  // namespace kerbside

@@ -22,6 +22,7 @@ mergeInto(LibraryManager.library, {
     problem: '',       // why it is not, once mounting has failed
     commits: 0,        // commits of the store reported so far
     covered: 0,        // commits the last finished save covered
+    stamp: 0,          // the time of change given to the last commit's file
     saving: false,
     again: false,      // a commit came while a save was in flight
     waiters: [],       // {upTo, resolve} for kerbsideStoreSaved()
@@ -89,7 +90,17 @@ mergeInto(LibraryManager.library, {
       return String(error);
     },
 
-    committed: function() {
+    // A save copies only the files whose time of change differs from the copy's, and the
+    // clock counts milliseconds: a commit in the millisecond of the last save's copy would
+    // look unchanged and be lost. Each commit's file gets a time later than any before.
+    committed: function(file) {
+      var stamp = Math.max(Date.now(), KerbsideStore.stamp + 1);
+      KerbsideStore.stamp = stamp;
+      try {
+        FS.utime(file, stamp, stamp);
+      } catch (e) {
+        err('kerbside: could not mark ' + file + ' as changed (' + KerbsideStore.describe(e) + ')');
+      }
       KerbsideStore.commits++;
       KerbsideStore.request();
     },
@@ -154,9 +165,9 @@ mergeInto(LibraryManager.library, {
   },
 
   kerbside_store_committed__deps: ['$KerbsideStore'],
-  kerbside_store_committed__proxy: 'async',
-  kerbside_store_committed__sig: 'v',
-  kerbside_store_committed: function() {
-    KerbsideStore.committed();
+  kerbside_store_committed__proxy: 'sync',
+  kerbside_store_committed__sig: 'vi',
+  kerbside_store_committed: function(file) {
+    KerbsideStore.committed(UTF8ToString(file));
   },
 });
