@@ -1,7 +1,7 @@
 #include "app/window/gl_window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <cstdlib>
 #include <vector>

@@ -40,7 +40,9 @@ int memTotalMB(std::string_view meminfo) {
     std::uint64_t kilobytes = 0;
     const auto [rest, ec] = std::from_chars(line.data(), line.data() + line.size(), kilobytes);
     if (ec == std::errc::result_out_of_range) return std::numeric_limits<int>::max();
-    if (ec != std::errc{} || std::string_view(rest, line.data() + line.size()) != " kB") return 0;
+    if (ec != std::errc{} ||
+        std::string_view(rest, static_cast<std::size_t>(line.data() + line.size() - rest)) != " kB")
+        return 0;
     const std::uint64_t megabytes = kilobytes / 1024;
     return megabytes > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
                ? std::numeric_limits<int>::max()

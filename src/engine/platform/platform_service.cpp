@@ -43,7 +43,7 @@ bool Platform::pretendMemoryMB(int megabytes) {
 }
 
 bool Platform::setApplicationIdentifier(const std::string& identifier) {
-    if (identifier.empty() || !std::ranges::all_of(identifier, isIdentifierChar)) {
+    if (identifier.empty() || !std::all_of(identifier.begin(), identifier.end(), isIdentifierChar)) {
         runtime_.log().error("application identifier \"" + escapeControlCharacters(identifier) +
                              "\" refused: it must be letters, digits, '.', '_' or '-', and not empty");
         return false;
@@ -53,7 +53,7 @@ bool Platform::setApplicationIdentifier(const std::string& identifier) {
 }
 
 bool Platform::setApplicationVersion(const std::string& version) {
-    if (version.empty() || std::ranges::any_of(version, isControl)) {
+    if (version.empty() || std::any_of(version.begin(), version.end(), isControl)) {
         runtime_.log().error("application version \"" + escapeControlCharacters(version) +
                              "\" refused: it must not be empty or hold control characters");
         return false;

@@ -246,9 +246,10 @@ void runSpread(std::size_t count, unsigned threads, F&& work) {
     auto drain = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < count;) work(i);
     };
-    std::vector<std::jthread> helpers;
+    std::vector<std::thread> helpers;
     for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(drain);
     drain();
+    for (std::thread& helper : helpers) helper.join();
 }
 
 // The cores this process may run on, which `taskset` or a container may keep below the
