@@ -1,8 +1,11 @@
 // The saved state in a real browser: what a set leaves in IndexedDB survives a reload and
 // a browser closed and started again, a damaged database is set aside with the player told
-// once, and a browser without IndexedDB runs on in memory. Drives Debian's Chromium on the
-// store probe page (build-store-probe), each case in a fresh browser profile:
-//   tests/web/build-store-probe /tmp/probe && KERBSIDE_STORE_PROBE=/tmp/probe node --test tests/web/store.test.mjs
+// once, and a browser without IndexedDB runs on in memory. Drives Debian's Chromium, each
+// case in a fresh browser profile, on the store probe page (build-store-probe: the store
+// alone) and, when it is given, on the game's own page (the web preset's build/web),
+// where scenario scripts set and read the keys:
+//   tests/web/build-store-probe /tmp/probe
+//   KERBSIDE_STORE_PROBE=/tmp/probe KERBSIDE_WEB_PAGE=build/web node --test tests/web/store.test.mjs
 // playwright-core comes from npm; PLAYWRIGHT_CORE names its folder when it is not
 // installed next to this file.
 
@@ -17,14 +20,14 @@ import {after, before, test} from 'node:test';
 const require = createRequire(import.meta.url);
 const {chromium} = require(process.env.PLAYWRIGHT_CORE || 'playwright-core');
 const probeDir = process.env.KERBSIDE_STORE_PROBE;
+const gameDir = process.env.KERBSIDE_WEB_PAGE;
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 
-let server;
-let origin;
+const servers = [];
 
-before(async () => {
-  assert.ok(probeDir, 'KERBSIDE_STORE_PROBE names the folder build-store-probe made');
-  server = createServer((request, response) => {
+// Serves `dir` on a port of its own; the address it answers on.
+async function serve(dir) {
+  const server = createServer((request, response) => {
     const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/+/, '');
     if (name === 'favicon.ico') {
       response.writeHead(204);
@@ -32,7 +35,7 @@ before(async () => {
       return;
     }
     try {
-      const body = readFileSync(join(probeDir, name));
+      const body = readFileSync(join(dir, name));
       response.writeHead(200, {'Content-Type': types[extname(name)] || 'application/octet-stream'});
       response.end(body);
     } catch {
@@ -41,10 +44,19 @@ before(async () => {
     }
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  origin = `http://127.0.0.1:${server.address().port}`;
+  servers.push(server);
+  return `http://127.0.0.1:${server.address().port}`;
+}
+
+let origin;
+let gameOrigin;
+before(async () => {
+  assert.ok(probeDir, 'KERBSIDE_STORE_PROBE names the folder build-store-probe made');
+  origin = await serve(probeDir);
+  if (gameDir) gameOrigin = await serve(gameDir);
 });
 
-after(() => server.close());
+after(() => servers.forEach((server) => server.close()));
 
 // A browser profile of its own; launch() starts the browser on it, again after a close.
 function profile(t) {
@@ -152,3 +164,70 @@ for (const refusal of refusals) {
     assert.deepEqual(found(run), []);
   });
 }
+
+// The game's page, running `script` (scenario lines) headless from a file the page writes
+// before main runs; resolves once the scenario has said how it ended.
+async function play(context, script) {
+  const page = context.pages()[0] || (await context.newPage());
+  const run = {page, lines: [], errors: []};
+  page.removeAllListeners('console');
+  page.on('console', (message) => (message.type() === 'error' ? run.errors : run.lines).push(message.text()));
+  const ended = page.waitForEvent('console', {predicate: (message) => / passed, \d+ failed$/.test(message.text())});
+  const query = new URLSearchParams({args: '--headless --scenario /tmp/store.ksc', script});
+  await page.goto(`${gameOrigin}/kerbside.html?${query}`);
+  run.result = (await ended).text();
+  return run;
+}
+
+// Writes the scenario named in the address into the program's file system before main.
+function scriptFromAddress() {
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (value) => {
+      module = value;
+      const text = new URLSearchParams(location.search).get('script');
+      value.preRun = (value.preRun || []).concat(() => FS.writeFile('/tmp/store.ksc', text + '\n'));
+    },
+  });
+}
+
+const gameSkip = !gameDir && 'KERBSIDE_WEB_PAGE names no build of the game\'s page';
+const setCash = 'key set int Cash 4321';
+const expectCash = 'expect key int Cash == 4321';
+
+test('the game keeps its sets through a reload and a browser restart', {skip: gameSkip}, async (t) => {
+  const browser = profile(t);
+  let run = await play(await browser.launch(scriptFromAddress), setCash);
+  assert.equal(run.result, '1 passed, 0 failed');
+  assert.equal(await saved(run), true);
+  run = await play(run.page.context(), expectCash);
+  assert.equal(run.result, '1 passed, 0 failed', run.lines.join('\n'));
+  await browser.close();
+  run = await play(await browser.launch(scriptFromAddress), expectCash);
+  assert.equal(run.result, '1 passed, 0 failed', run.lines.join('\n'));
+});
+
+test('the game tells the player once of a damaged store and saves again after it', {skip: gameSkip}, async (t) => {
+  const browser = profile(t);
+  let run = await play(await browser.launch(scriptFromAddress), setCash);
+  assert.equal(await saved(run), true);
+  await run.page.evaluate(async () => {
+    FS.writeFile('/kerbside/prefs.sqlite3', 'no database at all '.repeat(300));
+    await new Promise((resolve, reject) => FS.syncfs(false, (error) => (error ? reject(error) : resolve())));
+  });
+
+  run = await play(run.page.context(), 'expect key int Cash == 0');
+  assert.equal(run.result, '1 passed, 0 failed', run.lines.join('\n'));
+  const everything = run.lines.concat(run.errors);
+  const told = everything.filter((line) => line.includes('Your saved progress could not be read'));
+  assert.equal(told.length, 1, everything.join('\n'));
+
+  run = await play(run.page.context(), setCash);
+  assert.equal(await saved(run), true);
+  run = await play(run.page.context(), expectCash);
+  assert.equal(run.result, '1 passed, 0 failed', run.lines.join('\n'));
+  const again = run.lines.concat(run.errors).filter((line) => line.includes('could not be read'));
+  assert.deepEqual(again, []);
+});
