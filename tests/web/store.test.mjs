@@ -194,8 +194,8 @@ function scriptFromAddress() {
 }
 
 const gameSkip = !gameDir && 'KERBSIDE_WEB_PAGE names no build of the game\'s page';
-const setCash = 'key set int Cash 4321';
 const expectCash = 'expect key int Cash == 4321';
+const setCash = `key set int Cash 4321\n${expectCash}`;
 
 test('the game keeps its sets through a reload and a browser restart', {skip: gameSkip}, async (t) => {
   const browser = profile(t);
@@ -212,6 +212,7 @@ test('the game keeps its sets through a reload and a browser restart', {skip: ga
 test('the game tells the player once of a damaged store and saves again after it', {skip: gameSkip}, async (t) => {
   const browser = profile(t);
   let run = await play(await browser.launch(scriptFromAddress), setCash);
+  assert.equal(run.result, '1 passed, 0 failed');
   assert.equal(await saved(run), true);
   await run.page.evaluate(async () => {
     FS.writeFile('/kerbside/prefs.sqlite3', 'no database at all '.repeat(300));
