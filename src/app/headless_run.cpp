@@ -49,7 +49,7 @@ void prepareInput(Runtime& runtime, const std::filesystem::path& dataDir, std::o
 // The saved state, the services' files and what the command line pretends, before the
 // script's first step. False when a setting is refused (the reason is on `err`).
 bool prepare(Runtime& runtime, const AppOptions& options, std::ostream& err) {
-    replaceStore(runtime, PreferenceStore::openFile(options.dataDir, runtime.log()));
+    replaceStore(runtime, PreferenceStore::openFile(options.dataDir, runtime.log(), runtime.workers()));
     // The store's promise to the disk is kept frame by frame.
     runtime.addEndOfFrameHook([&runtime] { runtime.prefs().endFrame(); });
     if (!runtime.prefs().recoveryNotice().empty())

@@ -6,6 +6,8 @@
 // runtimes here; game folders then register their own types on it.
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/core/runtime.h"
 #include "engine/scene/scene_manager.h"
@@ -18,6 +20,9 @@ struct EngineOptions {
     std::unique_ptr<PreferenceStore> store;
     // Echo the log to stderr.
     bool consoleLog = false;
+    // Threads for the work beside the frame, or tasks of the main loop instead (see
+    // core/workers.h). Unset: as the build has them, unless KERBSIDE_THREADS=off.
+    std::optional<Threads> threads;
 };
 
 class Engine {
@@ -29,6 +34,7 @@ class Engine {
     Runtime& runtime() { return runtime_; }
 
   private:
+    std::string threadsWarning_;  // a KERBSIDE_THREADS value not understood, for the log
     Runtime runtime_;
 };
 

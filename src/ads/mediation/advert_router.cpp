@@ -51,7 +51,9 @@ AdvertRouter::Attempt AdvertRouter::beginAttempt() {
 void AdvertRouter::report(const std::shared_ptr<Link>& link, std::uint64_t id, Event event) {
     std::unique_lock lock(link->mutex);
     if (!link->router) return;  // the facade is gone with its runtime
-    if (std::this_thread::get_id() == link->mainThread) {
+    // A network's callback run as a task of the main loop (a run without threads) stands
+    // for one on the network's own thread: it is queued, as that one would be.
+    if (std::this_thread::get_id() == link->mainThread && !link->runtime->workers().inTask()) {
         AdvertRouter* router = link->router;
         lock.unlock();
         router->deliver(id, std::move(event));

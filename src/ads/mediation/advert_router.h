@@ -4,7 +4,8 @@
 // Each show goes through an attempt: the router hands the adapter callbacks that carry
 // the attempt's number. Whatever an adapter calls them with, from whatever thread and
 // however often, the game hears each of its callbacks at most once, on the main thread:
-//   - events from another thread are posted to the main-thread queue;
+//   - events from another thread, or from a task of the main loop that stands for one
+//     (a run without threads, core/workers.h), are posted to the main-thread queue;
 //   - events raised while the adapter is still inside its show call are held until the
 //     show has answered, and dropped when it answered "not shown" (the facade answers
 //     that failure itself);

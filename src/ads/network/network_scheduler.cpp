@@ -15,7 +15,9 @@ void NetworkScheduler::at(double due, bool onWorker, std::function<void()> work)
 
 void NetworkScheduler::onWorker(std::function<void()> work) {
     std::lock_guard lock(mutex_);
-    if (!closed_) workers_.emplace_back(std::move(work));
+    if (closed_) return;
+    std::erase_if(running_, [](const Workers::Job& job) { return job.done(); });
+    running_.push_back(workers_.start("an ad network's callback", std::move(work)));
 }
 
 void NetworkScheduler::runDue(double now) {
@@ -38,13 +40,13 @@ void NetworkScheduler::runDue(double now) {
 
 void NetworkScheduler::waitForWorkers() {
     for (;;) {
-        std::vector<std::thread> running;
+        std::vector<Workers::Job> running;
         {
             std::lock_guard lock(mutex_);
-            running.swap(workers_);
+            running.swap(running_);
         }
         if (running.empty()) return;
-        for (std::thread& worker : running) worker.join();
+        for (Workers::Job& job : running) job.wait();
     }
 }
 

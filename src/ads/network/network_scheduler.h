@@ -2,19 +2,23 @@
 // NetworkScheduler: the simulated networks' sense of time and of threads. Delayed
 // answers wait for real (unscaled) time, because an ad network keeps loading while the
 // game's clock crawls behind a pause window; work meant for another thread runs on a
-// worker of its own, as a network library's callbacks do. Shared by the networks and the
-// units they hand out, so that a unit kept by an adapter outlives nothing it needs.
+// worker of its own, as a network library's callbacks do (without threads: as a task of
+// the main loop, which answers the game as a thread would, through the main-thread
+// queue). Shared by the networks and the units they hand out, so that a unit kept by an
+// adapter outlives nothing it needs; the runtime's Workers is used only until shutdown().
 
 #include <atomic>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include "engine/core/workers.h"
 
 namespace kerbside {
 
 class NetworkScheduler {
   public:
+    explicit NetworkScheduler(Workers& workers) : workers_(workers) {}
     ~NetworkScheduler();
 
     // Runs `work` once `now` has passed `due`, from runDue, on a worker when asked.
@@ -24,7 +28,7 @@ class NetworkScheduler {
     void runDue(double now);
     // The clock as of the last runDue; any thread.
     double now() const { return now_.load(); }
-    // Blocks until every worker started so far has finished.
+    // Blocks until every worker started so far has finished (without threads: runs them).
     void waitForWorkers();
     // Drops what is waiting and joins the workers; later work is refused.
     void shutdown();
@@ -36,9 +40,10 @@ class NetworkScheduler {
         std::function<void()> work;
     };
 
+    Workers& workers_;
     std::mutex mutex_;
     std::vector<Timer> timers_;
-    std::vector<std::thread> workers_;
+    std::vector<Workers::Job> running_;
     bool closed_ = false;
     std::atomic<double> now_{0};
 };

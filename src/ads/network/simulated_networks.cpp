@@ -25,7 +25,7 @@ struct SimulatedNetworks::Shared {
     }
 
     Runtime& runtime;
-    std::shared_ptr<NetworkScheduler> scheduler = std::make_shared<NetworkScheduler>();
+    std::shared_ptr<NetworkScheduler> scheduler = std::make_shared<NetworkScheduler>(runtime.workers());
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<SimulatedNetwork>, std::less<>> networks;
     BannerViews banners_;

@@ -1,12 +1,15 @@
 #include "app/window/window_run.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
 #include <ostream>
+
+#include <unistd.h>
 
 #include "app/command_line.h"
 #include "app/headless_run.h"
@@ -16,6 +19,7 @@
 #include "app/window/dev_overlay.h"
 #include "app/window/game_art.h"
 #include "app/window/gl_window.h"
+#include "app/window/web_page.h"
 #include "app/window/window_loop.h"
 #include "app/window/window_settings.h"
 #include "engine/audio/sdl_audio_device.h"
@@ -25,6 +29,7 @@
 #include "engine/input/pointer_input.h"
 #include "engine/input/sdl_input.h"
 #include "engine/input/tilt_input.h"
+#include "engine/input/tilt_sensors.h"
 #include "engine/render/gl/renderer.h"
 #include "engine/render/quality_settings.h"
 #include "engine/ui/text_entry.h"
@@ -58,15 +63,6 @@ bool loadScene(Runtime& runtime, int buildIndex, std::ostream& err) {
     if (runtime.scenes().activeBuildIndex() == buildIndex) return true;
     err << "kerbside: build index " << buildIndex << " did not load\n";
     return false;
-}
-
-// The accelerometer steers by tilt where the device has one (phones, tablets, some
-// laptops); without one the game never hears of tilt.
-void openAccelerometers(std::ostream& out) {
-    if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return;
-    for (int i = 0; i < SDL_NumSensors(); ++i)
-        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL && SDL_SensorOpen(i))
-            out << "kerbside: tilt steering reads " << SDL_SensorGetDeviceName(i) << '\n';
 }
 
 // A pad plugged in while the game runs drives at once; one pulled out is closed.
@@ -134,13 +130,16 @@ int startRun(GameRun& run, const AppOptions& options, std::ostream& err) {
 }
 
 // The interface's screen: the window's drawable size, less the insets --safe-area asked
-// for (SDL 2 reports no notch of its own, so a phone's safe area is tried this way).
+// for (SDL 2 reports no notch of its own, so a phone's safe area is tried this way) or,
+// in a browser, the page's safe area.
 void setScreen(Runtime& runtime, const AppOptions& options, int width, int height) {
     UiScreen& screen = runtime.service<UiScreen>();
     screen.setSize({static_cast<float>(width), static_cast<float>(height)});
     if (const auto& a = options.safeArea)
         screen.setInsets({static_cast<float>((*a)[0]), static_cast<float>((*a)[1]),
                           static_cast<float>((*a)[2]), static_cast<float>((*a)[3])});
+    else if (const std::optional<ScreenInsets> page = webPageSafeArea())
+        screen.setInsets(*page);
 }
 
 // One windowed run, from the open window to its last frame: everything the frames share
@@ -182,6 +181,7 @@ int WindowedGame::open(std::string& noDisplay) {
     settings_ = loadWindowSettings(options_.dataDir, problem);
     if (!problem.empty()) err_ << "kerbside: " << problem << '\n';
 
+    styleWebPage();
     std::string why;
     if (!window_.open({settings_.width, settings_.height, settings_.fullscreen, false, true, true}, why)) {
         noDisplay = why;
@@ -216,7 +216,8 @@ int WindowedGame::open(std::string& noDisplay) {
     }
 
     useSdlTextInput(runtime.service<TextEntry>(), [this] { return screenOf(window_); });
-    openAccelerometers(out_);
+    openTiltSensors(runtime, out_);
+    listenToWebPage(runtime);
     overlay_ = options_.overlay;
     started_ = last_ = Clock::now();
     return 0;
@@ -330,7 +331,8 @@ bool WindowedGame::step(const LoopStyle& style) {
 }
 
 void WindowedGame::close() {
-    if (SDL_WasInit(SDL_INIT_SENSOR)) SDL_QuitSubSystem(SDL_INIT_SENSOR);  // closes the accelerometers
+    closeTiltSensors(run_.engine.runtime());
+    closeWebPage(run_.engine.runtime());
     settings_.fullscreen = window_.fullscreen();
     std::string problem;
     if (!saveWindowSettings(options_.dataDir, settings_, problem)) err_ << "kerbside: " << problem << '\n';

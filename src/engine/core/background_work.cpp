@@ -4,6 +4,9 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/runtime.h"
+#include "engine/core/workers.h"
+
 namespace kerbside {
 
 struct BackgroundWork::State {
@@ -36,6 +39,9 @@ void BackgroundWork::Ticket::finish() {
 
 BackgroundWork::BackgroundWork() : state_(std::make_shared<State>()) {}
 
+BackgroundWork::BackgroundWork(Runtime& runtime)
+    : state_(std::make_shared<State>()), workers_(&runtime.workers()) {}
+
 BackgroundWork::~BackgroundWork() = default;
 
 BackgroundWork::Ticket BackgroundWork::begin(std::string what) {
@@ -47,7 +53,15 @@ BackgroundWork::Ticket BackgroundWork::begin(std::string what) {
     return ticket;
 }
 
+bool BackgroundWork::allFinished() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->running.empty();
+}
+
 bool BackgroundWork::waitForAll(std::chrono::milliseconds patience) {
+    if (workers_ && !workers_->threaded())
+        while (!allFinished() && workers_->runTasks() > 0) {
+        }
     std::unique_lock lock(state_->mutex);
     return state_->finished.wait_for(lock, patience, [this] { return state_->running.empty(); });
 }

@@ -7,6 +7,11 @@
 // answer is taken in at the start of the first frame after the work began, however fast
 // the machine is, and the run repeats exactly. A runtime service; any thread may finish
 // a ticket, and a ticket may outlive the runtime.
+//
+// Work of this kind starts through the runtime's Workers (core/workers.h), holding its
+// ticket inside the job: a thread where the run has them, a task of the main loop
+// where it has none. A wait then runs the runtime's tasks before it waits for threads,
+// so a run without threads never waits for work that only it can do.
 
 #include <chrono>
 #include <cstdint>
@@ -15,6 +20,9 @@
 #include <vector>
 
 namespace kerbside {
+
+class Runtime;
+class Workers;
 
 class BackgroundWork {
     struct State;
@@ -38,17 +46,24 @@ class BackgroundWork {
     };
 
     BackgroundWork();
+    // As a runtime service: a wait runs the runtime's tasks first.
+    explicit BackgroundWork(Runtime& runtime);
     ~BackgroundWork();
 
     // `what` names the work for a message ("the advert configuration fetch").
     Ticket begin(std::string what);
     // Blocks until every piece begun so far has finished; false when `patience` ran out
-    // first (running() then names what is still going).
+    // first (running() then names what is still going). Without threads, the tasks of
+    // the main loop are run (until none is left or every piece has finished) before it
+    // waits for what runs on threads of its own.
     bool waitForAll(std::chrono::milliseconds patience);
     std::vector<std::string> running() const;
 
   private:
+    bool allFinished() const;
+
     std::shared_ptr<State> state_;
+    Workers* workers_ = nullptr;
 };
 
 }  // namespace kerbside

@@ -14,7 +14,8 @@ TypeRegistry& typesOf(Runtime& runtime) {
 }
 
 Runtime::Runtime(RuntimeOptions options)
-    : scheduler_(*this),
+    : workers_(options.threads, &log_),
+      scheduler_(*this),
       scenes_(options.makeScenes ? options.makeScenes(*this) : std::make_unique<LoadedScenes>(*this)) {
     // scenes_ is declared last so that everything the persistent scene's start touches exists.
     if (options.consoleLog) log_.enableConsole();
@@ -59,6 +60,9 @@ void Runtime::frame(double realSeconds) {
     time_.time_ += time_.deltaTime_;
     ++time_.frameCount_;
 
+    // Without threads, the work that would be on them takes its turn here, so that what it
+    // posts is drained at once, as a quick thread's answer would be.
+    workers_.runTasks();
     mainThread_.drain(
         [&](const std::exception& e) { log_.error(std::string("main-thread work failed: ") + e.what()); });
 

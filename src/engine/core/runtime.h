@@ -1,6 +1,6 @@
 #pragma once
 // Runtime: one running game, the context every component reaches. It owns time, the
-// scheduler, the main-thread queue, the type registry, handles, assets, the loaded
+// scheduler, the main-thread queue and its workers, the type registry, handles, assets, the loaded
 // scenes and every service. Nothing of the game is global: tests make as many runtimes
 // as they like. frame() runs one frame in the order documented in docs/architecture.md.
 //
@@ -27,6 +27,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/schedule/scheduler.h"
 #include "engine/core/time.h"
+#include "engine/core/workers.h"
 
 namespace kerbside {
 
@@ -39,6 +40,8 @@ struct RuntimeOptions {
     // Makes the runtime's loaded scenes (the engine assembly makes a SceneManager); plain
     // LoadedScenes when empty.
     std::function<std::unique_ptr<LoadedScenes>(Runtime&)> makeScenes;
+    // Whether work beside the frame runs on threads or as tasks of the main loop.
+    Threads threads = Workers::kBuildHasThreads ? Threads::On : Threads::Off;
 };
 
 class Runtime {
@@ -54,6 +57,8 @@ class Runtime {
     bool setTimeScale(double scale);
     Scheduler& scheduler() { return scheduler_; }
     MainThreadQueue& mainThread() { return mainThread_; }
+    // Work beside the frame: on threads, or as tasks the frame runs (see workers.h).
+    Workers& workers() { return workers_; }
     AssetLibrary& assets() { return assets_; }
     HandleTable& handles() { return handles_; }
     LoadedScenes& loadedScenes() { return *scenes_; }
@@ -190,6 +195,7 @@ class Runtime {
     TypeRegistry types_;
     Time time_;
     MainThreadQueue mainThread_;
+    Workers workers_;
     AssetLibrary assets_;
     Scheduler scheduler_;
     PreferenceStore* store_ = nullptr;      // a service (see provide)

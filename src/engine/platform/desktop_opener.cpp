@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/workers.h"
 #include "engine/platform/address_check.h"
 
 extern char** environ;
@@ -19,17 +19,21 @@ namespace {
 
 constexpr const char* kOpenerProgram = "xdg-open";
 
-// The opener may take its time (a browser start-up); nothing waits for it but this thread,
-// which touches nothing but the child's id so that it may outlive the runtime.
-void reapInBackground(pid_t child) {
-    std::thread([child] {
+// The opener may take its time (a browser start-up); nothing waits for it. The work
+// touches nothing but the child's id, so that it may outlive the runtime. On a thread it
+// waits for the child; as a task of the main loop it looks once a frame, never blocking.
+void reapInBackground(pid_t child, Workers& workers) {
+    const int flags = workers.threaded() ? 0 : WNOHANG;
+    workers.detach("the reaping of the address opener", [child, flags] {
         int status = 0;
-        while (waitpid(child, &status, 0) == -1 && errno == EINTR) {
+        pid_t reaped = 0;
+        while ((reaped = waitpid(child, &status, flags)) == -1 && errno == EINTR) {
         }
-    }).detach();
+        return reaped == 0;  // still running: look again next turn
+    });
 }
 
-bool spawnOpener(const std::string& address, Log& log) {
+bool spawnOpener(const std::string& address, Log& log, Workers& workers) {
     std::string program = kOpenerProgram;
     std::string argument = address;
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -40,14 +44,14 @@ bool spawnOpener(const std::string& address, Log& log) {
                   kOpenerProgram + " failed: " + std::strerror(failure));
         return false;
     }
-    reapInBackground(child);
+    reapInBackground(child, workers);
     return true;
 }
 
 }  // namespace
 
-UrlOpener desktopOpener(Log& log) {
-    return [&log](const std::string& address) { return spawnOpener(address, log); };
+UrlOpener desktopOpener(Log& log, Workers& workers) {
+    return [&log, &workers](const std::string& address) { return spawnOpener(address, log, workers); };
 }
 
 }  // namespace kerbside

@@ -26,6 +26,7 @@ bool isControl(char c) {
 Platform::Platform(Runtime& runtime)
     : runtime_(runtime),
       memoryMB_(deviceMemoryMB(runtime.log())),
+      platform_(runningPlatform()),
       applicationVersion_(KERBSIDE_VERSION),
       opener_([this](const std::string& address) {
           recorded_.push_back(address);

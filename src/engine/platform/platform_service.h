@@ -21,7 +21,7 @@ class Runtime;
 // Opening an address: the runtime starts with a recording opener, which launches nothing
 // and keeps every address it was given (openedURLs()), so headless runs and tests never
 // start a browser. Only the windowed program installs the real one,
-// setUrlOpener(desktopOpener(runtime.log())). Main thread only.
+// setUrlOpener(desktopOpener(runtime.log(), runtime.workers())). Main thread only.
 class Platform {
   public:
     // Sleep time-outs that are not a number of seconds.
@@ -38,7 +38,8 @@ class Platform {
     // Any size from 0 ("not reported") up; a negative size is refused.
     bool pretendMemoryMB(int megabytes);
 
-    // The build's own system unless pretended.
+    // The system the game runs on (runningPlatform(): a browser's says what device it is on)
+    // unless pretended.
     RuntimePlatform platform() const { return platform_; }
     void pretendPlatform(RuntimePlatform platform) { platform_ = platform; }
 
@@ -71,7 +72,7 @@ class Platform {
   private:
     Runtime& runtime_;
     int memoryMB_;
-    RuntimePlatform platform_ = buildPlatform();
+    RuntimePlatform platform_;
     std::string applicationIdentifier_ = kDefaultApplicationIdentifier;
     std::string applicationVersion_;
     UrlOpener opener_;

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string_view>
 #include <thread>
 #include <unordered_set>
 
 #include "engine/core/json_text.h"
 #include "engine/core/runtime.h"
+#include "engine/core/workers.h"
 #include "engine/scene/scene_text_layout.h"
 
 namespace kerbside {
@@ -30,6 +32,84 @@ std::string describe(const json& object, const std::string& parentPath, std::siz
     return parentPath + "/" + list + "[" + std::to_string(index) + "]";
 }
 
+// An object entry's members, found in one pass over its keys (one look-up each would
+// search the map nine times an object), and the first key that is none of them.
+struct ObjectMembers {
+    const json* id = nullptr;
+    const json* name = nullptr;
+    const json* tag = nullptr;
+    const json* active = nullptr;
+    const json* position = nullptr;
+    const json* rotation = nullptr;
+    const json* scale = nullptr;
+    const json* components = nullptr;
+    const json* children = nullptr;
+    const std::string* unknown = nullptr;
+
+    explicit ObjectMembers(const json& o) {
+        using namespace std::string_view_literals;
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const std::string_view key = it.key();
+            const json* value = &*it;
+            if (key == "name"sv)
+                name = value;
+            else if (key == "position"sv)
+                position = value;
+            else if (key == "components"sv)
+                components = value;
+            else if (key == "children"sv)
+                children = value;
+            else if (key == "rotation"sv)
+                rotation = value;
+            else if (key == "scale"sv)
+                scale = value;
+            else if (key == "id"sv)
+                id = value;
+            else if (key == "tag"sv)
+                tag = value;
+            else if (key == "active"sv)
+                active = value;
+            else if (!unknown)
+                unknown = &it.key();
+        }
+    }
+};
+
+struct ComponentMembers {
+    const json* type = nullptr;
+    const json* fields = nullptr;
+    const json* enabled = nullptr;
+    const std::string* unknown = nullptr;
+
+    explicit ComponentMembers(const json& c) {
+        using namespace std::string_view_literals;
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            const std::string_view key = it.key();
+            if (key == "type"sv)
+                type = &*it;
+            else if (key == "fields"sv)
+                fields = &*it;
+            else if (key == "enabled"sv)
+                enabled = &*it;
+            else if (!unknown)
+                unknown = &it.key();
+        }
+    }
+};
+
+// Where an object sits in the file, spelled out only when a message or an id needs it:
+// the town's thousands of objects are checked without a path string each.
+struct Place {
+    const Place* parent = nullptr;
+    const json* object = nullptr;
+    std::size_t index = 0;
+    const char* list = "";
+
+    std::string path() const {
+        return describe(*object, parent ? parent->path() : std::string(), index, list);
+    }
+};
+
 // Structural checks that need no scene: they run on the loading thread.
 class Checker {
   public:
@@ -37,7 +117,7 @@ class Checker {
 
     // One element of the top-level "objects" or "prefabs" list.
     bool checkElement(const json& element, std::size_t index, const char* list) {
-        return checkObject(element, describe(element, "", index, list), 1);
+        return checkObject(Place{nullptr, &element, index, list}, 1);
     }
     const std::string& error() const { return error_; }
     // Every id met, with the path of its object, in document order.
@@ -49,76 +129,67 @@ class Checker {
         return false;
     }
 
-    bool checkVector(const json& o, const char* key, const std::string& path) {
-        const json* v = memberOf(o, key);
+    bool checkVector(const json* v, const char* key, const Place& place) {
         if (!v) return true;
         if (!v->is_array() || v->size() != 3)
-            return fail(path, std::string("\"") + key + "\" must be [x, y, z]");
+            return fail(place.path(), std::string("\"") + key + "\" must be [x, y, z]");
         for (const auto& n : *v)
             if (!n.is_number() || !fitsFloat(n.get<double>()))
-                return fail(
-                    path, std::string("\"") + key + "\" must hold three numbers within the range of a float");
+                return fail(place.path(), std::string("\"") + key +
+                                              "\" must hold three numbers within the range of a float");
         return true;
     }
 
-    bool checkObject(const json& o, const std::string& path, int depth) {
-        static const std::unordered_set<std::string> keys = {
-            "id", "name", "tag", "active", "position", "rotation", "scale", "components", "children"};
+    bool checkObject(const Place& place, int depth) {
+        const json& o = *place.object;
         if (depth > kMaxSceneDepth)
-            return fail(path, "objects are nested deeper than " + std::to_string(kMaxSceneDepth));
-        if (!o.is_object()) return fail(path, "an object entry must be a JSON object");
-        for (const auto& [key, value] : o.items())
-            if (!keys.contains(key)) return fail(path, "unknown key \"" + key + "\"");
-        const json* name = memberOf(o, "name");
-        if (!name || !name->is_string()) return fail(path, "\"name\" must be a string");
-        if (const json* tag = memberOf(o, "tag"); tag && !tag->is_string())
-            return fail(path, "\"tag\" must be a string");
-        if (const json* active = memberOf(o, "active"); active && !active->is_boolean())
-            return fail(path, "\"active\" must be true or false");
-        if (const json* id = memberOf(o, "id")) {
-            if (!id->is_string() || id->get_ref<const std::string&>().empty())
-                return fail(path, "\"id\" must be a non-empty string");
-            ids_.push_back({id->get<std::string>(), path});
+            return fail(place.path(), "objects are nested deeper than " + std::to_string(kMaxSceneDepth));
+        if (!o.is_object()) return fail(place.path(), "an object entry must be a JSON object");
+        const ObjectMembers m(o);
+        if (m.unknown) return fail(place.path(), "unknown key \"" + *m.unknown + "\"");
+        if (!m.name || !m.name->is_string()) return fail(place.path(), "\"name\" must be a string");
+        if (m.tag && !m.tag->is_string()) return fail(place.path(), "\"tag\" must be a string");
+        if (m.active && !m.active->is_boolean())
+            return fail(place.path(), "\"active\" must be true or false");
+        if (m.id) {
+            if (!m.id->is_string() || m.id->get_ref<const std::string&>().empty())
+                return fail(place.path(), "\"id\" must be a non-empty string");
+            ids_.push_back({m.id->get<std::string>(), place.path()});
         }
-        if (!checkVector(o, "position", path) || !checkVector(o, "rotation", path) ||
-            !checkVector(o, "scale", path))
+        if (!checkVector(m.position, "position", place) || !checkVector(m.rotation, "rotation", place) ||
+            !checkVector(m.scale, "scale", place))
             return false;
-        if (const json* components = memberOf(o, "components")) {
-            if (!components->is_array()) return fail(path, "\"components\" must be an array");
-            for (std::size_t i = 0; i < components->size(); ++i)
-                if (!checkComponent((*components)[i], path, i)) return false;
+        if (m.components) {
+            if (!m.components->is_array()) return fail(place.path(), "\"components\" must be an array");
+            for (std::size_t i = 0; i < m.components->size(); ++i)
+                if (!checkComponent((*m.components)[i], place, i)) return false;
         }
-        if (const json* children = memberOf(o, "children")) {
-            if (!children->is_array()) return fail(path, "\"children\" must be an array");
-            for (std::size_t i = 0; i < children->size(); ++i) {
-                const json& child = (*children)[i];
-                if (!checkObject(child, describe(child, path, i, "children"), depth + 1)) return false;
-            }
+        if (m.children) {
+            if (!m.children->is_array()) return fail(place.path(), "\"children\" must be an array");
+            for (std::size_t i = 0; i < m.children->size(); ++i)
+                if (!checkObject(Place{&place, &(*m.children)[i], i, "children"}, depth + 1)) return false;
         }
         return true;
     }
 
-    bool checkComponent(const json& c, const std::string& path, std::size_t index) {
+    bool checkComponent(const json& c, const Place& place, std::size_t index) {
         // The component's place is only spelled out when there is something to report.
         const auto fault = [&](const std::string& what) {
-            return fail(path + ": components[" + std::to_string(index) + "]", what);
+            return fail(place.path() + ": components[" + std::to_string(index) + "]", what);
         };
         if (!c.is_object()) return fault("a component entry must be a JSON object");
-        for (const auto& [key, value] : c.items())
-            if (key != "type" && key != "fields" && key != "enabled")
-                return fault("unknown key \"" + key + "\"");
-        const json* typeName = memberOf(c, "type");
-        if (!typeName || !typeName->is_string()) return fault("\"type\" must be a string");
-        const std::string& typeText = typeName->get_ref<const std::string&>();
+        const ComponentMembers m(c);
+        if (m.unknown) return fault("unknown key \"" + *m.unknown + "\"");
+        if (!m.type || !m.type->is_string()) return fault("\"type\" must be a string");
+        const std::string& typeText = m.type->get_ref<const std::string&>();
         const TypeInfo* type = types_.find(typeText);
         if (!type) return fault("unknown component type \"" + typeText + "\"");
-        if (const json* enabled = memberOf(c, "enabled"); enabled && !enabled->is_boolean())
-            return fault("\"enabled\" must be true or false");
-        const json* fields = memberOf(c, "fields");
-        if (!fields) return true;
-        if (!fields->is_object()) return fault("\"fields\" must be a JSON object");
-        for (const auto& [key, value] : fields->items())
-            if (!type->field(key)) return fail(path + ": " + typeText, "unknown field \"" + key + "\"");
+        if (m.enabled && !m.enabled->is_boolean()) return fault("\"enabled\" must be true or false");
+        if (!m.fields) return true;
+        if (!m.fields->is_object()) return fault("\"fields\" must be a JSON object");
+        for (const auto& [key, value] : m.fields->items())
+            if (!type->field(key))
+                return fail(place.path() + ": " + typeText, "unknown field \"" + key + "\"");
         return true;
     }
 
@@ -154,31 +225,31 @@ class Builder {
         : runtime_(runtime), scene_(scene), file_(std::move(file)) {}
 
     void createTree(const json& o, SceneObject* parent, bool prefab) {
-        const std::string& name = memberOf(o, "name")->get_ref<const std::string&>();
+        const ObjectMembers m(o);
+        const std::string& name = m.name->get_ref<const std::string&>();
         SceneObject& object =
             prefab && !parent ? scene_.createPrefab(name) : scene_.createObject(name, parent);
-        if (const json* id = memberOf(o, "id")) scene_.setId(id->get<std::string>(), object);
-        if (const json* tag = memberOf(o, "tag")) object.setTag(tag->get<std::string>());
-        if (const json* active = memberOf(o, "active")) object.setActive(active->get<bool>());
-        auto vec = [&](const char* key, Vec3 fallback) {
-            const json* v = memberOf(o, key);
+        if (m.id) scene_.setId(m.id->get<std::string>(), object);
+        if (m.tag) object.setTag(m.tag->get<std::string>());
+        if (m.active) object.setActive(m.active->get<bool>());
+        auto vec = [](const json* v, Vec3 fallback) {
             if (!v) return fallback;
             return Vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
         };
-        object.transform().setLocalPosition(vec("position", {0, 0, 0}));
-        object.transform().setLocalEulerAngles(vec("rotation", {0, 0, 0}));
-        object.transform().setLocalScale(vec("scale", {1, 1, 1}));
-        if (const json* components = memberOf(o, "components")) {
-            for (const json& c : *components) {
-                const std::string& type = memberOf(c, "type")->get_ref<const std::string&>();
-                Component& component = object.addComponent(*runtime_.types().find(type));
-                if (const json* enabled = memberOf(c, "enabled")) component.setEnabled(enabled->get<bool>());
-                if (const json* fields = memberOf(c, "fields"))
-                    pendingFields_.push_back({&component, fields});
+        object.transform().setLocalPosition(vec(m.position, {0, 0, 0}));
+        object.transform().setLocalEulerAngles(vec(m.rotation, {0, 0, 0}));
+        object.transform().setLocalScale(vec(m.scale, {1, 1, 1}));
+        if (m.components) {
+            for (const json& c : *m.components) {
+                const ComponentMembers cm(c);
+                Component& component =
+                    object.addComponent(*runtime_.types().find(cm.type->get_ref<const std::string&>()));
+                if (cm.enabled) component.setEnabled(cm.enabled->get<bool>());
+                if (cm.fields) pendingFields_.push_back({&component, cm.fields});
             }
         }
-        if (const json* children = memberOf(o, "children"))
-            for (const json& child : *children) createTree(child, &object, prefab);
+        if (m.children)
+            for (const json& child : *m.children) createTree(child, &object, prefab);
     }
 
     bool applyFields(std::string& error) {
@@ -239,30 +310,29 @@ void checkElement(Element& element, const TypeRegistry& types, const std::string
     element.ids = std::move(checker.ids());
 }
 
-// Runs `work(i)` for every i below `count` on up to `threads` threads.
+// Runs `work(i)` for every i below `count` on up to `threads` threads: this one and
+// helpers started through `workers`.
 template <class F>
-void runSpread(std::size_t count, unsigned threads, F&& work) {
+void runSpread(std::size_t count, unsigned threads, Workers& workers, F&& work) {
     std::atomic<std::size_t> next{0};
     auto drain = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < count;) work(i);
     };
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(drain);
+    std::vector<Workers::Job> helpers;
+    for (unsigned t = 1; t < threads; ++t) helpers.push_back(workers.start("a scene parse helper", drain));
     drain();
-    for (std::thread& helper : helpers) helper.join();
+    for (Workers::Job& helper : helpers) helper.wait();
 }
 
 // The cores this process may run on, which `taskset` or a container may keep below the
 // machine's: more threads than that only take turns, each with its own heap to fill.
 unsigned usableCores() {
+#ifndef __EMSCRIPTEN__  // a page has no affinity to ask about
     cpu_set_t allowed;
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
         return static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed)));
+#endif
     return std::max(1u, std::thread::hardware_concurrency());
-}
-
-unsigned parseThreads(std::size_t elements) {
-    return static_cast<unsigned>(std::min<std::size_t>({usableCores(), kMaxParseThreads, elements}));
 }
 
 std::optional<std::string> checkTopLevel(const json& doc, const std::string& file) {
@@ -302,66 +372,115 @@ bool parseWhole(std::string_view text, const std::string& file, json& doc, std::
 
 }  // namespace
 
-ParseResult parseSceneText(std::string_view text, std::string file, const TypeRegistry& types,
-                           std::size_t parallelFromBytes) {
-    ParseResult result;
+// ---- a parse in parts ---------------------------------------------------------
+
+struct SceneParse::State {
+    State(const TypeRegistry& t, Workers& w) : types(t), workers(w) {}
+    const TypeRegistry& types;
+    Workers& workers;
+    std::filesystem::path path;  // read in the first part when there is no text yet
+    std::optional<std::string> text;
+    std::string file;
+    std::size_t parallelFromBytes = kParallelParseBytes;
+    enum class Part { Scan, Elements, Finish, Done } part = Part::Scan;
+    bool split = false;  // the elements are parsed apart (else the whole text was parsed)
     json doc = json::object();
     std::vector<Element> elements;
-    // The quick scan only pays when its pieces are parsed side by side; on one thread it
-    // would be a tenth of the parse again.
-    const bool spread = text.size() >= parallelFromBytes && usableCores() > 1;
-    const std::optional<SceneTextLayout> layout = spread ? scanSceneText(text) : std::nullopt;
-    if (!layout) {
-        if (!parseWhole(text, file, doc, elements, result.error)) return result;
-        for (Element& element : elements) checkElement(element, types, file);
-    } else {
-        std::vector<std::string> syntax;  // of the members that are not split, in text order
-        std::size_t firstSyntaxAt = text.size();
-        for (const SceneTextLayout::Member& member : layout->members) {
-            if (member.split) {
-                doc[member.key] = json::array();
-                for (std::size_t i = 0; i < member.elements.size(); ++i) {
-                    Element& element = elements.emplace_back();
-                    element.list = member.key == "objects" ? "objects" : "prefabs";
-                    element.index = i;
-                    element.span = member.elements[i];
-                }
-            } else if (std::string error; !parseJson(text, member.value, file, doc[member.key], error)) {
-                if (member.value.begin < firstSyntaxAt) {
-                    firstSyntaxAt = member.value.begin;
-                    result.error = error;
-                }
-            }
-        }
-        runSpread(elements.size(), parseThreads(elements.size()), [&](std::size_t i) {
-            Element& element = elements[i];
-            if (parseJson(text, element.span, file, element.value, element.syntaxError))
-                checkElement(element, types, file);
-        });
-        for (const Element& element : elements) {
-            if (!element.syntaxError.empty() && element.span.begin < firstSyntaxAt) {
-                firstSyntaxAt = element.span.begin;
-                result.error = element.syntaxError;
-            }
-        }
-        if (!result.error.empty()) return result;
-        if (auto wrong = checkTopLevel(doc, file)) {
-            result.error = *wrong;
-            return result;
+    std::size_t nextElement = 0;
+    std::size_t firstSyntaxAt = 0;
+    ParseResult result;
+
+    void scan();
+    void elementsPart();
+    void finish();
+    void parseElement(Element& element) {
+        if (parseJson(*text, element.span, file, element.value, element.syntaxError))
+            checkElement(element, types, file);
+    }
+};
+
+void SceneParse::State::scan() {
+    if (!text) {
+        text = readFileText(path);
+        if (!text) {
+            result.error = path.string() + ": cannot be read";
+            part = Part::Done;
+            return;
         }
     }
+    firstSyntaxAt = text->size();
+    // The quick scan pays when its pieces are parsed side by side, or one slice at a time
+    // without threads; on one thread in one go it would be a tenth of the parse again.
+    const bool worth =
+        text->size() >= parallelFromBytes && (!workers.threaded() || workers.spread(usableCores()) > 1);
+    const std::optional<SceneTextLayout> layout = worth ? scanSceneText(*text) : std::nullopt;
+    if (!layout) {
+        if (parseWhole(*text, file, doc, elements, result.error))
+            for (Element& element : elements) checkElement(element, types, file);
+        part = result.error.empty() ? Part::Finish : Part::Done;
+        return;
+    }
+    split = true;
+    for (const SceneTextLayout::Member& member : layout->members) {
+        if (member.split) {
+            doc[member.key] = json::array();
+            for (std::size_t i = 0; i < member.elements.size(); ++i) {
+                Element& element = elements.emplace_back();
+                element.list = member.key == "objects" ? "objects" : "prefabs";
+                element.index = i;
+                element.span = member.elements[i];
+            }
+        } else if (std::string error; !parseJson(*text, member.value, file, doc[member.key], error)) {
+            if (member.value.begin < firstSyntaxAt) {
+                firstSyntaxAt = member.value.begin;
+                result.error = error;
+            }
+        }
+    }
+    part = Part::Elements;
+}
+
+void SceneParse::State::elementsPart() {
+    if (workers.threaded()) {
+        const auto threads = static_cast<unsigned>(
+            std::min<std::size_t>({workers.spread(usableCores()), kMaxParseThreads, elements.size()}));
+        runSpread(elements.size(), threads, workers, [&](std::size_t i) { parseElement(elements[i]); });
+        nextElement = elements.size();
+    } else {
+        // Whole objects, until a slice's worth of text is read.
+        std::size_t bytes = 0;
+        while (nextElement < elements.size() && bytes < kParseSliceBytes) {
+            Element& element = elements[nextElement++];
+            parseElement(element);
+            bytes += element.span.end - element.span.begin;
+        }
+    }
+    if (nextElement < elements.size()) return;
+    for (const Element& element : elements) {
+        if (!element.syntaxError.empty() && element.span.begin < firstSyntaxAt) {
+            firstSyntaxAt = element.span.begin;
+            result.error = element.syntaxError;
+        }
+    }
+    if (result.error.empty())
+        if (auto wrong = checkTopLevel(doc, file)) result.error = *wrong;
+    part = result.error.empty() ? Part::Finish : Part::Done;
+}
+
+void SceneParse::State::finish() {
+    part = Part::Done;
     for (const Element& element : elements) {
         if (!element.checkError.empty()) {
             result.error = element.checkError;
-            return result;
+            return;
         }
     }
     std::unordered_set<std::string_view> ids;
     for (const Element& element : elements) {
-        for (const auto& [id, path] : element.ids) {
+        for (const auto& [id, where] : element.ids) {
             if (!ids.insert(id).second) {
-                result.error = file + ": " + path + ": id \"" + id + "\" is used twice";
-                return result;
+                result.error = file + ": " + where + ": id \"" + id + "\" is used twice";
+                return;
             }
         }
     }
@@ -371,13 +490,61 @@ ParseResult parseSceneText(std::string_view text, std::string file, const TypeRe
     document.name = doc.value("name", std::filesystem::path(file).stem().string());
     document.root = std::move(doc);
     result.document = std::move(document);
-    return result;
+}
+
+SceneParse::SceneParse(const std::filesystem::path& path, const TypeRegistry& types, Workers& workers)
+    : state_(std::make_unique<State>(types, workers)) {
+    state_->path = path;
+    state_->file = path.string();
+}
+
+SceneParse::SceneParse(std::string text, std::string file, const TypeRegistry& types, Workers& workers,
+                       std::size_t parallelFromBytes)
+    : state_(std::make_unique<State>(types, workers)) {
+    state_->text = std::move(text);
+    state_->file = std::move(file);
+    state_->parallelFromBytes = parallelFromBytes;
+}
+
+SceneParse::~SceneParse() = default;
+
+bool SceneParse::step() {
+    State& s = *state_;
+    switch (s.part) {
+        case State::Part::Scan:
+            s.scan();
+            break;
+        case State::Part::Elements:
+            s.elementsPart();
+            break;
+        case State::Part::Finish:
+            s.finish();
+            break;
+        case State::Part::Done:
+            break;
+    }
+    return s.part != State::Part::Done;
+}
+
+bool SceneParse::done() const {
+    return state_->part == State::Part::Done;
+}
+
+ParseResult SceneParse::take() {
+    while (step()) {
+    }
+    return std::move(state_->result);
+}
+
+ParseResult parseSceneText(std::string_view text, std::string file, const TypeRegistry& types,
+                           std::size_t parallelFromBytes) {
+    Workers workers;
+    return SceneParse(std::string(text), std::move(file), types, workers, parallelFromBytes).take();
 }
 
 ParseResult parseSceneFile(const std::filesystem::path& path, const TypeRegistry& types) {
-    const std::optional<std::string> text = readFileText(path);
-    if (!text) return {std::nullopt, path.string() + ": cannot be read"};
-    return parseSceneText(*text, path.string(), types);
+    Workers workers;
+    return SceneParse(path, types, workers).take();
 }
 
 std::unique_ptr<Scene> buildScene(Runtime& runtime, const SceneDocument& document, int buildIndex,

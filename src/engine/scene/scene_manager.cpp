@@ -10,8 +10,9 @@ namespace kerbside {
 SceneManager::SceneManager(Runtime& runtime) : LoadedScenes(runtime) {}
 
 SceneManager::~SceneManager() {
-    // Wait for a parse in flight; it only reads the registry and its own text.
-    if (pending_ && pending_->parse.valid()) pending_->parse.wait();
+    // A parse in flight only reads the registry and its own text: a thread is waited for,
+    // a task dropped.
+    if (pending_) pending_->job.cancel();
 }
 
 bool SceneManager::loadDocument(const SceneDocument& document, int buildIndex, std::string& error) {
@@ -37,27 +38,27 @@ std::shared_ptr<const SceneLoad> SceneManager::loadAsync(int buildIndex) {
                                " replaced by " + std::to_string(buildIndex) + " before it finished");
         pending_->status->done_ = true;
         pending_->status->error_ = "replaced by a later load";
-        if (pending_->parse.valid()) pending_->parse.wait();
+        pending_->job.cancel();
     }
     auto pending = std::make_unique<Pending>();
     pending->status = status;
-    const TypeRegistry& types = runtime_.types();
-    pending->parse =
-        std::async(std::launch::async, [path = *file, &types] { return parseSceneFile(path, types); });
+    pending->parse = std::make_unique<SceneParse>(*file, runtime_.types(), runtime_.workers());
+    pending->job = runtime_.workers().startSliced("the parse of " + file->string(),
+                                                  [parse = pending->parse.get()] { return parse->step(); });
     pending_ = std::move(pending);
     return status;
 }
 
 bool SceneManager::waitForParse(std::chrono::milliseconds limit) {
-    if (!pending_ || !pending_->parse.valid()) return true;
-    return pending_->parse.wait_for(limit) == std::future_status::ready;
+    if (!pending_) return true;
+    return pending_->job.waitFor(limit);
 }
 
 void SceneManager::endOfFrame() {
     if (!pending_) return;
-    if (pending_->parse.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (!pending_->job.done()) return;
     std::unique_ptr<Pending> pending = std::move(pending_);
-    ParseResult parsed = pending->parse.get();
+    ParseResult parsed = pending->parse->take();
     SceneLoad& status = *pending->status;
     status.done_ = true;
     std::string error = parsed.error;
@@ -77,7 +78,7 @@ void SceneManager::endOfFrame() {
 }
 
 void SceneManager::unloadAll() {
-    if (pending_ && pending_->parse.valid()) pending_->parse.wait();
+    if (pending_) pending_->job.cancel();
     pending_.reset();
     LoadedScenes::unloadAll();
 }

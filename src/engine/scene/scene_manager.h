@@ -1,7 +1,8 @@
 #pragma once
 // SceneManager: the loaded scenes (core/loaded_scenes.h) plus the build list (build
-// index -> scene file) and asynchronous loads. A load parses its file on a worker thread while the old scene
-// keeps running; at the end of the first frame after parsing finishes, the new scene is
+// index -> scene file) and asynchronous loads. A load parses its file on a worker thread
+// (without threads: as a task of the main loop, a slice of objects a frame) while the old
+// scene keeps running; at the end of the first frame after parsing finishes, the new scene is
 // built on the main thread, the old one is unloaded (its objects destroyed, its timers
 // dropped) and the new one starts. Objects kept across loads live in a scene of their
 // own that never unloads.
@@ -9,13 +10,13 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/loaded_scenes.h"
+#include "engine/core/workers.h"
 #include "engine/scene/build_list.h"
 #include "engine/scene/scene_loader.h"
 
@@ -58,7 +59,8 @@ class SceneManager : public LoadedScenes {
     std::shared_ptr<const SceneLoad> pendingLoad() const { return pending_ ? pending_->status : nullptr; }
     // Blocks until a pending load has finished parsing (up to `limit`), so that the next
     // frame swaps it in: headless runs use it to be the same every time. Returns false
-    // when the parse is still running at the limit.
+    // when the parse is still running at the limit. Without threads it runs what is left
+    // of the parse (and the tasks given before it) at once.
     bool waitForParse(std::chrono::milliseconds limit);
 
     // Completes a parsed load (the runtime calls it at the end of every frame).
@@ -68,7 +70,8 @@ class SceneManager : public LoadedScenes {
   private:
     struct Pending {
         std::shared_ptr<SceneLoad> status;
-        std::future<ParseResult> parse;
+        std::unique_ptr<SceneParse> parse;  // read by the main thread once `job` is done
+        Workers::Job job;                   // last: it goes first, before the parse it runs
     };
 
     BuildList buildList_;

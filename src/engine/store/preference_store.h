@@ -17,6 +17,8 @@
 
 namespace kerbside {
 
+class Workers;
+
 enum class PrefType { Int, Float, String };
 using PrefValue = std::variant<std::int32_t, float, std::string>;
 
@@ -41,8 +43,15 @@ class PreferenceStore {
     // when the directory or the database cannot be used at all, the store lives in memory
     // for this run. Each case is logged as an error and leaves a recoveryNotice(). `log`
     // must outlive the store. `sqliteVfs` names the SQLite VFS to reach the disk through
-    // (tests give one that simulates power cuts); empty for the platform's own. `journal`
-    // is the platform's unless a test asks for the other one's.
+    // (tests give one that simulates power cuts); empty for the platform's own. The
+    // store's flushes and checkpoints run through `workers` (the runtime's: on threads,
+    // or as tasks of its main loop), which must outlive the store. `journal` is the
+    // platform's unless a test asks for the other one's.
+    static std::unique_ptr<PreferenceStore> openFile(const std::filesystem::path& dataDir, Log& log,
+                                                     Workers& workers, const std::string& sqliteVfs = {},
+                                                     StoreJournal journal = platformStoreJournal());
+    // The same with workers of the store's own, on threads as the build has them: tests,
+    // tools and benchmarks that have no runtime's frame to run tasks in.
     static std::unique_ptr<PreferenceStore> openFile(const std::filesystem::path& dataDir, Log& log,
                                                      const std::string& sqliteVfs = {},
                                                      StoreJournal journal = platformStoreJournal());

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include "engine/core/bit_cast.h"
+#include <stdexcept>
 
+#include "engine/core/bit_cast.h"
 #include "engine/store/wal_checkpointer.h"
 #include "engine/store/wal_syncer.h"
 
@@ -159,7 +160,7 @@ SqliteBackend::Opened SqliteBackend::open(const std::filesystem::path& file, Log
     // switches, which is most of a fresh start's wait for the disk.
     step = backend->chooseJournal(file, log, options.journal);
     if (step.ok()) step = backend->createTable();
-    if (step.ok()) step = backend->prepareWrites(file, log, options.vfs);
+    if (step.ok()) step = backend->prepareWrites(file, log, options);
     if (!step.ok()) return {nullptr, step.failure, std::move(step.reason)};
     return {std::move(backend), Failure::None, {}};
 }
@@ -292,27 +293,31 @@ SqliteBackend::Step SqliteBackend::load(sqlite3_stmt* select, const std::filesys
 }
 
 SqliteBackend::Step SqliteBackend::prepareWrites(const std::filesystem::path& file, Log& log,
-                                                 const std::string& vfs) {
+                                                 const Options& options) {
     sqlite3* db = db_.get();
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_busy_timeout(db, kSetBusyMs);
     if (!wal_) return {};
-    if (Step step = startSyncer(file, log); !step.ok()) return step;
-    checkpointer_ = WalCheckpointer::start(file, vfs, log);
+    if (options.workers == nullptr)
+        throw std::logic_error("SqliteBackend::open for writing needs Options::workers");
+    if (Step step = startSyncer(file, log, *options.workers); !step.ok()) return step;
+    checkpointer_ = WalCheckpointer::start(file, options.vfs, log, *options.workers);
     // Installing our hook replaces SQLite's own automatic checkpoint, so only do it when
     // the worker is there to take over.
     if (checkpointer_) sqlite3_wal_hook(db, &onWalCommit, checkpointer_.get());
     return {};
 }
 
-SqliteBackend::Step SqliteBackend::startSyncer(const std::filesystem::path& file, Log& log) {
+SqliteBackend::Step SqliteBackend::startSyncer(const std::filesystem::path& file, Log& log,
+                                               Workers& workers) {
     sqlite3* db = db_.get();
     // SQLite opens the log at the first read after the switch to WAL.
     if (int rc = run(db, "PRAGMA user_version").rc; rc != SQLITE_OK) return Step::of(db, rc, false);
     sqlite3_vfs* vfs = nullptr;
     sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs);
     std::string error;
-    syncer_ = WalSyncer::start(vfs, sqlite3_filename_wal(sqlite3_db_filename(db, "main")), log, error);
+    syncer_ =
+        WalSyncer::start(vfs, sqlite3_filename_wal(sqlite3_db_filename(db, "main")), log, workers, error);
     if (syncer_) return {};
     log.warning("PreferenceStore: no background flushes for " + file.string() + " (" + error +
                 "); every set waits for the disk instead");

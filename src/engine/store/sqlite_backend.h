@@ -13,6 +13,7 @@
 namespace kerbside {
 
 class WalCheckpointer;
+class Workers;
 class WalSyncer;
 
 // The prefs database: one table prefs(key TEXT PRIMARY KEY, type TEXT, value) where type
@@ -36,6 +37,8 @@ class SqliteBackend {
     struct Options {
         Access access = Access::ReadWrite;
         std::string vfs;  // the SQLite VFS to open the file with; empty for the platform's own
+        // Where the flushes and checkpoints run (ReadWrite needs it): threads or tasks.
+        Workers* workers = nullptr;
         StoreJournal journal = platformStoreJournal();
     };
     struct Opened {
@@ -72,8 +75,8 @@ class SqliteBackend {
     Step load(sqlite3_stmt* select, const std::filesystem::path& file, Log& log, const RowSink& sink);
     Step createTable();
     Step prepareUpsert();
-    Step prepareWrites(const std::filesystem::path& file, Log& log, const std::string& vfs);
-    Step startSyncer(const std::filesystem::path& file, Log& log);
+    Step prepareWrites(const std::filesystem::path& file, Log& log, const Options& options);
+    Step startSyncer(const std::filesystem::path& file, Log& log, Workers& workers);
 
     // Destroyed in reverse: the workers stop first (the syncer after a last flush), the
     // connection closes last.

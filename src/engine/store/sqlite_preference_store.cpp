@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/workers.h"
 #include "engine/store/damaged_file.h"
 #include "engine/store/preference_store.h"
 #include "engine/store/sqlite_backend.h"
@@ -20,6 +21,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   public:
     SqlitePreferenceStore(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) {}
     void attach(std::unique_ptr<SqliteBackend> backend) { backend_ = std::move(backend); }
+    void keep(std::unique_ptr<Workers> workers) { ownWorkers_ = std::move(workers); }
     void endFrame() override { backend_->frameEnded(); }
 
   protected:
@@ -33,6 +35,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   private:
     std::filesystem::path file_;
     Log& log_;
+    std::unique_ptr<Workers> ownWorkers_;  // when the opener gave none; outlives the backend
     std::unique_ptr<SqliteBackend> backend_;
 };
 
@@ -63,6 +66,15 @@ SqliteBackend::Opened openReadOnly(const std::filesystem::path& file, Log& log,
 std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem::path& dataDir, Log& log,
                                                            const std::string& sqliteVfs,
                                                            StoreJournal journal) {
+    auto workers = std::make_unique<Workers>(Workers::kBuildHasThreads ? Threads::On : Threads::Off, &log);
+    std::unique_ptr<PreferenceStore> store = openFile(dataDir, log, *workers, sqliteVfs, journal);
+    if (auto* file = dynamic_cast<SqlitePreferenceStore*>(store.get())) file->keep(std::move(workers));
+    return store;
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem::path& dataDir, Log& log,
+                                                           Workers& workers, const std::string& sqliteVfs,
+                                                           StoreJournal journal) {
     std::string notice;
     auto inMemoryInstead = [&](const std::string& problem) {
         log.error("PreferenceStore: " + problem + "; nothing will be saved this run");
@@ -83,8 +95,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem
         values.insert_or_assign(std::move(key), std::move(value));
     };
 
-    SqliteBackend::Opened opened =
-        SqliteBackend::open(file, log, load, {SqliteBackend::Access::ReadWrite, sqliteVfs, journal});
+    SqliteBackend::Opened opened = SqliteBackend::open(
+        file, log, load, {SqliteBackend::Access::ReadWrite, sqliteVfs, &workers, journal});
     if (opened.failure == SqliteBackend::Failure::Damaged) {
         values.clear();
         SetAside moved = setAsideDamagedFile(file);
@@ -96,7 +108,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem
                   moved.movedTo.string() + " and started a fresh store");
         notice = "Your saved progress could not be read, so the game starts afresh. ";
         notice += "The damaged file was kept as " + moved.movedTo.string() + ".";
-        opened = SqliteBackend::open(file, log, load, {SqliteBackend::Access::ReadWrite, sqliteVfs, journal});
+        opened = SqliteBackend::open(file, log, load,
+                                     {SqliteBackend::Access::ReadWrite, sqliteVfs, &workers, journal});
     }
     if (opened.failure == SqliteBackend::Failure::Unavailable && std::filesystem::is_regular_file(file, ec)) {
         values.clear();

@@ -13,7 +13,7 @@ constexpr int kCheckpointPages = 128;
 }  // namespace
 
 std::unique_ptr<WalCheckpointer> WalCheckpointer::start(const std::filesystem::path& file,
-                                                        const std::string& vfs, Log& log) {
+                                                        const std::string& vfs, Log& log, Workers& workers) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                              vfs.empty() ? nullptr : vfs.c_str());
@@ -26,11 +26,14 @@ std::unique_ptr<WalCheckpointer> WalCheckpointer::start(const std::filesystem::p
                     describeSqliteError(raw, rc) + "); SQLite will checkpoint during sets");
         return nullptr;
     }
-    return std::unique_ptr<WalCheckpointer>(new WalCheckpointer(std::move(db), file, log));
+    return std::unique_ptr<WalCheckpointer>(new WalCheckpointer(std::move(db), file, log, workers));
 }
 
-WalCheckpointer::WalCheckpointer(DatabaseHandle db, std::filesystem::path file, Log& log)
-    : db_(std::move(db)), file_(std::move(file)), log_(log), thread_([this] { run(); }) {}
+WalCheckpointer::WalCheckpointer(DatabaseHandle db, std::filesystem::path file, Log& log, Workers& workers)
+    : db_(std::move(db)), file_(std::move(file)), log_(log), workers_(workers) {
+    if (workers_.threaded())
+        worker_ = workers_.start("the checkpoints of " + file_.string(), [this] { run(); });
+}
 
 WalCheckpointer::~WalCheckpointer() {
     {
@@ -38,11 +41,17 @@ WalCheckpointer::~WalCheckpointer() {
         stopping_ = true;
     }
     wake_.notify_one();
-    thread_.join();
+    worker_.wait();
+    task_.cancel();
 }
 
 void WalCheckpointer::walGrew(int pages) {
     if (pages < kCheckpointPages) return;
+    if (!workers_.threaded()) {
+        if (task_.done())
+            task_ = workers_.start("a checkpoint of " + file_.string(), [this] { checkpoint(); });
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         wanted_ = true;
@@ -51,7 +60,6 @@ void WalCheckpointer::walGrew(int pages) {
 }
 
 void WalCheckpointer::run() {
-    bool failing = false;
     for (;;) {
         {
             std::unique_lock lock(mutex_);
@@ -59,15 +67,19 @@ void WalCheckpointer::run() {
             if (stopping_) return;
             wanted_ = false;
         }
-        int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        // BUSY only means another connection is checkpointing right now.
-        bool failed = rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY;
-        if (failed && !failing) {
-            log_.warning("PreferenceStore: checkpoint of " + file_.string() +
-                         " failed: " + describeSqliteError(db_.get(), rc) + "; the log file keeps growing");
-        }
-        failing = failed;
+        checkpoint();
     }
+}
+
+void WalCheckpointer::checkpoint() {
+    int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // BUSY only means another connection is checkpointing right now.
+    bool failed = rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY;
+    if (failed && !failing_) {
+        log_.warning("PreferenceStore: checkpoint of " + file_.string() +
+                     " failed: " + describeSqliteError(db_.get(), rc) + "; the log file keeps growing");
+    }
+    failing_ = failed;
 }
 
 }  // namespace kerbside

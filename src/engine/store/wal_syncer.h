@@ -5,9 +5,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/workers.h"
 
 struct sqlite3_file;
 struct sqlite3_vfs;
@@ -22,11 +22,15 @@ namespace kerbside {
 // far it may fall behind: frameEnded() returns only once everything committed before the
 // previous frame's end is on the disk, so on storage slower than a frame the frame
 // waits rather than the promise breaking.
+//
+// Without threads the flush after a commit is a task of the main loop (the next frame's
+// turn, before the end of the frame that must see it), and the end of a frame or the
+// store's close flushes at once whatever that task has not yet taken.
 class WalSyncer {
   public:
     // Opens `walFile` (SQLite's own name for the log, from sqlite3_filename_wal) through
     // `vfs`; nullptr with the reason in `error` when it cannot be opened.
-    static std::unique_ptr<WalSyncer> start(sqlite3_vfs* vfs, const char* walFile, Log& log,
+    static std::unique_ptr<WalSyncer> start(sqlite3_vfs* vfs, const char* walFile, Log& log, Workers& workers,
                                             std::string& error);
     // Flushes what is still unflushed, then stops.
     ~WalSyncer();
@@ -42,12 +46,16 @@ class WalSyncer {
     struct FileCloser {
         void operator()(sqlite3_file* file) const;
     };
-    WalSyncer(std::unique_ptr<sqlite3_file, FileCloser> file, std::string name, Log& log);
+    WalSyncer(std::unique_ptr<sqlite3_file, FileCloser> file, std::string name, Log& log, Workers& workers);
     void run();
+    // Takes every set committed so far to the disk: the worker's loop, or a task.
+    void flush();
 
     std::unique_ptr<sqlite3_file, FileCloser> file_;
     std::string name_;
     Log& log_;
+    Workers& workers_;
+    bool failing_ = false;  // the last flush failed (whoever flushes)
     std::mutex mutex_;
     std::condition_variable wake_;     // a commit to flush, or stop
     std::condition_variable flushed_;  // a flush finished
@@ -55,7 +63,8 @@ class WalSyncer {
     std::uint64_t covered_ = 0;        // commits the last finished flush covered
     std::uint64_t frameMark_ = 0;      // commits made by the previous frame's end (writer only)
     bool stopping_ = false;
-    std::thread thread_;  // last, so it starts once everything it uses exists
+    Workers::Job flushTask_;  // without threads: the flush queued after a commit
+    Workers::Job worker_;     // with threads: run(); last, so it starts once everything it uses exists
 };
 
 }  // namespace kerbside

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/workers.h"
 #include "engine/platform/desktop_opener.h"
 
 namespace kerbside {
@@ -76,6 +77,7 @@ class DesktopOpenerTest : public ::testing::Test {
 
     fs::path dir_;
     Log log_;
+    Workers workers_;
 
   private:
     std::optional<std::string> oldPath_;
@@ -87,7 +89,7 @@ TEST_F(DesktopOpenerTest, PassesTheAddressAsOneArgumentWithoutAShellAndReapsTheC
     const std::string address =
         "https://example.com/a b?q=1;touch " + pwned + "&x=$(touch " + pwned + ")'\"`touch " + pwned + "`";
 
-    ASSERT_TRUE(desktopOpener(log_)(address));
+    ASSERT_TRUE(desktopOpener(log_, workers_)(address));
 
     const fs::path seen = dir_ / "seen";
     ASSERT_TRUE(eventually([&] { return fs::exists(seen); })) << "the stand-in opener never ran";
@@ -107,7 +109,7 @@ TEST_F(DesktopOpenerTest, PassesTheAddressAsOneArgumentWithoutAShellAndReapsTheC
 }
 
 TEST_F(DesktopOpenerTest, AMissingOpenerProgramIsAnErrorNamingTheAddress) {
-    EXPECT_FALSE(desktopOpener(log_)("https://example.com/page"));
+    EXPECT_FALSE(desktopOpener(log_, workers_)("https://example.com/page"));
     EXPECT_TRUE(log_.contains("could not open \"https://example.com/page\": starting xdg-open failed"));
 }
 

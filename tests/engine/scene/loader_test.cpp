@@ -272,7 +272,22 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"bad position", "", R"({"name": "A", "position": [1, 2]})", {"/A", "position"}},
         BrokenCase{
             "unknown object key", "", R"({"name": "A", "colour": 3})", {"/A", "unknown key \"colour\""}},
-        BrokenCase{"missing name", "", R"({"tag": "A"})", {"objects[0]", "\"name\""}}),
+        BrokenCase{"missing name", "", R"({"tag": "A"})", {"objects[0]", "\"name\""}},
+        // Deeper down the place is spelled from the parents, a nameless one by its index.
+        BrokenCase{"nameless child",
+                   "",
+                   R"({"name": "Car", "children": [{"name": "Seat"}, {"name": 5}]})",
+                   {"/Car/children[1]: \"name\" must be a string"}},
+        BrokenCase{
+            "unknown key of a child's component",
+            "",
+            R"({"name": "Car", "children": [{"name": "Seat", "components": [{"type": "Recorder", "colour": 1}]}]})",
+            {"/Car/Seat: components[0]: unknown key \"colour\""}},
+        BrokenCase{
+            "duplicate id deep down",
+            "",
+            R"({"id": "x", "name": "A"}, {"name": "B", "children": [{"name": "C", "children": [{"id": "x", "name": "D"}]}]})",
+            {"/B/C/D: id \"x\" is used twice"}}),
     kerbside::testing::caseName);
 
 TEST_F(LoaderTest, DeepNestingIsRefusedNotFollowed) {
@@ -339,6 +354,47 @@ TEST_F(SceneLoadTest, RefusedOrUnknownSceneLeavesTheOldOneRunning) {
     auto missing = runtime.scenes().loadAsync(9);
     EXPECT_TRUE(missing->failed());
     EXPECT_TRUE(logged("build index 9 is not in the build list"));
+}
+
+// Without threads a load is a task of the main loop: a large file is parsed a slice of
+// objects a frame while the old scene goes on running, and a wait for the parse (the
+// headless runner's) runs what is left of it at once instead of blocking.
+TEST(SceneLoadWithoutThreadsTest, ParsesASliceAFrameAndAWaitRunsTheRest) {
+    Engine engine(EngineOptions{.threads = Threads::Off});
+    Runtime& runtime = engine.runtime();
+    runtime.types().ensure<Recorder>();
+    TestFolder folder("threadless-load");
+    std::string text = R"({"format": "kerbside-scene/1", "name": "Big", "objects": [)";
+    for (int i = 0; text.size() < 3 * kParseSliceBytes; ++i)
+        text +=
+            std::string(i ? "," : "") + R"({"id": "o)" + std::to_string(i) +
+            R"(", "name": "O", "position": [1, 2, 3], "components": [{"type": "Recorder", "fields": {"label": ")" +
+            std::string(200, 'x') + R"("}}]})";
+    text += "]}";
+    std::ofstream(folder.path() / "big.json") << text;
+    BuildList list;
+    list.add(0, folder.path() / "big.json");
+    runtime.scenes().setBuildList(list);
+    runtime.scenes().createScene("old").createObject("Old").addComponent<Recorder>();
+
+    auto load = runtime.scenes().loadAsync(0);
+    int frames = 0;
+    for (; !load->done() && frames < 100; ++frames) runtime.frame(kFrame);
+    ASSERT_TRUE(load->done());
+    ASSERT_FALSE(load->failed()) << load->error();
+    // The scan, three slices or more, the assembly: the old scene ran all the while.
+    EXPECT_GE(frames, 5);
+    EXPECT_EQ(runtime.service<Journal>().with("Old.update").size(), static_cast<std::size_t>(frames));
+    const ParseResult whole = parseSceneText(text, "big.json", runtime.types());
+    ASSERT_TRUE(whole.document) << whole.error;
+    EXPECT_EQ(runtime.scenes().active()->roots().size(), whole.document->root["objects"].size());
+
+    auto again = runtime.scenes().loadAsync(0);
+    EXPECT_TRUE(runtime.scenes().waitForParse(std::chrono::milliseconds(0)));
+    EXPECT_EQ(runtime.workers().pendingTasks(), 0u);
+    runtime.frame(kFrame);
+    EXPECT_TRUE(again->done());
+    EXPECT_FALSE(again->failed()) << again->error();
 }
 
 // Scene files are read in one piece of their size: every byte comes back, whatever it is.

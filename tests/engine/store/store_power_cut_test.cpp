@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/workers.h"
 #include "engine/store/store.h"
 #include "power_cut_vfs.h"
 #include "temp_store_dir.h"
@@ -87,7 +88,12 @@ struct AtCut {
     std::uint64_t started = 0;   // sets begun, the last one perhaps still in flight
 };
 
-TEST(StorePowerCutTest, EverySetOlderThanAFrameSurvivesACutWhole) {
+// With threads the syncer flushes on a thread of its own; without them the flush is a
+// task that this test, which runs no frames, never gives a turn, so each end of frame
+// does it.
+class StorePowerCutTest : public ::testing::TestWithParam<Threads> {};
+
+TEST_P(StorePowerCutTest, EverySetOlderThanAFrameSurvivesACutWhole) {
     TempStoreDir dir;
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -102,7 +108,8 @@ TEST(StorePowerCutTest, EverySetOlderThanAFrameSurvivesACutWhole) {
         {
             PowerCutVfs vfs("kerbside-power-cut");
             Log log;
-            auto store = PreferenceStore::openFile(dir.path(), log, vfs.name());
+            Workers workers(GetParam(), &log);
+            auto store = PreferenceStore::openFile(dir.path(), log, workers, vfs.name());
             ASSERT_EQ(store->recoveryNotice(), "");
             ASSERT_TRUE(holdsExactly(*store, holding));
 
@@ -152,6 +159,39 @@ TEST(StorePowerCutTest, EverySetOlderThanAFrameSurvivesACutWhole) {
                               << differences(*store, promisedState);
         holding = expected;
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, StorePowerCutTest, ::testing::Values(Threads::On, Threads::Off),
+                         [](const ::testing::TestParamInfo<Threads>& info) {
+                             return info.param == Threads::On ? "WithThreads" : "WithoutThreads";
+                         });
+
+// Without threads, a store that closes flushes what its flush task had not yet taken:
+// every set it acknowledged is on the disk, though no frame ever ended.
+TEST(StoreCloseTest, WithoutThreadsEverySetIsOnTheDiskOnceTheStoreHasClosed) {
+    TempStoreDir dir;
+    {
+        PowerCutVfs vfs("kerbside-close-cut");
+        Log log;
+        {
+            Workers workers(Threads::Off, &log);
+            auto store = PreferenceStore::openFile(dir.path(), log, workers, vfs.name());
+            for (int i = 0; i < 50; ++i) store->setInt(keyFor(i % kKeys), i);
+            EXPECT_EQ(workers.pendingTasks(), 1u) << "one flush waits for its turn";
+        }
+        // The power goes at the next run's first write.
+        vfs.armCut(1, [] {});
+        {
+            Workers workers(Threads::Off, &log);
+            auto store = PreferenceStore::openFile(dir.path(), log, workers, vfs.name());
+            store->setInt("Later", 1);
+        }
+        ASSERT_TRUE(vfs.cut());
+        vfs.restore(dir.path(), nullptr);
+    }
+    Log log;
+    auto store = PreferenceStore::openFile(dir.path(), log);
+    for (int k = 0; k < kKeys; ++k) EXPECT_EQ(store->getInt(keyFor(k)), k < 10 ? k + 40 : k) << keyFor(k);
 }
 
 }  // namespace
