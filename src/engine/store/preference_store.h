@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/store/store_platform.h"
 
 namespace kerbside {
 
@@ -44,13 +45,16 @@ class PreferenceStore {
     // must outlive the store. `sqliteVfs` names the SQLite VFS to reach the disk through
     // (tests give one that simulates power cuts); empty for the platform's own. The
     // store's flushes and checkpoints run through `workers` (the runtime's: on threads,
-    // or as tasks of its main loop), which must outlive the store.
+    // or as tasks of its main loop), which must outlive the store. `journal` is the
+    // platform's unless a test asks for the other one's.
     static std::unique_ptr<PreferenceStore> openFile(const std::filesystem::path& dataDir, Log& log,
-                                                     Workers& workers, const std::string& sqliteVfs = {});
+                                                     Workers& workers, const std::string& sqliteVfs = {},
+                                                     StoreJournal journal = platformStoreJournal());
     // The same with workers of the store's own, on threads as the build has them: tests,
     // tools and benchmarks that have no runtime's frame to run tasks in.
     static std::unique_ptr<PreferenceStore> openFile(const std::filesystem::path& dataDir, Log& log,
-                                                     const std::string& sqliteVfs = {});
+                                                     const std::string& sqliteVfs = {},
+                                                     StoreJournal journal = platformStoreJournal());
 
     std::int32_t getInt(std::string_view key) const { return getInt(key, 0); }
     std::int32_t getInt(std::string_view key, std::int32_t fallback) const;

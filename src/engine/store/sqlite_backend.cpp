@@ -155,10 +155,10 @@ SqliteBackend::Opened SqliteBackend::open(const std::filesystem::path& file, Log
     if (step.ok() && select) step = backend->load(select.get(), file, log, sink);
     select.reset();
     if (!writing || !step.ok()) return {nullptr, step.failure, std::move(step.reason)};
-    // The table is made once the file is in WAL mode: made before, a fresh file would be
-    // written and flushed twice over, once through the rollback journal and once more
-    // when it switches, which is most of a fresh start's wait for the disk.
-    step = backend->enableWal(file, log);
+    // The table is made once the file is in its journal mode (WAL on the desktop): made before, a fresh file
+    // would be written and flushed twice over, once through the rollback journal and once more when it
+    // switches, which is most of a fresh start's wait for the disk.
+    step = backend->chooseJournal(file, log, options.journal);
     if (step.ok()) step = backend->createTable();
     if (step.ok()) step = backend->prepareWrites(file, log, options);
     if (!step.ok()) return {nullptr, step.failure, std::move(step.reason)};
@@ -229,6 +229,26 @@ SqliteBackend::Step SqliteBackend::createTable() {
     if (upsert_) return {};  // the file has its table
     if (int rc = run(db_.get(), kCreateTable).rc; rc != SQLITE_OK) return Step::of(db_.get(), rc, true);
     return prepareUpsert();
+}
+
+SqliteBackend::Step SqliteBackend::chooseJournal(const std::filesystem::path& file, Log& log,
+                                                 StoreJournal journal) {
+    return journal == StoreJournal::Wal ? enableWal(file, log) : useRollbackJournal(file, log);
+}
+
+// The journal is deleted as each commit ends, so that between commits the folder holds the
+// database alone. Its file system has no disk to wait for: what keeps a set is the copy the
+// platform takes after the commit (platformStoreCommitted), so NORMAL costs nothing and
+// FULL would buy nothing.
+SqliteBackend::Step SqliteBackend::useRollbackJournal(const std::filesystem::path& file, Log& log) {
+    sqlite3* db = db_.get();
+    Query mode = run(db, "PRAGMA journal_mode=DELETE");
+    if (mode.rc != SQLITE_OK) return Step::of(db, mode.rc, false);
+    if (mode.firstColumn != "delete") {
+        log.warning("PreferenceStore: " + file.string() + " stays in journal mode '" + mode.firstColumn +
+                    "' instead of a rollback journal");
+    }
+    return Step::of(db, run(db, "PRAGMA synchronous=NORMAL").rc, false);
 }
 
 SqliteBackend::Step SqliteBackend::enableWal(const std::filesystem::path& file, Log& log) {
@@ -318,7 +338,10 @@ std::string SqliteBackend::write(const std::string& key, const PrefValue& value)
     if (rc == SQLITE_OK) rc = bindValue(statement, value);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     std::string error = rc == SQLITE_DONE ? std::string() : describeSqliteError(db_.get(), rc);
-    if (error.empty() && syncer_) syncer_->committed();
+    if (error.empty()) {
+        if (syncer_) syncer_->committed();
+        platformStoreCommitted(sqlite3_db_filename(db_.get(), "main"));
+    }
     // The bindings point at the caller's strings: let none outlive this call.
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);

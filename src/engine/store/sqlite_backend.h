@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/store/preference_store.h"
 #include "engine/store/sqlite_handle.h"
+#include "engine/store/store_platform.h"
 
 namespace kerbside {
 
@@ -21,7 +22,8 @@ class WalSyncer;
 // SQLite itself turns a NaN REAL into NULL) or "string" (value TEXT). WAL mode with
 // synchronous=NORMAL: a committed set survives the process being killed at any moment,
 // and WalSyncer takes it to the disk behind the set, so that a set made in one frame also
-// survives a power cut once the next frame has ended.
+// survives a power cut once the next frame has ended. In the browser the file lives in
+// memory with a rollback journal instead (store_platform.h), and the page keeps it.
 // Keys and values only ever reach SQL as bound parameters.
 class SqliteBackend {
   public:
@@ -37,6 +39,7 @@ class SqliteBackend {
         std::string vfs;  // the SQLite VFS to open the file with; empty for the platform's own
         // Where the flushes and checkpoints run (ReadWrite needs it): threads or tasks.
         Workers* workers = nullptr;
+        StoreJournal journal = platformStoreJournal();
     };
     struct Opened {
         std::unique_ptr<SqliteBackend> backend;  // set when failure is None and access ReadWrite
@@ -66,7 +69,9 @@ class SqliteBackend {
     SqliteBackend() = default;
     Step connect(const std::filesystem::path& file, const Options& options);
     Step inspect(StatementHandle& select, bool writing);
+    Step chooseJournal(const std::filesystem::path& file, Log& log, StoreJournal journal);
     Step enableWal(const std::filesystem::path& file, Log& log);
+    Step useRollbackJournal(const std::filesystem::path& file, Log& log);
     Step load(sqlite3_stmt* select, const std::filesystem::path& file, Log& log, const RowSink& sink);
     Step createTable();
     Step prepareUpsert();

@@ -14,6 +14,8 @@ namespace kerbside {
 namespace {
 
 constexpr const char* kFileName = "prefs.sqlite3";
+constexpr const char* kNotKept =
+    "Your progress cannot be saved on this device right now: it lasts only until the game closes.";
 
 class SqlitePreferenceStore final : public PreferenceStore {
   public:
@@ -62,22 +64,22 @@ SqliteBackend::Opened openReadOnly(const std::filesystem::path& file, Log& log,
 }  // namespace
 
 std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem::path& dataDir, Log& log,
-                                                           const std::string& sqliteVfs) {
+                                                           const std::string& sqliteVfs,
+                                                           StoreJournal journal) {
     auto workers = std::make_unique<Workers>(Workers::kBuildHasThreads ? Threads::On : Threads::Off, &log);
-    std::unique_ptr<PreferenceStore> store = openFile(dataDir, log, *workers, sqliteVfs);
+    std::unique_ptr<PreferenceStore> store = openFile(dataDir, log, *workers, sqliteVfs, journal);
     if (auto* file = dynamic_cast<SqlitePreferenceStore*>(store.get())) file->keep(std::move(workers));
     return store;
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem::path& dataDir, Log& log,
-                                                           Workers& workers, const std::string& sqliteVfs) {
+                                                           Workers& workers, const std::string& sqliteVfs,
+                                                           StoreJournal journal) {
     std::string notice;
     auto inMemoryInstead = [&](const std::string& problem) {
         log.error("PreferenceStore: " + problem + "; nothing will be saved this run");
         auto store = inMemory();
-        store->recoveryNotice_ = notice + (notice.empty() ? "" : " ") +
-                                 "Your progress cannot be saved on this device right now: it lasts only "
-                                 "until the game closes.";
+        store->recoveryNotice_ = notice + (notice.empty() ? "" : " ") + kNotKept;
         return store;
     };
 
@@ -93,8 +95,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem
         values.insert_or_assign(std::move(key), std::move(value));
     };
 
-    SqliteBackend::Opened opened =
-        SqliteBackend::open(file, log, load, {SqliteBackend::Access::ReadWrite, sqliteVfs, &workers});
+    SqliteBackend::Opened opened = SqliteBackend::open(
+        file, log, load, {SqliteBackend::Access::ReadWrite, sqliteVfs, &workers, journal});
     if (opened.failure == SqliteBackend::Failure::Damaged) {
         values.clear();
         SetAside moved = setAsideDamagedFile(file);
@@ -106,8 +108,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem
                   moved.movedTo.string() + " and started a fresh store");
         notice = "Your saved progress could not be read, so the game starts afresh. ";
         notice += "The damaged file was kept as " + moved.movedTo.string() + ".";
-        opened =
-            SqliteBackend::open(file, log, load, {SqliteBackend::Access::ReadWrite, sqliteVfs, &workers});
+        opened = SqliteBackend::open(file, log, load,
+                                     {SqliteBackend::Access::ReadWrite, sqliteVfs, &workers, journal});
     }
     if (opened.failure == SqliteBackend::Failure::Unavailable && std::filesystem::is_regular_file(file, ec)) {
         values.clear();
@@ -132,8 +134,17 @@ std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::filesystem
     if (opened.failure != SqliteBackend::Failure::None)
         return inMemoryInstead("cannot open " + file.string() + ": " + opened.reason);
 
+    // In the browser the folder may have to live in memory: the store works all the same,
+    // and the player is told once that this run's progress will not last.
+    if (std::string problem = platformStoreProblem(); !problem.empty()) {
+        log.error("PreferenceStore: " + problem + "; " + file.string() + " lasts only for this run");
+        notice += (notice.empty() ? "" : " ");
+        notice += kNotKept;
+    }
     store->attach(std::move(opened.backend));
     static_cast<PreferenceStore&>(*store).recoveryNotice_ = std::move(notice);
+    // What opening did (a damaged file set aside, a fresh database) is kept as a set is.
+    platformStoreCommitted(file);
     return store;
 }
 

@@ -1,6 +1,7 @@
 // The game-facing behaviour of the store, the same for every backend. "SqliteReopened"
 // closes and reopens the database between the writes and the reads, so that every case
-// also checks what survives a restart of the game.
+// also checks what survives a restart of the game; "RollbackReopened" does the same with
+// the browser's rollback journal.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@
 namespace kerbside {
 namespace {
 
-enum class Backend { Memory, Sqlite, SqliteReopened };
+enum class Backend { Memory, Sqlite, SqliteReopened, RollbackReopened };
 
 std::string backendName(const testing::TestParamInfo<Backend>& info) {
     switch (info.param) {
@@ -28,6 +29,8 @@ std::string backendName(const testing::TestParamInfo<Backend>& info) {
             return "Sqlite";
         case Backend::SqliteReopened:
             return "SqliteReopened";
+        case Backend::RollbackReopened:
+            return "RollbackReopened";
     }
     return "Unknown";
 }
@@ -42,14 +45,24 @@ class PreferenceStoreTest : public testing::TestWithParam<Backend> {
     }
 
     void open() {
-        store_ = GetParam() == Backend::Memory ? PreferenceStore::inMemory()
-                                               : PreferenceStore::openFile(dir_.path(), log_);
+        switch (GetParam()) {
+            case Backend::Memory:
+                store_ = PreferenceStore::inMemory();
+                break;
+            case Backend::Sqlite:
+            case Backend::SqliteReopened:
+                store_ = PreferenceStore::openFile(dir_.path(), log_, {}, StoreJournal::Wal);
+                break;
+            case Backend::RollbackReopened:
+                store_ = PreferenceStore::openFile(dir_.path(), log_, {}, StoreJournal::Rollback);
+                break;
+        }
         ASSERT_EQ(store_->recoveryNotice(), "");
     }
 
     // Between writing and reading: what a restart of the game would do to the values.
     void settle() {
-        if (GetParam() != Backend::SqliteReopened) return;
+        if (GetParam() != Backend::SqliteReopened && GetParam() != Backend::RollbackReopened) return;
         store_.reset();
         open();
     }
@@ -196,7 +209,8 @@ TEST_P(PreferenceStoreTest, UnusualKeysAndTextsAreKeptApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PreferenceStoreTest,
-                         testing::Values(Backend::Memory, Backend::Sqlite, Backend::SqliteReopened),
+                         testing::Values(Backend::Memory, Backend::Sqlite, Backend::SqliteReopened,
+                                         Backend::RollbackReopened),
                          backendName);
 
 }  // namespace

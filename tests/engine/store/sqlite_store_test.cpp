@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -132,6 +133,37 @@ TEST(SqlitePreferenceStoreTest, TheLogIsCopiedBackIntoTheDatabaseWhileTheGameRun
         store->setInt("Tick", tick);
     }
     EXPECT_GE(std::filesystem::file_size(dir.file()), wanted);
+    EXPECT_TRUE(log.captured().empty());
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The browser copies the data folder file by file after a commit: between commits the
+// folder must hold the database alone, and the database alone must be the whole save.
+TEST(SqlitePreferenceStoreTest, WithTheRollbackJournalTheDatabaseAloneHoldsEveryCommit) {
+    TempStoreDir dir;
+    TempStoreDir copy;
+    Log log;
+    auto store = PreferenceStore::openFile(dir.path(), log, {}, StoreJournal::Rollback);
+    const std::vector<std::string> justTheDatabase = {"prefs.sqlite3"};
+    EXPECT_EQ(namesIn(dir.path()), justTheDatabase);
+    store->setInt("Cash", 100);
+    store->setString("Name", std::string(100000, 'n'));  // spills over many pages
+    store->setFloat("Volume", 0.25f);
+    EXPECT_EQ(namesIn(dir.path()), justTheDatabase);
+
+    std::filesystem::copy_file(dir.file(), copy.file());
+    auto copied = PreferenceStore::openFile(copy.path(), log, {}, StoreJournal::Rollback);
+    EXPECT_EQ(copied->recoveryNotice(), "");
+    EXPECT_EQ(copied->getInt("Cash"), 100);
+    EXPECT_EQ(copied->getString("Name").size(), 100000u);
+    EXPECT_EQ(copied->getFloat("Volume"), 0.25f);
     EXPECT_TRUE(log.captured().empty());
 }
 
