@@ -1,7 +1,6 @@
 #include "app/window/window_run.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
