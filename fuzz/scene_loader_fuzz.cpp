@@ -1,7 +1,8 @@
 // Fuzzes the scene file loader: any bytes are read as scene text against a registry
 // that knows a component with a field of every kind a scene can set, and whatever
 // parses is built and thrown away. A damaged or hostile scene file must be refused
-// with a message, never crash, leak or hit undefined behaviour.
+// with a message, never crash, leak or hit undefined behaviour. The quick JSON reader is
+// held to nlohmann's parser on every input as well.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/core/json_quick_read.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_loader.h"
 
@@ -65,6 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace kerbside;
     Runtime& runtime = fuzzRuntime();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // The quick reader must read nothing the full parser would not, and read it the same.
+    if (nlohmann::json quick; quickReadJson(text, quick)) {
+        nlohmann::json full = nlohmann::json::parse(text, nullptr, false);
+        if (full.is_discarded() || full.dump() != quick.dump()) __builtin_trap();
+    }
     ParseResult parsed = parseSceneText(text, "fuzz.json", runtime.types());
     if (!parsed.document) return 0;
     // Building resolves the references and sets the fields; the scene is then dropped.

@@ -7,6 +7,7 @@
 #include "ads/log_utils.h"
 #include "ads/store_pref.h"
 #include "engine/core/bound_callback.h"
+#include "engine/core/number_text.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/platform_service.h"
 
@@ -21,7 +22,7 @@ std::string flag(bool value) {
 // The shortest text that reads back as the same number: 10 as "10", 0.5 as "0.5".
 std::string number(double value) {
     char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    const auto [end, error] = writeDecimal(text, text + sizeof text, value);
     return error == std::errc() ? std::string(text, end) : std::string("?");
 }
 

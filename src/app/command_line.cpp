@@ -12,6 +12,7 @@
 #include "ads/config/config_address.h"
 #include "app/platform_choice.h"
 #include "app/program_paths.h"
+#include "engine/core/number_text.h"
 #include "engine/core/time.h"
 #include "engine/store/data_dir.h"
 #include "sheet/sheet_files.h"
@@ -50,7 +51,7 @@ int wholeNumber(const std::string& flag, const std::string& text, int low, int h
 
 double seconds(const std::string& flag, const std::string& text) {
     double value = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [ptr, ec] = readDecimal(text.data(), text.data() + text.size(), value);
     if (ec != std::errc{} || ptr != text.data() + text.size() || !std::isfinite(value))
         throw BadValue{flag + " \"" + text + "\": not a number of seconds"};
     // The runtime follows at most kMaximumDeltaTime of one frame, so a longer frame would
@@ -180,7 +181,7 @@ AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) 
     if (given("--scene")) options.screenshotScene = wholeNumber("--scene", raw.scene, 0, 1000);
     if (given("--after")) {
         double value = 0;
-        const auto [ptr, ec] = std::from_chars(raw.after.data(), raw.after.data() + raw.after.size(), value);
+        const auto [ptr, ec] = readDecimal(raw.after.data(), raw.after.data() + raw.after.size(), value);
         if (ec != std::errc{} || ptr != raw.after.data() + raw.after.size() || !(value >= 0) || value > 3600)
             throw BadValue{"--after \"" + raw.after + "\": must be 0 to 3600 seconds"};
         options.screenshotAfter = value;
@@ -202,7 +203,7 @@ AppOptions check(const RawOptions& raw, const CLI::App& app, const char* argv0) 
     if (given("--quit-after")) {
         double value = 0;
         const auto [ptr, ec] =
-            std::from_chars(raw.quitAfter.data(), raw.quitAfter.data() + raw.quitAfter.size(), value);
+            readDecimal(raw.quitAfter.data(), raw.quitAfter.data() + raw.quitAfter.size(), value);
         if (ec != std::errc{} || ptr != raw.quitAfter.data() + raw.quitAfter.size() || !(value > 0) ||
             !std::isfinite(value) || value > 86400)
             throw BadValue{"--quit-after \"" + raw.quitAfter +

@@ -149,7 +149,7 @@ int runAllLessons(const AppOptions& options, std::ostream& out, std::ostream& er
 }  // namespace
 
 bool driveLesson(Runtime& runtime, int lesson, double frameSeconds, LessonSummary& summary, std::ostream& err,
-                 double seconds) {
+                 double seconds, const std::function<void()>& atTheWheel) {
     PreferenceStore& prefs = runtime.prefs();
     // What the menu hands the town when a learner starts a lesson.
     keys::set(prefs, keys::WhichLevel, lesson);
@@ -178,6 +178,7 @@ bool driveLesson(Runtime& runtime, int lesson, double frameSeconds, LessonSummar
     Instructor* instructor = takeTheWheel(*manager);
     if (!instructor) return false;
     const Handle<Instructor> driver = handleOf(*instructor);
+    if (atTheWheel) atTheWheel();
     while (driver && driver->outcome() == LessonOutcome::Driving && driver->drivingTime() < seconds)
         runtime.frame(frameSeconds);
 

@@ -6,6 +6,7 @@
 // each with its own data folder under the given one ("lesson-N"), and prints their
 // lines in lesson order.
 
+#include <functional>
 #include <iosfwd>
 
 #include "app/command_line.h"
@@ -24,7 +25,9 @@ int runLessons(const AppOptions& options, std::ostream& out, std::ostream& err);
 
 // One lesson on a runtime that prepareRun has made ready, for at most `seconds` of the
 // instructor's driving; false (reason on `err`) when the town could not be set up.
+// `atTheWheel`, when given, is called once the town is loaded and set up and the
+// instructor has the wheel: a benchmark times the drive alone from there.
 bool driveLesson(Runtime& runtime, int lesson, double frameSeconds, LessonSummary& summary, std::ostream& err,
-                 double seconds = kLongestLesson);
+                 double seconds = kLongestLesson, const std::function<void()>& atTheWheel = {});
 
 }  // namespace kerbside

@@ -10,6 +10,7 @@
 #include "app/platform_choice.h"
 #include "app/script_file.h"
 #include "app/script_line.h"
+#include "engine/core/number_text.h"
 #include "engine/core/reflect/type_registry.h"
 #include "engine/input/device_state.h"
 
@@ -77,7 +78,7 @@ class Words {
     double number(const char* what, double low, double high) {
         const std::string w = word(what);
         double value = 0;
-        const auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
+        const auto [ptr, ec] = readDecimal(w.data(), w.data() + w.size(), value);
         if (ec != std::errc{} || ptr != w.data() + w.size() || !std::isfinite(value))
             throw LineError{std::string(what) + " " + inQuotes(w) + " is not a number"};
         if (value < low || value > high) {

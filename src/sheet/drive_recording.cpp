@@ -1,12 +1,12 @@
 #include "sheet/drive_recording.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <stdexcept>
+#include "engine/core/bit_cast.h"
 
 namespace kerbside {
 
@@ -27,7 +27,7 @@ class Writer {
             sizeof(T) == 1, std::uint8_t,
             std::conditional_t<sizeof(T) == 2, std::uint16_t,
                                std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
-        U raw = std::bit_cast<U>(value);
+        U raw = bitCast<U>(value);
         for (std::size_t i = 0; i < sizeof(U); ++i)
             out_.push_back(static_cast<char>((raw >> (8 * i)) & 0xff));
     }
@@ -51,7 +51,7 @@ class Reader {
         for (std::size_t i = 0; i < sizeof(U); ++i)
             raw |= static_cast<U>(static_cast<U>(static_cast<unsigned char>(in_[at_ + i])) << (8 * i));
         at_ += sizeof(U);
-        return std::bit_cast<T>(raw);
+        return bitCast<T>(raw);
     }
     std::string text(std::size_t n, const char* what) {
         need(n, what);
@@ -219,7 +219,7 @@ std::span<const RecordedFrame> framesAround(const DriveRecording& recording, dou
                                         [](const RecordedFrame& f, double t) { return f.time < t; });
     const auto last = std::upper_bound(first, frames.end(), time + after,
                                        [](double t, const RecordedFrame& f) { return t < f.time; });
-    return {first, last};
+    return {frames.data() + (first - frames.begin()), static_cast<std::size_t>(last - first)};
 }
 
 }  // namespace kerbside

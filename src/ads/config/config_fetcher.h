@@ -1,29 +1,27 @@
 #pragma once
-// ConfigFetcher: gets the configuration off the main thread. One worker thread per fetch
-// asks the server, reads and checks the answer, keeps a good one on disk and, when the
-// answer is not good, reads the kept one back instead; the outcome reaches the main
-// thread through the runtime's main-thread queue. The frame never waits on the network;
-// a headless run waits for the fetch (its BackgroundWork ticket) before its next frame.
+// ConfigFetcher: gets the configuration without holding up the frame. The request goes
+// through the platform's HttpExchange (a worker thread on the desktop, the browser's
+// fetch on the web); its answer comes back on the main thread, where it is checked, a
+// good one is kept on disk and, when the answer is not good, the kept one is read back
+// instead. A headless run waits for the fetch (its BackgroundWork ticket) before its next
+// frame, so the answer is taken in at the same frame on any machine. In the browser
+// nothing can wait: the answer arrives between frames, through the browser's event loop,
+// and the page's main loop takes it in at the start of a later frame.
 //
 // The time-out bounds the whole exchange, from the connection to the last byte: a server
-// that trickles its headers or its answer is cut off when it runs out. Destroying the
-// fetcher cancels a fetch under way and waits for its thread (a name look-up or a
-// connection still being made cannot be interrupted, and may hold it up to the time-out).
+// that trickles its headers or its answer is cut off when it runs out. An answer that
+// comes after the fetcher is gone is dropped; the exchange itself ends with the runtime.
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "ads/config/ads_config.h"
 #include "ads/config/config_address.h"
 #include "ads/config/config_problem.h"
-#include "engine/core/background_work.h"
 
 namespace kerbside {
 
@@ -44,7 +42,7 @@ struct ConfigOutcome {
 class ConfigFetcher {
   public:
     explicit ConfigFetcher(Runtime& runtime) : runtime_(runtime) {}
-    ~ConfigFetcher();
+    ~ConfigFetcher() = default;
     ConfigFetcher(const ConfigFetcher&) = delete;
     ConfigFetcher& operator=(const ConfigFetcher&) = delete;
 
@@ -54,14 +52,10 @@ class ConfigFetcher {
     bool busy() const { return busy_; }
 
   private:
-    struct Cancel;
-    void run(ConfigAddress address, std::chrono::milliseconds timeout, std::filesystem::path cacheDir,
-             std::function<void(ConfigOutcome)> done, BackgroundWork::Ticket ticket);
-
     Runtime& runtime_;
-    std::atomic<bool> busy_{false};
-    std::shared_ptr<Cancel> cancel_;
-    std::thread worker_;
+    bool busy_ = false;
+    // Held by the answer's callback as a weak reference: gone with the fetcher.
+    std::shared_ptr<ConfigFetcher*> self_ = std::make_shared<ConfigFetcher*>(this);
 };
 
 // Reads the kept configuration from `cacheDir`: nullopt when there is none or it is not

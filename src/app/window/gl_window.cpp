@@ -1,12 +1,20 @@
 #include "app/window/gl_window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <cstdlib>
 #include <vector>
 
 namespace kerbside {
+
+namespace {
+#ifdef __EMSCRIPTEN__
+constexpr bool kAlwaysHasDisplay = true;
+#else
+constexpr bool kAlwaysHasDisplay = false;
+#endif
+}  // namespace
 
 GlWindow::~GlWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
@@ -16,7 +24,8 @@ GlWindow::~GlWindow() {
 
 bool GlWindow::open(const WindowRequest& request, std::string& error) {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    const bool chosen = asked && *asked;
+    // A page always has its canvas; a desktop without a display server has nothing.
+    const bool chosen = (asked && *asked) || kAlwaysHasDisplay;
     if (request.visible && !chosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         error = "no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
@@ -41,8 +50,12 @@ bool GlWindow::open(const WindowRequest& request, std::string& error) {
         int profile, major, minor;
         bool es;
     };
+#ifdef __EMSCRIPTEN__
+    const bool esOnly = true;  // a page's GL is WebGL 2, which is ES 3.0
+#else
     const char* only = std::getenv("KERBSIDE_GL");
     const bool esOnly = only && std::string(only) == "es";
+#endif
     std::vector<Attempt> attempts;
     if (!esOnly) attempts.push_back({SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false});
     attempts.push_back({SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true});

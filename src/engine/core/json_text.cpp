@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/json_quick_read.h"
+
 namespace kerbside {
 
 namespace {
@@ -46,6 +48,8 @@ class PositionedParser : public nlohmann::detail::json_sax_dom_parser<Json> {
 
 template <class Json>
 std::optional<JsonTextFault> parse(std::string_view text, Json& out) {
+    // Good text is read quickly; the full parser reads the rest and names the fault.
+    if (quickReadJson(text, out)) return std::nullopt;
     PositionedParser<Json> parser(out);
     if (Json::sax_parse(text.begin(), text.end(), &parser)) return std::nullopt;
     if (!parser.fault()) return JsonTextFault{text.size(), "the text is not complete JSON"};

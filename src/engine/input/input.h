@@ -13,12 +13,15 @@
 // ui_navigation.h (window_navigation.h). ActiveInput knows whether the screen or a
 // device drives, so the on-screen controls step aside for a pad and come back at a touch.
 // The windowed program feeds SDL's events through feedSdlEvent and feedSdlPointer;
-// headless runs and scenario scripts call the same functions.
+// headless runs and scenario scripts call the same functions. Tilt comes from SDL's
+// accelerometer or a browser's motion events (tilt_sensors.h), turned to the screen's
+// axes by one rule (device_axes.h).
 
 #include "engine/input/active_input.h"
 #include "engine/input/binding_text.h"
 #include "engine/input/bindings_file.h"
 #include "engine/input/controls_remap.h"
+#include "engine/input/device_axes.h"
 #include "engine/input/device_input.h"
 #include "engine/input/device_state.h"
 #include "engine/input/drive_bindings.h"
@@ -28,5 +31,6 @@
 #include "engine/input/remap.h"
 #include "engine/input/sdl_input.h"
 #include "engine/input/tilt_input.h"
+#include "engine/input/tilt_sensors.h"
 #include "engine/input/ui_navigation.h"
 #include "engine/input/window_navigation.h"

@@ -1,10 +1,12 @@
 #include "engine/input/sdl_input.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 
 #include <SDL2/SDL.h>
 
+#include "engine/input/device_axes.h"
 #include "engine/input/device_input.h"
 #include "engine/input/pointer_input.h"
 #include "engine/input/tilt_input.h"
@@ -167,36 +169,50 @@ bool feedSdlText(const SDL_Event& event, TextEntry& entry) {
     }
 }
 
-void useSdlTextInput(TextEntry& entry, std::function<SdlScreen()> screen) {
-    SDL_StopTextInput();
-    entry.setPlatform({
-        .start =
-            [screen = std::move(screen)](const Rect& field) {
-                // From the UI's pixels (origin bottom-left) to the window's units (top-left).
-                const SdlScreen s = screen();
-                const float sx = s.drawable.x > 0 ? s.window.x / s.drawable.x : 1;
-                const float sy = s.drawable.y > 0 ? s.window.y / s.drawable.y : 1;
-                SDL_Rect rect{static_cast<int>(field.x * sx),
-                              static_cast<int>((s.drawable.y - field.y - field.height) * sy),
-                              static_cast<int>(field.width * sx), static_cast<int>(field.height * sy)};
-                SDL_SetTextInputRect(&rect);
-                SDL_StartTextInput();
-            },
-        .stop = [] { SDL_StopTextInput(); },
-    });
+Rect fieldOnWindow(const Rect& field, const SdlScreen& screen) {
+    const float sx = screen.drawable.x > 0 ? screen.window.x / screen.drawable.x : 1;
+    const float sy = screen.drawable.y > 0 ? screen.window.y / screen.drawable.y : 1;
+    return {field.x * sx, (screen.drawable.y - field.y - field.height) * sy, field.width * sx,
+            field.height * sy};
+}
+
+void startSdlTextInput(const Rect& onWindow) {
+    SDL_Rect rect{static_cast<int>(onWindow.x), static_cast<int>(onWindow.y),
+                  static_cast<int>(onWindow.width), static_cast<int>(onWindow.height)};
+    SDL_SetTextInputRect(&rect);
+    SDL_StartTextInput();
+}
+
+std::vector<std::string> utf8Pieces(std::string_view utf8, std::size_t maxBytes) {
+    if (maxBytes < 4) maxBytes = 4;  // the longest character
+    std::vector<std::string> pieces;
+    while (!utf8.empty()) {
+        std::size_t cut = std::min(maxBytes, utf8.size());
+        // Back off the continuation bytes (10xxxxxx) of a character the cut would split.
+        if (cut < utf8.size())
+            while (cut > 1 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;
+        pieces.emplace_back(utf8.substr(0, cut));
+        utf8.remove_prefix(cut);
+    }
+    return pieces;
 }
 
 Vec3 screenAcceleration(const float d[3], int orientation) {
+    int degrees = 0;
     switch (orientation) {
         case SDL_ORIENTATION_LANDSCAPE:  // the device's right side up
-            return {-d[1], d[0], d[2]};
-        case SDL_ORIENTATION_LANDSCAPE_FLIPPED:  // its left side up
-            return {d[1], -d[0], d[2]};
+            degrees = 90;
+            break;
         case SDL_ORIENTATION_PORTRAIT_FLIPPED:
-            return {-d[0], -d[1], d[2]};
+            degrees = 180;
+            break;
+        case SDL_ORIENTATION_LANDSCAPE_FLIPPED:  // its left side up
+            degrees = 270;
+            break;
         default:
-            return {d[0], d[1], d[2]};
+            break;
     }
+    return deviceToScreen({d[0], d[1], d[2]}, degrees);
 }
 
 bool feedSdlPointer(const SDL_Event& event, PointerInput& pointers, TiltInput& tilt,

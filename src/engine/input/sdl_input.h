@@ -16,9 +16,14 @@
 // every pointer, and the mouse leaving it points at nothing. Accelerometer readings are turned from the
 // device's own axes to the screen's as the display is rotated.
 
+#include <cstddef>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/math.h"
+#include "engine/ui/rect.h"
 
 union SDL_Event;
 
@@ -49,8 +54,22 @@ bool feedSdlText(const SDL_Event& event, TextEntry& entry);
 
 // Edits start and stop SDL's text input: the phone's on-screen keyboard, the desktop's
 // IME, told where the field is on the window. Also stops the text input SDL starts by
-// itself, so no IME takes the keys while the car is driven.
+// itself, so no IME takes the keys while the car is driven. In a browser, an edit a
+// finger started types through a hidden page field laid over the game's, whose events
+// come back as SDL's text and key events (sdl_input_web.cpp); one started with the mouse
+// or the keys types through SDL as on a desktop.
 void useSdlTextInput(TextEntry& entry, std::function<SdlScreen()> screen);
+
+// A field's rectangle in the UI's pixels (origin bottom-left) in the window's units
+// (origin top-left), where SDL and the page place a text input.
+Rect fieldOnWindow(const Rect& field, const SdlScreen& screen);
+
+// SDL's text input started for a field at `onWindow` (fieldOnWindow's units).
+void startSdlTextInput(const Rect& onWindow);
+
+// `utf8` cut into pieces of at most `maxBytes` bytes (at least 4), never inside a
+// character: SDL's text events hold 31 bytes each.
+std::vector<std::string> utf8Pieces(std::string_view utf8, std::size_t maxBytes);
 
 // A reading in the device's own axes (SDL's data[0..2]) along the screen's axes, for
 // the display orientation SDL reports (SDL_DisplayOrientation).

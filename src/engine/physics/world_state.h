@@ -3,11 +3,11 @@
 // state lives with its component; the world holds pointers to it only while the
 // collider waits to join or is in the world, and removes them when it leaves.
 
-#include <bit>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
+#include "engine/core/bit_cast.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
@@ -106,9 +106,7 @@ struct BodySettings {
     std::int32_t constraints = 0;
     // Bit for bit, so that a field left at NaN reads as unchanged (and is reported once).
     friend bool operator==(const BodySettings& a, const BodySettings& b) {
-        auto same = [](float x, float y) {
-            return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y);
-        };
+        auto same = [](float x, float y) { return bitCast<std::uint32_t>(x) == bitCast<std::uint32_t>(y); };
         return same(a.mass, b.mass) && same(a.drag, b.drag) && same(a.angularDrag, b.angularDrag) &&
                a.useGravity == b.useGravity && a.isKinematic == b.isKinematic &&
                a.constraints == b.constraints;

@@ -26,13 +26,13 @@ std::string lowerAscii(std::string_view text) {
 
 std::optional<std::string> addressProblem(std::string_view address) {
     if (address.empty()) return "it is empty";
-    if (std::ranges::any_of(address, isControl)) return "it contains a control character";
+    if (std::any_of(address.begin(), address.end(), isControl)) return "it contains a control character";
     if (address.front() == '-') return "it starts with '-'";
     const std::size_t colon = address.find(':');
     if (colon == std::string_view::npos) return "it has no scheme";
     // Schemes compare without regard to case ("HTTPS:" is "https:").
     const std::string scheme = lowerAscii(address.substr(0, colon));
-    if (std::ranges::find(kAllowedSchemes, scheme) == kAllowedSchemes.end())
+    if (std::find(kAllowedSchemes.begin(), kAllowedSchemes.end(), scheme) == kAllowedSchemes.end())
         return "its scheme \"" + std::string(address.substr(0, colon)) +
                "\" is not one of http, https, mailto, market, itms-apps";
     return std::nullopt;

@@ -1,20 +1,18 @@
 #include "engine/platform/analytics_client.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <random>
-#include <thread>
 #include <unordered_set>
 
-#include <httplib.h>
-
+#include "engine/core/background_work.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/analytics_outbox.h"
 #include "engine/platform/guid_text.h"
 #include "engine/platform/http_endpoint.h"
+#include "engine/platform/http_exchange.h"
 #include "engine/platform/service_files.h"
 #include "engine/platform/web_address.h"
 
@@ -24,7 +22,9 @@ namespace {
 
 // One upload carries at most this many events; a longer outbox goes in several.
 constexpr std::size_t kBatchLimit = 100;
-// After a failed upload the worker tries again by itself, waiting longer each time.
+// The collector's answer is not read; this only bounds what a misbehaving one makes us hold.
+constexpr std::size_t kLongestAnswer = 1024 * 1024;
+// After a failed upload the client tries again by itself, waiting longer each time.
 constexpr std::chrono::seconds kFirstRetry{30};
 constexpr std::chrono::seconds kLongestRetry{600};
 
@@ -55,12 +55,14 @@ bool rejectedForGood(int status) {
 }  // namespace
 
 struct AnalyticsClient::State {
-    explicit State(Log& sink) : log(sink) {}
+    State(Log& sink, HttpExchange& exchange) : log(sink), http(exchange) {}
 
     Log& log;
+    HttpExchange& http;
     std::mutex mutex;
-    std::condition_variable wake;
-    std::condition_variable idle;
+    // One ticket per upload, finished once its answer is queued: waitUntilIdle waits on it.
+    BackgroundWork uploads;
+    std::weak_ptr<State> self;
 
     std::optional<HttpEndpoint> endpoint;
     std::string key;
@@ -71,11 +73,12 @@ struct AnalyticsClient::State {
     bool overflowReported = false;
 
     std::uint64_t asked = 0;    // uploads asked for
-    std::uint64_t handled = 0;  // of them, finished by the worker
+    std::uint64_t handled = 0;  // of them, finished
+    bool uploading = false;     // a batch is on its way
+    std::uint64_t target = 0;   // what the batch on its way answers for
     bool failing = false;
     std::chrono::seconds retryDelay = kFirstRetry;
     std::chrono::steady_clock::time_point retryAt{};
-    bool stopping = false;
 
     void rewriteLocked() {
         if (outboxFile.empty()) return;
@@ -93,10 +96,15 @@ struct AnalyticsClient::State {
 
     void askLocked() {
         ++asked;
-        wake.notify_all();
+        uploadLocked();
     }
 
     bool readyLocked() const { return endpoint && !key.empty(); }
+
+    // Sends the next batch when one is due and none is on its way.
+    void uploadLocked();
+    void answeredLocked(const std::vector<AnalyticsEvent>& batch, const HttpEndpoint& sentTo,
+                        const HttpAnswer& answer);
 };
 
 namespace {
@@ -107,47 +115,107 @@ struct UploadResult {
     std::string problem;
 };
 
-UploadResult upload(const HttpEndpoint& endpoint, const std::string& key, std::chrono::milliseconds timeout,
-                    const std::string& body) {
-    httplib::Client client(endpoint.origin);
-    client.set_connection_timeout(timeout);
-    client.set_read_timeout(timeout);
-    client.set_write_timeout(timeout);
-#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
-    client.enable_server_certificate_verification(true);
-#endif
-    const httplib::Headers headers = {{AnalyticsClient::kKeyHeader, key}};
-    httplib::Result result = client.Post(endpoint.path.c_str(), headers, body, "application/json");
+UploadResult uploadResult(const HttpEndpoint& endpoint, const HttpAnswer& answer) {
     UploadResult out;
-    if (!result) {
-        out.problem = "no answer from " + endpoint.origin + " (" + httplib::to_string(result.error()) + ")";
+    if (answer.failure != HttpFailure::None) {
+        out.problem = "no answer from " + endpoint.origin + " (" + answer.error + ")";
         return out;
     }
-    if (result->status >= 200 && result->status < 300) {
+    if (answer.status >= 200 && answer.status < 300) {
         out.accepted = true;
         return out;
     }
-    out.dropBatch = rejectedForGood(result->status);
-    out.problem = shown(endpoint) + " answered " + std::to_string(result->status);
+    out.dropBatch = rejectedForGood(answer.status);
+    out.problem = shown(endpoint) + " answered " + std::to_string(answer.status);
     return out;
 }
 
 }  // namespace
 
-AnalyticsClient::AnalyticsClient(Runtime& runtime) : state_(std::make_shared<State>(runtime.log())) {
-    state_->outbox.install = newInstallId();
-    worker_ = std::thread([state = state_] { workerLoop(*state); });
+void AnalyticsClient::State::uploadLocked() {
+    if (uploading || handled >= asked) return;
+    if (!readyLocked() || outbox.events.empty()) {
+        handled = asked;
+        return;
+    }
+    target = asked;
+    const std::size_t count = std::min(kBatchLimit, outbox.events.size());
+    std::vector<AnalyticsEvent> batch(outbox.events.begin(), outbox.events.begin() + count);
+    HttpRequest request;
+    request.method = "POST";
+    request.origin = endpoint->origin;
+    request.path = endpoint->path;
+    request.headers = {{AnalyticsClient::kKeyHeader, key}, {"Content-Type", "application/json"}};
+    request.body = uploadBody(outbox.install, batch);
+    request.timeout = timeout;
+    request.maxAnswerBytes = kLongestAnswer;
+    uploading = true;
+    http.send(
+        std::move(request),
+        [weak = self, batch = std::move(batch), sentTo = *endpoint](const HttpAnswer& answer) {
+            const std::shared_ptr<State> state = weak.lock();
+            if (!state) return;  // the client is gone
+            std::lock_guard lock(state->mutex);
+            state->answeredLocked(batch, sentTo, answer);
+        },
+        uploads.begin("an analytics upload"));
 }
 
-AnalyticsClient::~AnalyticsClient() {
-    {
-        std::lock_guard lock(state_->mutex);
-        state_->stopping = true;
+void AnalyticsClient::State::answeredLocked(const std::vector<AnalyticsEvent>& batch,
+                                            const HttpEndpoint& sentTo, const HttpAnswer& answer) {
+    uploading = false;
+    const UploadResult result = uploadResult(sentTo, answer);
+    if (result.accepted || result.dropBatch) {
+        std::unordered_set<std::string> sent;
+        for (const AnalyticsEvent& event : batch) sent.insert(event.id);
+        std::erase_if(outbox.events, [&](const AnalyticsEvent& e) { return sent.count(e.id) != 0; });
+        if (outbox.events.size() < outboxLimit) overflowReported = false;
+        rewriteLocked();
     }
-    state_->wake.notify_all();
-    state_->idle.notify_all();
-    worker_.join();
+    if (result.accepted) {
+        if (failing) log.log("analytics: the collector is reachable again");
+        failing = false;
+        retryDelay = kFirstRetry;
+    } else if (result.dropBatch) {
+        log.error("analytics: " + result.problem + "; " + std::to_string(batch.size()) +
+                  " events it will never take were dropped");
+    }
+    // More than one batch waiting: keep going before calling the request done.
+    if ((result.accepted || result.dropBatch) && !outbox.events.empty()) {
+        uploadLocked();
+        return;
+    }
+    if (!result.accepted && !result.dropBatch) {
+        if (!failing) {
+            log.warning("analytics: " + result.problem + "; " + std::to_string(outbox.events.size()) +
+                        " events wait in the outbox");
+        }
+        failing = true;
+        retryAt = std::chrono::steady_clock::now() + retryDelay;
+        retryDelay = std::min(retryDelay * 2, kLongestRetry);
+    }
+    handled = target;
+    uploadLocked();  // what was asked for while this batch was on its way
 }
+
+AnalyticsClient::AnalyticsClient(Runtime& runtime)
+    : state_(std::make_shared<State>(runtime.log(), runtime.service<HttpExchange>())),
+      answers_(runtime.mainThread()) {
+    state_->self = state_;
+    state_->outbox.install = newInstallId();
+    // After a failure the outbox is tried again by itself, looked at once a frame.
+    runtime.addEndOfFrameHook([weak = std::weak_ptr<State>(state_)] {
+        const std::shared_ptr<State> state = weak.lock();
+        if (!state) return;
+        std::lock_guard lock(state->mutex);
+        if (state->failing && !state->uploading && state->handled >= state->asked &&
+            !state->outbox.events.empty() && std::chrono::steady_clock::now() >= state->retryAt)
+            state->askLocked();
+    });
+}
+
+// An upload on its way is left to the exchange; its answer finds the client gone.
+AnalyticsClient::~AnalyticsClient() = default;
 
 bool AnalyticsClient::setEndpoint(const std::string& url) {
     std::string problem;
@@ -282,9 +350,22 @@ std::vector<AnalyticsEvent> AnalyticsClient::pendingEvents() const {
 }
 
 void AnalyticsClient::waitUntilIdle() {
-    std::unique_lock lock(state_->mutex);
-    const std::uint64_t target = state_->asked;
-    state_->idle.wait(lock, [&] { return state_->stopping || state_->handled >= target; });
+    std::uint64_t target = 0;
+    {
+        std::lock_guard lock(state_->mutex);
+        target = state_->asked;
+    }
+    for (;;) {
+        {
+            std::lock_guard lock(state_->mutex);
+            if (state_->handled >= target) return;
+        }
+        // The answers come through the main-thread queue, as they would at a frame's start.
+        state_->uploads.waitForAll(std::chrono::minutes(1));
+        answers_.drain([this](const std::exception& e) {
+            state_->log.error(std::string("main-thread work failed: ") + e.what());
+        });
+    }
 }
 
 std::string AnalyticsClient::maskedKey(const std::string& key) {
@@ -297,70 +378,6 @@ std::string AnalyticsClient::maskedKey(const std::string& key) {
         if (masked[i] != '-') masked[i] = '*';
     }
     return masked.empty() ? "(none)" : masked;
-}
-
-void AnalyticsClient::workerLoop(State& state) {
-    std::unique_lock lock(state.mutex);
-    while (!state.stopping) {
-        const bool due = state.handled < state.asked;
-        if (!due) {
-            if (state.failing && !state.outbox.events.empty()) {
-                if (state.wake.wait_until(lock, state.retryAt) == std::cv_status::timeout && !state.stopping)
-                    state.askLocked();
-            } else {
-                state.wake.wait(lock);
-            }
-            continue;
-        }
-        const std::uint64_t target = state.asked;
-        if (!state.readyLocked() || state.outbox.events.empty()) {
-            state.handled = target;
-            state.idle.notify_all();
-            continue;
-        }
-        const std::size_t count = std::min(kBatchLimit, state.outbox.events.size());
-        const std::vector<AnalyticsEvent> batch(state.outbox.events.begin(),
-                                                state.outbox.events.begin() + count);
-        const HttpEndpoint endpoint = *state.endpoint;
-        const std::string key = state.key;
-        const std::chrono::milliseconds timeout = state.timeout;
-        const std::string body = uploadBody(state.outbox.install, batch);
-
-        lock.unlock();
-        const UploadResult result = upload(endpoint, key, timeout, body);
-        lock.lock();
-
-        if (result.accepted || result.dropBatch) {
-            std::unordered_set<std::string> sent;
-            for (const AnalyticsEvent& event : batch) sent.insert(event.id);
-            std::erase_if(state.outbox.events,
-                          [&](const AnalyticsEvent& e) { return sent.count(e.id) != 0; });
-            if (state.outbox.events.size() < state.outboxLimit) state.overflowReported = false;
-            state.rewriteLocked();
-        }
-        if (result.accepted) {
-            if (state.failing) state.log.log("analytics: the collector is reachable again");
-            state.failing = false;
-            state.retryDelay = kFirstRetry;
-        } else if (result.dropBatch) {
-            state.log.error("analytics: " + result.problem + "; " + std::to_string(batch.size()) +
-                            " events it will never take were dropped");
-        }
-        // More than one batch waiting: keep going before calling the request done.
-        if ((result.accepted || result.dropBatch) && !state.outbox.events.empty()) continue;
-        if (!result.accepted && !result.dropBatch) {
-            if (!state.failing) {
-                state.log.warning("analytics: " + result.problem + "; " +
-                                  std::to_string(state.outbox.events.size()) + " events wait in the outbox");
-            }
-            state.failing = true;
-            state.retryAt = std::chrono::steady_clock::now() + state.retryDelay;
-            state.retryDelay = std::min(state.retryDelay * 2, kLongestRetry);
-        }
-        state.handled = target;
-        state.idle.notify_all();
-    }
-    state.idle.notify_all();
 }
 
 }  // namespace kerbside

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 namespace kerbside {
 
+class MainThreadQueue;
 class Runtime;
 
 struct AnalyticsEvent {
@@ -25,7 +25,8 @@ struct AnalyticsEvent {
 // uploaded as one JSON batch (POST) to the configured collector. A runtime service:
 // runtime.service<AnalyticsClient>().
 //
-// Uploads run on the client's own worker thread; nothing waits on the network. An event
+// Uploads go through the platform's HttpExchange, one batch at a time, and their answers
+// are taken in on the main thread; nothing waits on the network. An event
 // leaves the outbox only when the collector has accepted the batch holding it, so events
 // logged while offline are sent later, each once (a batch is retried after a failure, and
 // every event carries an id the collector can use to drop a repeat). With an outbox file
@@ -59,13 +60,16 @@ class AnalyticsClient {
     void setTimeout(std::chrono::milliseconds timeout);
 
     void logEvent(const std::string& name, std::vector<std::pair<std::string, std::string>> parameters);
-    // Uploads what the outbox holds now, on the worker; returns at once.
+    // Uploads what the outbox holds now; returns at once.
     void sendNow();
 
     // Events not yet accepted by the collector.
     std::size_t pendingCount() const;
     std::vector<AnalyticsEvent> pendingEvents() const;
-    // Blocks until the worker has finished the uploads asked for so far (tests, quitting).
+    // Blocks until the uploads asked for so far have been answered (tests, quitting). Call
+    // it on the main thread between frames: it runs the main-thread queue while it waits,
+    // since the answers come through it. Desktop only: the browser's main thread cannot
+    // block, and its answers come between frames.
     void waitUntilIdle();
 
     // "****-...-abcd": the key's shape with only its last four characters.
@@ -73,11 +77,10 @@ class AnalyticsClient {
 
   private:
     struct State;
-    static void workerLoop(State& state);
 
-    // Shared with the worker thread, which the destructor stops and joins.
+    // Held weakly by the answers on their way and the retry's frame hook.
     std::shared_ptr<State> state_;
-    std::thread worker_;
+    MainThreadQueue& answers_;
 };
 
 }  // namespace kerbside

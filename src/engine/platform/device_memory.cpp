@@ -1,19 +1,15 @@
 #include "engine/platform/device_memory.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
-
-#include "engine/core/log.h"
 
 namespace kerbside {
 
 namespace {
 
-constexpr std::string_view kMeminfoPath = "/proc/meminfo";
 constexpr std::string_view kMemTotal = "MemTotal:";
 
 std::string_view lineStartingWith(std::string_view text, std::string_view prefix) {
@@ -40,26 +36,20 @@ int memTotalMB(std::string_view meminfo) {
     std::uint64_t kilobytes = 0;
     const auto [rest, ec] = std::from_chars(line.data(), line.data() + line.size(), kilobytes);
     if (ec == std::errc::result_out_of_range) return std::numeric_limits<int>::max();
-    if (ec != std::errc{} || std::string_view(rest, line.data() + line.size()) != " kB") return 0;
+    if (ec != std::errc{} ||
+        std::string_view(rest, static_cast<std::size_t>(line.data() + line.size() - rest)) != " kB")
+        return 0;
     const std::uint64_t megabytes = kilobytes / 1024;
     return megabytes > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
                ? std::numeric_limits<int>::max()
                : static_cast<int>(megabytes);
 }
 
-int deviceMemoryMB(Log& log) {
-#if defined(__linux__)
-    std::ifstream in{std::string(kMeminfoPath)};
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const int megabytes = memTotalMB(text);
-    if (megabytes == 0)
-        log.warning(std::string("device memory unknown: no readable \"MemTotal:\" line in ") +
-                    std::string(kMeminfoPath) + "; it reads as 0 MB");
-    return megabytes;
-#else
-    log.warning("device memory unknown on this system; it reads as 0 MB");
-    return 0;
-#endif
+int browserMemoryMB(double gigabytes) {
+    if (!std::isfinite(gigabytes) || gigabytes <= 0) gigabytes = kUnreportedBrowserMemoryGB;
+    const double megabytes = std::round(gigabytes * 1024);
+    return megabytes >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                             : static_cast<int>(megabytes);
 }
 
 }  // namespace kerbside

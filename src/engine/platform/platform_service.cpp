@@ -26,6 +26,7 @@ bool isControl(char c) {
 Platform::Platform(Runtime& runtime)
     : runtime_(runtime),
       memoryMB_(deviceMemoryMB(runtime.log())),
+      platform_(runningPlatform()),
       applicationVersion_(KERBSIDE_VERSION),
       opener_([this](const std::string& address) {
           recorded_.push_back(address);
@@ -43,7 +44,7 @@ bool Platform::pretendMemoryMB(int megabytes) {
 }
 
 bool Platform::setApplicationIdentifier(const std::string& identifier) {
-    if (identifier.empty() || !std::ranges::all_of(identifier, isIdentifierChar)) {
+    if (identifier.empty() || !std::all_of(identifier.begin(), identifier.end(), isIdentifierChar)) {
         runtime_.log().error("application identifier \"" + escapeControlCharacters(identifier) +
                              "\" refused: it must be letters, digits, '.', '_' or '-', and not empty");
         return false;
@@ -53,7 +54,7 @@ bool Platform::setApplicationIdentifier(const std::string& identifier) {
 }
 
 bool Platform::setApplicationVersion(const std::string& version) {
-    if (version.empty() || std::ranges::any_of(version, isControl)) {
+    if (version.empty() || std::any_of(version.begin(), version.end(), isControl)) {
         runtime_.log().error("application version \"" + escapeControlCharacters(version) +
                              "\" refused: it must not be empty or hold control characters");
         return false;

@@ -38,7 +38,8 @@ class Platform {
     // Any size from 0 ("not reported") up; a negative size is refused.
     bool pretendMemoryMB(int megabytes);
 
-    // The build's own system unless pretended.
+    // The system the game runs on (runningPlatform(): a browser's says what device it is on)
+    // unless pretended.
     RuntimePlatform platform() const { return platform_; }
     void pretendPlatform(RuntimePlatform platform) { platform_ = platform; }
 
@@ -71,7 +72,7 @@ class Platform {
   private:
     Runtime& runtime_;
     int memoryMB_;
-    RuntimePlatform platform_ = buildPlatform();
+    RuntimePlatform platform_;
     std::string applicationIdentifier_ = kDefaultApplicationIdentifier;
     std::string applicationVersion_;
     UrlOpener opener_;

@@ -11,10 +11,29 @@ char lowerAscii(char c) {
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+bool containsIgnoringCase(std::string_view text, std::string_view word) {
+    return std::search(text.begin(), text.end(), word.begin(), word.end(),
+                       [](char x, char y) { return lowerAscii(x) == lowerAscii(y); }) != text.end();
 }
 
 }  // namespace
+
+RuntimePlatform platformFromUserAgent(std::string_view userAgent, int maxTouchPoints) {
+    // Android's own browsers say "Linux" too, so Android is asked first.
+    if (containsIgnoringCase(userAgent, "Android")) return RuntimePlatform::Android;
+    for (const std::string_view device : {"iPhone", "iPad", "iPod"})
+        if (containsIgnoringCase(userAgent, device)) return RuntimePlatform::IPhonePlayer;
+    const bool mac =
+        containsIgnoringCase(userAgent, "Macintosh") || containsIgnoringCase(userAgent, "Mac OS X");
+    // No Mac has a touch screen: a "Mac" with fingers is an iPad asking for desktop pages.
+    if (mac) return maxTouchPoints > 1 ? RuntimePlatform::IPhonePlayer : RuntimePlatform::OSXPlayer;
+    if (containsIgnoringCase(userAgent, "Windows")) return RuntimePlatform::WindowsPlayer;
+    return RuntimePlatform::LinuxPlayer;
+}
 
 std::string_view runtimePlatformName(RuntimePlatform platform) {
     for (const RuntimePlatformName& entry : kRuntimePlatforms)

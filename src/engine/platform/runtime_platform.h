@@ -31,6 +31,16 @@ std::string_view runtimePlatformName(RuntimePlatform platform);
 // One of the names above, in any letter case; nullopt for anything else.
 std::optional<RuntimePlatform> parseRuntimePlatform(std::string_view text);
 
+// The platform a browser's user agent names: Android, iOS for an iPhone, iPad or iPod
+// (and for an iPad that asks for desktop sites, which says "Macintosh" but has more than
+// one touch point), else the desktop system the browser runs on (Windows, macOS, Linux
+// for Linux, ChromeOS and anything unnamed). Letters in any case.
+RuntimePlatform platformFromUserAgent(std::string_view userAgent, int maxTouchPoints);
+
+// The platform the game runs on: the build's own on a desktop, the user agent's in a
+// browser (runtime_platform_desktop.cpp, runtime_platform_web.cpp).
+RuntimePlatform runningPlatform();
+
 // The operating system this program was built for.
 constexpr RuntimePlatform buildPlatform() {
 #if defined(_WIN32)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string_view>
 #include <thread>
 #include <unordered_set>
 
@@ -31,6 +32,84 @@ std::string describe(const json& object, const std::string& parentPath, std::siz
     return parentPath + "/" + list + "[" + std::to_string(index) + "]";
 }
 
+// An object entry's members, found in one pass over its keys (one look-up each would
+// search the map nine times an object), and the first key that is none of them.
+struct ObjectMembers {
+    const json* id = nullptr;
+    const json* name = nullptr;
+    const json* tag = nullptr;
+    const json* active = nullptr;
+    const json* position = nullptr;
+    const json* rotation = nullptr;
+    const json* scale = nullptr;
+    const json* components = nullptr;
+    const json* children = nullptr;
+    const std::string* unknown = nullptr;
+
+    explicit ObjectMembers(const json& o) {
+        using namespace std::string_view_literals;
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const std::string_view key = it.key();
+            const json* value = &*it;
+            if (key == "name"sv)
+                name = value;
+            else if (key == "position"sv)
+                position = value;
+            else if (key == "components"sv)
+                components = value;
+            else if (key == "children"sv)
+                children = value;
+            else if (key == "rotation"sv)
+                rotation = value;
+            else if (key == "scale"sv)
+                scale = value;
+            else if (key == "id"sv)
+                id = value;
+            else if (key == "tag"sv)
+                tag = value;
+            else if (key == "active"sv)
+                active = value;
+            else if (!unknown)
+                unknown = &it.key();
+        }
+    }
+};
+
+struct ComponentMembers {
+    const json* type = nullptr;
+    const json* fields = nullptr;
+    const json* enabled = nullptr;
+    const std::string* unknown = nullptr;
+
+    explicit ComponentMembers(const json& c) {
+        using namespace std::string_view_literals;
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            const std::string_view key = it.key();
+            if (key == "type"sv)
+                type = &*it;
+            else if (key == "fields"sv)
+                fields = &*it;
+            else if (key == "enabled"sv)
+                enabled = &*it;
+            else if (!unknown)
+                unknown = &it.key();
+        }
+    }
+};
+
+// Where an object sits in the file, spelled out only when a message or an id needs it:
+// the town's thousands of objects are checked without a path string each.
+struct Place {
+    const Place* parent = nullptr;
+    const json* object = nullptr;
+    std::size_t index = 0;
+    const char* list = "";
+
+    std::string path() const {
+        return describe(*object, parent ? parent->path() : std::string(), index, list);
+    }
+};
+
 // Structural checks that need no scene: they run on the loading thread.
 class Checker {
   public:
@@ -38,7 +117,7 @@ class Checker {
 
     // One element of the top-level "objects" or "prefabs" list.
     bool checkElement(const json& element, std::size_t index, const char* list) {
-        return checkObject(element, describe(element, "", index, list), 1);
+        return checkObject(Place{nullptr, &element, index, list}, 1);
     }
     const std::string& error() const { return error_; }
     // Every id met, with the path of its object, in document order.
@@ -50,76 +129,67 @@ class Checker {
         return false;
     }
 
-    bool checkVector(const json& o, const char* key, const std::string& path) {
-        const json* v = memberOf(o, key);
+    bool checkVector(const json* v, const char* key, const Place& place) {
         if (!v) return true;
         if (!v->is_array() || v->size() != 3)
-            return fail(path, std::string("\"") + key + "\" must be [x, y, z]");
+            return fail(place.path(), std::string("\"") + key + "\" must be [x, y, z]");
         for (const auto& n : *v)
             if (!n.is_number() || !fitsFloat(n.get<double>()))
-                return fail(
-                    path, std::string("\"") + key + "\" must hold three numbers within the range of a float");
+                return fail(place.path(), std::string("\"") + key +
+                                              "\" must hold three numbers within the range of a float");
         return true;
     }
 
-    bool checkObject(const json& o, const std::string& path, int depth) {
-        static const std::unordered_set<std::string> keys = {
-            "id", "name", "tag", "active", "position", "rotation", "scale", "components", "children"};
+    bool checkObject(const Place& place, int depth) {
+        const json& o = *place.object;
         if (depth > kMaxSceneDepth)
-            return fail(path, "objects are nested deeper than " + std::to_string(kMaxSceneDepth));
-        if (!o.is_object()) return fail(path, "an object entry must be a JSON object");
-        for (const auto& [key, value] : o.items())
-            if (!keys.contains(key)) return fail(path, "unknown key \"" + key + "\"");
-        const json* name = memberOf(o, "name");
-        if (!name || !name->is_string()) return fail(path, "\"name\" must be a string");
-        if (const json* tag = memberOf(o, "tag"); tag && !tag->is_string())
-            return fail(path, "\"tag\" must be a string");
-        if (const json* active = memberOf(o, "active"); active && !active->is_boolean())
-            return fail(path, "\"active\" must be true or false");
-        if (const json* id = memberOf(o, "id")) {
-            if (!id->is_string() || id->get_ref<const std::string&>().empty())
-                return fail(path, "\"id\" must be a non-empty string");
-            ids_.push_back({id->get<std::string>(), path});
+            return fail(place.path(), "objects are nested deeper than " + std::to_string(kMaxSceneDepth));
+        if (!o.is_object()) return fail(place.path(), "an object entry must be a JSON object");
+        const ObjectMembers m(o);
+        if (m.unknown) return fail(place.path(), "unknown key \"" + *m.unknown + "\"");
+        if (!m.name || !m.name->is_string()) return fail(place.path(), "\"name\" must be a string");
+        if (m.tag && !m.tag->is_string()) return fail(place.path(), "\"tag\" must be a string");
+        if (m.active && !m.active->is_boolean())
+            return fail(place.path(), "\"active\" must be true or false");
+        if (m.id) {
+            if (!m.id->is_string() || m.id->get_ref<const std::string&>().empty())
+                return fail(place.path(), "\"id\" must be a non-empty string");
+            ids_.push_back({m.id->get<std::string>(), place.path()});
         }
-        if (!checkVector(o, "position", path) || !checkVector(o, "rotation", path) ||
-            !checkVector(o, "scale", path))
+        if (!checkVector(m.position, "position", place) || !checkVector(m.rotation, "rotation", place) ||
+            !checkVector(m.scale, "scale", place))
             return false;
-        if (const json* components = memberOf(o, "components")) {
-            if (!components->is_array()) return fail(path, "\"components\" must be an array");
-            for (std::size_t i = 0; i < components->size(); ++i)
-                if (!checkComponent((*components)[i], path, i)) return false;
+        if (m.components) {
+            if (!m.components->is_array()) return fail(place.path(), "\"components\" must be an array");
+            for (std::size_t i = 0; i < m.components->size(); ++i)
+                if (!checkComponent((*m.components)[i], place, i)) return false;
         }
-        if (const json* children = memberOf(o, "children")) {
-            if (!children->is_array()) return fail(path, "\"children\" must be an array");
-            for (std::size_t i = 0; i < children->size(); ++i) {
-                const json& child = (*children)[i];
-                if (!checkObject(child, describe(child, path, i, "children"), depth + 1)) return false;
-            }
+        if (m.children) {
+            if (!m.children->is_array()) return fail(place.path(), "\"children\" must be an array");
+            for (std::size_t i = 0; i < m.children->size(); ++i)
+                if (!checkObject(Place{&place, &(*m.children)[i], i, "children"}, depth + 1)) return false;
         }
         return true;
     }
 
-    bool checkComponent(const json& c, const std::string& path, std::size_t index) {
+    bool checkComponent(const json& c, const Place& place, std::size_t index) {
         // The component's place is only spelled out when there is something to report.
         const auto fault = [&](const std::string& what) {
-            return fail(path + ": components[" + std::to_string(index) + "]", what);
+            return fail(place.path() + ": components[" + std::to_string(index) + "]", what);
         };
         if (!c.is_object()) return fault("a component entry must be a JSON object");
-        for (const auto& [key, value] : c.items())
-            if (key != "type" && key != "fields" && key != "enabled")
-                return fault("unknown key \"" + key + "\"");
-        const json* typeName = memberOf(c, "type");
-        if (!typeName || !typeName->is_string()) return fault("\"type\" must be a string");
-        const std::string& typeText = typeName->get_ref<const std::string&>();
+        const ComponentMembers m(c);
+        if (m.unknown) return fault("unknown key \"" + *m.unknown + "\"");
+        if (!m.type || !m.type->is_string()) return fault("\"type\" must be a string");
+        const std::string& typeText = m.type->get_ref<const std::string&>();
         const TypeInfo* type = types_.find(typeText);
         if (!type) return fault("unknown component type \"" + typeText + "\"");
-        if (const json* enabled = memberOf(c, "enabled"); enabled && !enabled->is_boolean())
-            return fault("\"enabled\" must be true or false");
-        const json* fields = memberOf(c, "fields");
-        if (!fields) return true;
-        if (!fields->is_object()) return fault("\"fields\" must be a JSON object");
-        for (const auto& [key, value] : fields->items())
-            if (!type->field(key)) return fail(path + ": " + typeText, "unknown field \"" + key + "\"");
+        if (m.enabled && !m.enabled->is_boolean()) return fault("\"enabled\" must be true or false");
+        if (!m.fields) return true;
+        if (!m.fields->is_object()) return fault("\"fields\" must be a JSON object");
+        for (const auto& [key, value] : m.fields->items())
+            if (!type->field(key))
+                return fail(place.path() + ": " + typeText, "unknown field \"" + key + "\"");
         return true;
     }
 
@@ -155,31 +225,31 @@ class Builder {
         : runtime_(runtime), scene_(scene), file_(std::move(file)) {}
 
     void createTree(const json& o, SceneObject* parent, bool prefab) {
-        const std::string& name = memberOf(o, "name")->get_ref<const std::string&>();
+        const ObjectMembers m(o);
+        const std::string& name = m.name->get_ref<const std::string&>();
         SceneObject& object =
             prefab && !parent ? scene_.createPrefab(name) : scene_.createObject(name, parent);
-        if (const json* id = memberOf(o, "id")) scene_.setId(id->get<std::string>(), object);
-        if (const json* tag = memberOf(o, "tag")) object.setTag(tag->get<std::string>());
-        if (const json* active = memberOf(o, "active")) object.setActive(active->get<bool>());
-        auto vec = [&](const char* key, Vec3 fallback) {
-            const json* v = memberOf(o, key);
+        if (m.id) scene_.setId(m.id->get<std::string>(), object);
+        if (m.tag) object.setTag(m.tag->get<std::string>());
+        if (m.active) object.setActive(m.active->get<bool>());
+        auto vec = [](const json* v, Vec3 fallback) {
             if (!v) return fallback;
             return Vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
         };
-        object.transform().setLocalPosition(vec("position", {0, 0, 0}));
-        object.transform().setLocalEulerAngles(vec("rotation", {0, 0, 0}));
-        object.transform().setLocalScale(vec("scale", {1, 1, 1}));
-        if (const json* components = memberOf(o, "components")) {
-            for (const json& c : *components) {
-                const std::string& type = memberOf(c, "type")->get_ref<const std::string&>();
-                Component& component = object.addComponent(*runtime_.types().find(type));
-                if (const json* enabled = memberOf(c, "enabled")) component.setEnabled(enabled->get<bool>());
-                if (const json* fields = memberOf(c, "fields"))
-                    pendingFields_.push_back({&component, fields});
+        object.transform().setLocalPosition(vec(m.position, {0, 0, 0}));
+        object.transform().setLocalEulerAngles(vec(m.rotation, {0, 0, 0}));
+        object.transform().setLocalScale(vec(m.scale, {1, 1, 1}));
+        if (m.components) {
+            for (const json& c : *m.components) {
+                const ComponentMembers cm(c);
+                Component& component =
+                    object.addComponent(*runtime_.types().find(cm.type->get_ref<const std::string&>()));
+                if (cm.enabled) component.setEnabled(cm.enabled->get<bool>());
+                if (cm.fields) pendingFields_.push_back({&component, cm.fields});
             }
         }
-        if (const json* children = memberOf(o, "children"))
-            for (const json& child : *children) createTree(child, &object, prefab);
+        if (m.children)
+            for (const json& child : *m.children) createTree(child, &object, prefab);
     }
 
     bool applyFields(std::string& error) {
@@ -257,9 +327,11 @@ void runSpread(std::size_t count, unsigned threads, Workers& workers, F&& work) 
 // The cores this process may run on, which `taskset` or a container may keep below the
 // machine's: more threads than that only take turns, each with its own heap to fill.
 unsigned usableCores() {
+#ifndef __EMSCRIPTEN__  // a page has no affinity to ask about
     cpu_set_t allowed;
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
         return static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed)));
+#endif
     return std::max(1u, std::thread::hardware_concurrency());
 }
 

@@ -1,7 +1,7 @@
 #include "engine/store/preference_store.h"
 
 #include <algorithm>
-#include <bit>
+#include "engine/core/bit_cast.h"
 
 namespace kerbside {
 
@@ -73,7 +73,7 @@ namespace {
 bool sameBytes(const PrefValue& a, const PrefValue& b) {
     const float* x = std::get_if<float>(&a);
     const float* y = std::get_if<float>(&b);
-    if (x && y) return std::bit_cast<std::uint32_t>(*x) == std::bit_cast<std::uint32_t>(*y);
+    if (x && y) return bitCast<std::uint32_t>(*x) == bitCast<std::uint32_t>(*y);
     return a == b;
 }
 

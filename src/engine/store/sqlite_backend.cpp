@@ -2,13 +2,13 @@
 
 #include <sqlite3.h>
 
-#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <stdexcept>
 
+#include "engine/core/bit_cast.h"
 #include "engine/store/wal_checkpointer.h"
 #include "engine/store/wal_syncer.h"
 
@@ -110,7 +110,7 @@ std::optional<PrefValue> decodeValue(std::string_view type, sqlite3_stmt* row) {
     }
     if (type == "float") {
         if (number < 0 || number > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-        return PrefValue(std::bit_cast<float>(static_cast<std::uint32_t>(number)));
+        return PrefValue(bitCast<float>(static_cast<std::uint32_t>(number)));
     }
     return std::nullopt;
 }
@@ -118,7 +118,7 @@ std::optional<PrefValue> decodeValue(std::string_view type, sqlite3_stmt* row) {
 int bindValue(sqlite3_stmt* statement, const PrefValue& value) {
     if (const auto* i = std::get_if<std::int32_t>(&value)) return sqlite3_bind_int64(statement, 3, *i);
     if (const auto* f = std::get_if<float>(&value))
-        return sqlite3_bind_int64(statement, 3, std::bit_cast<std::uint32_t>(*f));
+        return sqlite3_bind_int64(statement, 3, bitCast<std::uint32_t>(*f));
     const auto& text = std::get<std::string>(value);
     return sqlite3_bind_text64(statement, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }

@@ -1,6 +1,5 @@
 #include "engine/text/font_set.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb.h>
@@ -104,46 +103,6 @@ const char* FontSet::family(FontRole role) {
     return "";
 }
 
-namespace {
-
-std::optional<FontFile> findIn(FcConfig* config, const std::string& familyName) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyName.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    std::optional<FontFile> found;
-    if (match) {
-        // fontconfig always answers with something; only the family itself will do.
-        bool sameFamily = false;
-        FcChar8* name = nullptr;
-        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-            if (std::strcmp(reinterpret_cast<const char*>(name), familyName.c_str()) == 0) sameFamily = true;
-        FcChar8* path = nullptr;
-        int index = 0;
-        if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-            FcPatternGetInteger(match, FC_INDEX, 0, &index);
-            found = FontFile{reinterpret_cast<const char*>(path), index};
-        }
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return found;
-}
-
-}  // namespace
-
-std::optional<FontFile> FontSet::findFamily(const std::string& familyName) {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return std::nullopt;
-    std::optional<FontFile> found = findIn(config, familyName);
-    FcConfigDestroy(config);
-    return found;
-}
-
 void FontSet::add(FontRole role, const FontFile& file, Log& log) {
     if (!library_) {
         log.error("Text: FreeType did not start; no " + std::string(fontRoleName(role)) + " font");
@@ -153,23 +112,6 @@ void FontSet::add(FontRole role, const FontFile& file, Log& log) {
     fonts_[static_cast<int>(role)] = Font::load(library_, file, error);
     if (!fonts_[static_cast<int>(role)])
         log.error("Text: " + std::string(fontRoleName(role)) + " font: " + error);
-}
-
-FontSet FontSet::discover(Log& log) {
-    FontSet set;
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) log.error("Text: fontconfig could not load its configuration");
-    for (int r = 0; r < kFontRoleCount && config; ++r) {
-        const auto role = static_cast<FontRole>(r);
-        if (auto file = findIn(config, family(role))) {
-            set.add(role, *file, log);
-        } else {
-            log.warning("Text: fontconfig has no \"" + std::string(family(role)) + "\" for " +
-                        fontRoleName(role) + " text; it falls back to the other fonts");
-        }
-    }
-    if (config) FcConfigDestroy(config);
-    return set;
 }
 
 FontSet FontSet::fromFiles(const std::array<FontFile, kFontRoleCount>& files, Log& log) {

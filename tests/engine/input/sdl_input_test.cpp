@@ -4,6 +4,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/input/device_input.h"
 #include "engine/input/pointer_input.h"
 #include "engine/input/tilt_input.h"
@@ -239,6 +243,45 @@ TEST_F(SdlPointerTest, TheMouseHoveringPointsAtAButtonUntilItLeavesTheWindow) {
     leave.window.event = SDL_WINDOWEVENT_LEAVE;
     EXPECT_TRUE(feed(leave));
     EXPECT_EQ(button.state(), SelectionState::Normal);
+}
+
+// The rectangle a phone's keyboard or the page's field is placed at: the UI's pixels
+// (origin bottom-left) in a high-density window's units (origin top-left).
+TEST(SdlTextFieldTest, TheFieldIsPlacedInTheWindowsUnitsFromItsTopLeft) {
+    const SdlScreen hiDpi{{640, 360}, {1280, 720}};
+    const Rect onWindow = fieldOnWindow({100, 600, 400, 80}, hiDpi);
+    EXPECT_EQ(onWindow.x, 50);
+    EXPECT_EQ(onWindow.y, 20);
+    EXPECT_EQ(onWindow.width, 200);
+    EXPECT_EQ(onWindow.height, 40);
+}
+
+// Typed text longer than one SDL text event holds goes in whole characters.
+TEST(SdlTextFieldTest, TextIsCutIntoEventsNeverInsideACharacter) {
+    struct Case {
+        std::string_view text;
+        std::size_t maxBytes;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"", 31, {}},
+        {"Anna", 31, {"Anna"}},
+        {"abcdef", 4, {"abcd", "ef"}},
+        {"ab\xC3\xA9"
+         "cd",
+         4,
+         {"ab\xC3\xA9", "cd"}},  // é whole at the end of a piece
+        {"abc\xC3\xA9"
+         "d",
+         4,
+         {"abc",
+          "\xC3\xA9"
+          "d"}},                                                            // é not split
+        {"\xE6\x97\xA5\xE6\x9C\xAC", 4, {"\xE6\x97\xA5", "\xE6\x9C\xAC"}},  // 日本
+        {"a\xF0\x9F\x9A\x97", 4, {"a", "\xF0\x9F\x9A\x97"}},                // a car emoji, four bytes
+        {"abcdef", 1, {"abcd", "ef"}},                                      // never below a character
+    };
+    for (const Case& c : cases) EXPECT_EQ(utf8Pieces(c.text, c.maxBytes), c.pieces) << c.text;
 }
 
 struct OrientationCase {

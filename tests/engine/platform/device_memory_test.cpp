@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/platform/device_memory.h"
+#include "state/saved_keys.h"
 
 namespace kerbside {
 namespace {
@@ -31,6 +33,33 @@ TEST(MemTotalTest, ReadsTheMemTotalLineInMegabytes) {
         {" MemTotal:       4096000 kB\n", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(memTotalMB(c.meminfo), c.megabytes) << '"' << c.meminfo << '"';
+}
+
+// navigator.deviceMemory as the browsers give it, and the graphics a first run starts on.
+TEST(BrowserMemoryTest, TheBrowsersGigabytesAreMegabytesAndNoneIsTheStatedDefault) {
+    struct Case {
+        double gigabytes;
+        int megabytes;
+        std::int32_t graphics;
+    };
+    const int unreported = static_cast<int>(kUnreportedBrowserMemoryGB * 1024);
+    const Case cases[] = {
+        {0.25, 256, keys::kGraphicsLow},
+        {0.5, 512, keys::kGraphicsLow},
+        {2, 2048, keys::kGraphicsLow},
+        {4, 4096, keys::kGraphicsMedium},
+        {8, 8192, keys::kGraphicsHigh},
+        {32, 32768, keys::kGraphicsHigh},
+        {1e12, std::numeric_limits<int>::max(), keys::kGraphicsHigh},
+        {std::numeric_limits<double>::infinity(), unreported, keys::kGraphicsMedium},
+        {0, unreported, keys::kGraphicsMedium},  // no navigator.deviceMemory
+        {-2, unreported, keys::kGraphicsMedium},
+        {std::numeric_limits<double>::quiet_NaN(), unreported, keys::kGraphicsMedium},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(browserMemoryMB(c.gigabytes), c.megabytes) << c.gigabytes << " GB";
+        EXPECT_EQ(keys::graphicsForMemory(browserMemoryMB(c.gigabytes)), c.graphics) << c.gigabytes << " GB";
+    }
 }
 
 #if defined(__linux__)

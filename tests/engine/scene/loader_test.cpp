@@ -272,7 +272,22 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"bad position", "", R"({"name": "A", "position": [1, 2]})", {"/A", "position"}},
         BrokenCase{
             "unknown object key", "", R"({"name": "A", "colour": 3})", {"/A", "unknown key \"colour\""}},
-        BrokenCase{"missing name", "", R"({"tag": "A"})", {"objects[0]", "\"name\""}}),
+        BrokenCase{"missing name", "", R"({"tag": "A"})", {"objects[0]", "\"name\""}},
+        // Deeper down the place is spelled from the parents, a nameless one by its index.
+        BrokenCase{"nameless child",
+                   "",
+                   R"({"name": "Car", "children": [{"name": "Seat"}, {"name": 5}]})",
+                   {"/Car/children[1]: \"name\" must be a string"}},
+        BrokenCase{
+            "unknown key of a child's component",
+            "",
+            R"({"name": "Car", "children": [{"name": "Seat", "components": [{"type": "Recorder", "colour": 1}]}]})",
+            {"/Car/Seat: components[0]: unknown key \"colour\""}},
+        BrokenCase{
+            "duplicate id deep down",
+            "",
+            R"({"id": "x", "name": "A"}, {"name": "B", "children": [{"name": "C", "children": [{"id": "x", "name": "D"}]}]})",
+            {"/B/C/D: id \"x\" is used twice"}}),
     kerbside::testing::caseName);
 
 TEST_F(LoaderTest, DeepNestingIsRefusedNotFollowed) {

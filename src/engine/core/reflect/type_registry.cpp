@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/number_text.h"
 #include "engine/core/runtime.h"
 
 namespace kerbside {
@@ -108,7 +109,7 @@ bool parseInt(std::string_view text, std::int32_t& out) {
 }
 bool parseFloat(std::string_view text, float& out) {
     const auto* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = readDecimal(text.data(), end, out);
     return ec == std::errc{} && ptr == end && std::isfinite(out);
 }
 }  // namespace

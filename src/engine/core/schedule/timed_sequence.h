@@ -11,7 +11,20 @@
 // runs to its first wait at once, and is resumed by the runtime's scheduler in the
 // frame's timer phase. It cannot be cancelled; it ends with its owner or its scene.
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+namespace kerbside::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace kerbside::coro
+#else
+// The browser build's C++ library still keeps coroutines under std::experimental.
+#include <experimental/coroutine>
+namespace kerbside::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace kerbside::coro
+#endif
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -31,14 +44,14 @@ class TimedSequence {
         std::exception_ptr error;
 
         TimedSequence get_return_object() {
-            return TimedSequence(std::coroutine_handle<promise_type>::from_promise(*this));
+            return TimedSequence(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
     };
-    using CoroutineHandle = std::coroutine_handle<promise_type>;
+    using CoroutineHandle = coro::coroutine_handle<promise_type>;
 
     TimedSequence() = default;
     TimedSequence(TimedSequence&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}

@@ -1,6 +1,6 @@
 #include "engine/render/gl/gpu.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
