@@ -1,8 +1,10 @@
 #pragma once
 // core/: what every other part of the engine and the game stands on. The Runtime (one
-// running game: time, scheduler, main-thread queue, types, handles, assets, the loaded
-// scenes, services), scenes of SceneObjects with Transforms and Components, handles
-// that read as empty once their target is destroyed, reflection (reflect/),
+// running game: time, scheduler, main-thread queue and its workers, types, handles,
+// assets, the loaded scenes, services), work beside the frame on threads or as tasks of
+// the main loop (workers.h) and the background work a headless run waits for, scenes
+// of SceneObjects with Transforms and Components, handles that read as empty once
+// their target is destroyed, reflection (reflect/),
 // ScheduledCall and TimedSequence (schedule/), the math of the engine's axes, and the
 // engine log. Nothing here includes another engine folder: the engine assembly
 // (engine/engine.h) puts the subsystems together on top.
@@ -23,3 +25,4 @@
 #include "engine/core/schedule/timed_sequence.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/workers.h"

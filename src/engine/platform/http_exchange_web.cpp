@@ -51,7 +51,6 @@ struct HttpExchange::Impl {
         std::uint64_t serial = 0;
         HttpRequest request;  // the body stays here while the request is under way
         std::function<void(HttpAnswer)> answer;
-        BackgroundWork::Ticket waitedFor;
         emscripten_fetch_t* fetch = nullptr;
         double startedMs = 0;
         bool connected = false;  // the status line and headers came
@@ -65,12 +64,11 @@ struct HttpExchange::Impl {
     }
 
     // Ends `fetch` with `got`: the request is closed (aborted if still under way), the
-    // answer queued for the main thread and the ticket finished.
+    // answer queued for the main thread.
     void finish(Pending& pending, emscripten_fetch_t* fetch, HttpAnswer got) {
         closeFetch(pending, fetch);
         answers.post(
             [answer = std::move(pending.answer), got = std::move(got)]() mutable { answer(std::move(got)); });
-        pending.waitedFor.finish();
         running.remove_if([&](const std::unique_ptr<Pending>& p) { return p.get() == &pending; });
     }
 
@@ -169,7 +167,11 @@ void HttpExchange::send(HttpRequest request, std::function<void(HttpAnswer)> ans
     pending.serial = impl_->nextSerial++;
     pending.request = std::move(request);
     pending.answer = std::move(answer);
-    pending.waitedFor = std::move(waitedFor);
+    // The browser answers only between the page's frames, never while the main thread
+    // waits, so a run that waits for background work (a scenario script's frames, which
+    // run inside one frame of the page) must not wait for this: the answer is taken in
+    // on a later frame of the page instead.
+    waitedFor.finish();
     impl_->running.push_back(std::move(owned));
 
     const HttpRequest& sent = pending.request;

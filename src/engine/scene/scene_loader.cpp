@@ -383,7 +383,6 @@ struct SceneParse::State {
     std::string file;
     std::size_t parallelFromBytes = kParallelParseBytes;
     enum class Part { Scan, Elements, Finish, Done } part = Part::Scan;
-    bool split = false;  // the elements are parsed apart (else the whole text was parsed)
     json doc = json::object();
     std::vector<Element> elements;
     std::size_t nextElement = 0;
@@ -420,7 +419,6 @@ void SceneParse::State::scan() {
         part = result.error.empty() ? Part::Finish : Part::Done;
         return;
     }
-    split = true;
     for (const SceneTextLayout::Member& member : layout->members) {
         if (member.split) {
             doc[member.key] = json::array();

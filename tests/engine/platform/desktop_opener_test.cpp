@@ -108,6 +108,25 @@ TEST_F(DesktopOpenerTest, PassesTheAddressAsOneArgumentWithoutAShellAndReapsTheC
     EXPECT_TRUE(log_.captured().empty());
 }
 
+// Without threads the child is reaped by a task that looks once a turn and never blocks:
+// it stays a zombie until a turn comes after it has exited.
+TEST_F(DesktopOpenerTest, WithoutThreadsTheChildIsReapedByATaskThatNeverBlocks) {
+    installStandIn();
+    Workers threadless(Threads::Off);
+    ASSERT_TRUE(desktopOpener(log_, threadless)("https://example.com/"));
+    const fs::path seen = dir_ / "seen";
+    ASSERT_TRUE(eventually([&] { return fs::exists(seen); })) << "the stand-in opener never ran";
+    const std::string record = readAll(seen);
+    const pid_t child = static_cast<pid_t>(std::stol(record.substr(0, record.find('\n'))));
+    EXPECT_EQ(threadless.pendingTasks(), 1u);
+    EXPECT_TRUE(eventually([&] {
+        threadless.runTasks();
+        return threadless.pendingTasks() == 0;
+    })) << "the task never saw the opener end";
+    EXPECT_EQ(kill(child, 0), -1) << "the opener's process " << child << " was never reaped";
+    EXPECT_EQ(errno, ESRCH);
+}
+
 TEST_F(DesktopOpenerTest, AMissingOpenerProgramIsAnErrorNamingTheAddress) {
     EXPECT_FALSE(desktopOpener(log_, workers_)("https://example.com/page"));
     EXPECT_TRUE(log_.contains("could not open \"https://example.com/page\": starting xdg-open failed"));
