@@ -47,11 +47,12 @@ test('a lesson started and driven by touch', async (t) => {
 
   for (const name of lessonControls) await tap(name);
   const { file: standing } = await waitForPicture(page, 'web-touch-verdict', views.verdict);
-  // Two thumbs: the gas held, the wheel dragged a quarter turn round to the right.
+  // Two thumbs: the gas held, the wheel dragged a little round to the right (a quarter
+  // turn takes the car off the straight road onto the grass within the few seconds held).
   await fingers.press(0, await placeOf(page, '#Gas1'));
   const wheel = await placeOf(page, '#steeringWheel');
   await fingers.press(1, wheel);
-  await fingers.drag(1, { x: wheel.x + 90, y: wheel.y + 90 }, 20);
+  await fingers.drag(1, { x: wheel.x + 20, y: wheel.y + 12 }, 10);
   // Held until the car is seen to move: the buildings along the street pass by on the
   // left (standing, that box does not change at all; driving off, most of it does), and
   // where the page reports the speed, until it passes 5 km/h as well.

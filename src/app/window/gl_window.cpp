@@ -8,7 +8,6 @@
 
 namespace kerbside {
 
-
 GlWindow::~GlWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);

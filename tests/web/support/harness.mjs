@@ -68,6 +68,9 @@ export const allowedErrors = [
   // The page asks for /favicon.ico, which the build has no reason to ship.
   // (The browser's message names no address; the address is the message's location.)
   { pattern: /^Failed to load resource: .*404.* at \S*\/favicon\.ico$/, why: 'no icon is built' },
+  // The seat belt's button logs "an ix N" at error level on every press, on the desktop
+  // too: the game's rules for the belt ask for that line.
+  { pattern: /^\[Error\] an ix \d+ at /, why: 'the seat belt logs its press as an error by its rules' },
 ];
 
 // Everything the page prints, kept in order, with a way to wait for a line to come.
