@@ -3,7 +3,8 @@
 // frame rate and game time in software WebGL beside the native program's. Prints the
 // figures with their goals; it asserts nothing (docs/performance.md keeps the results).
 //
-//   node tests/web/measure.mjs [--runs N] [--seconds S] [--native PROGRAM]
+//   node tests/web/measure.mjs [--runs N] [--seconds S] [--native PROGRAM] [--drive NAME]
+// (--drive: the bench/scenarios script driven for the frame rate, busiest-lesson by default)
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync, statSync } from 'node:fs';
 import { loadavg } from 'node:os';
@@ -16,6 +17,7 @@ const { values: options } = parseArgs({
   options: {
     runs: { type: 'string', default: '3' },
     seconds: { type: 'string', default: '10' },
+    drive: { type: 'string', default: 'busiest-lesson' },
     native: { type: 'string' },
   },
 });
@@ -123,7 +125,7 @@ async function busiest(browser, server) {
   console.log(`## The busiest lesson at 1280 x 720, software WebGL (goal 30 fps; game time within 1.5x native)\n`);
   const rows = [];
   for (const isolation of [true, false]) {
-    const args = '--scenario /scenarios/bench/busiest-lesson.ksc --frame-log /tmp/web-frames.csv';
+    const args = `--scenario /scenarios/bench/${options.drive}.ksc --frame-log /tmp/web-frames.csv`;
     const context = await browser.newContext(phone);
     const page = await context.newPage();
     const output = new Console(page);
@@ -182,7 +184,7 @@ function nativeGameMs() {
   const scratch = temporaryFolder('native');
   try {
     const log = path.join(scratch.folder, 'frames.csv');
-    execFileSync(program, ['--scenario', path.join(repo, 'bench/scenarios/busiest-lesson.ksc'), '--frame-log', log,
+    execFileSync(program, ['--scenario', path.join(repo, `bench/scenarios/${options.drive}.ksc`), '--frame-log', log,
                            '--quit-after', String(seconds + 5), '--data-dir', path.join(scratch.folder, 'data'), '--fresh'],
                  { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', ASAN_OPTIONS: 'detect_leaks=0', DISPLAY: '' }, stdio: 'ignore' });
     return { program, game: median(gameMs(readFileSync(log, 'utf8'))) };
